@@ -1,0 +1,223 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/System.h"
+#include "platform/engine/TaskScheduler.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/TimedCalls.h"
+#include "platform/engine/Transform.h"
+
+namespace engine {
+
+struct WorldOptions {
+    std::uint64_t seed = 1;
+};
+
+// Everything of one running game: objects, scenes, time, tasks, random numbers, the wall clock,
+// the log and the systems (physics, audio, input, store, renderer) that plug into the frame.
+// Nothing is global, so two worlds in one process never see each other.
+//
+// One frame (Step):
+//   systems' BeginFrame (input) -> pending Starts -> fixed steps owed by scaled time, each
+//   FixedUpdate then the systems' FixedStep (physics) -> pending Starts -> Update -> timed
+//   calls and tasks waiting on time, frames or conditions -> LateUpdate -> systems' Render ->
+//   tasks waiting for the end of the frame -> deferred destroys, then a due scene load ->
+//   systems' EndFrame (the store's commit).
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    virtual ~World();
+
+    // Runs one frame of realDelta seconds of real time.
+    void Step(float realDelta);
+
+    // --- objects ---
+    // A new active object at the origin, under parent when given.
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Queues the object (with its children) or the component for destruction at the end of
+    // this frame, or after delay game seconds.
+    void Destroy(GameObject* object, float delay = 0.0f);
+    void Destroy(Component* component);
+    // Keeps the object's whole hierarchy across scene loads.
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Active objects only, oldest first.
+    GameObject* Find(std::string_view nameOrPath) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // Every live object, oldest first, active or not.
+    std::vector<GameObject*> AllObjects() const;
+    int objectCount() const;
+
+    // Builds an object template registered under path at the given pose; nullptr (with a
+    // message) for an unknown path.
+    GameObject* Instantiate(std::string_view path, const Vec3& position = Vec3{0.0f},
+                            const Quat& rotation = math::kIdentity, Transform* parent = nullptr);
+    GameObject* Instantiate(const Resources::Builder& builder, const Vec3& position,
+                            const Quat& rotation, Transform* parent = nullptr);
+
+    // While a build scope is open, objects created in it get no hooks; when the outermost
+    // scope closes, each of them that is active runs Awake and OnEnable, oldest first, and
+    // their Starts follow before their first update. Scenes and templates are built this way
+    // so that Awake sees the finished scene.
+    class BuildScope {
+    public:
+        explicit BuildScope(World& world);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    // --- services of the world ---
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Log& log() const { return log_; }
+    SceneManager& scenes() { return scenes_; }
+    const SceneManager& scenes() const { return scenes_; }
+    Resources& resources() { return resources_; }
+    TaskScheduler& tasks() { return tasks_; }
+    TimedCalls& timedCalls() { return timedCalls_; }
+
+    // Systems, one of each type, called in the order added.
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args);
+    template <class T>
+    T* FindSystem() const;
+
+    // State "shared by a class" (a singleton's instance, a class-wide counter) kept per world:
+    // one default-constructed T for this world, made on first use.
+    template <class T>
+    T& Shared();
+
+    // Asks the front end to end the program after this frame.
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Ends the world: OnApplicationQuit hooks, systems' Shutdown, then every object goes.
+    // Runs once; the destructor calls it.
+    void Shutdown();
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct Phase {
+        std::vector<Component*> list;
+        bool dirty = false;
+    };
+
+    void Attached(Component& c, std::uint8_t hooks);
+    void RefreshActivation(GameObject& go);
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    void WakeBuilt();
+    void RunStarts();
+    void RunPhase(Phase& phase, void (Component::*hook)());
+    void QueueStart(Component& c);
+    void QueueDestroyTree(GameObject& go);
+    void ProcessDestroys();
+    void DestroyNow(std::vector<GameObject*>& objects, std::vector<Component*>& components);
+    void LoadSceneNow(int index);
+    void TagChanged(GameObject& go, const std::string& oldTag);
+    void Dispatch(Component& c, void (Component::*hook)(), const char* hookName);
+
+    mutable Log log_;
+    Time time_;
+    Random random_;
+    Clock clock_;
+    SceneManager scenes_;
+    Resources resources_;
+    TaskScheduler tasks_;
+    TimedCalls timedCalls_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::unordered_map<std::string, std::vector<GameObject*>> tags_;
+    std::vector<GameObject*> built_;
+    std::vector<Component*> startQueue_;
+    std::vector<GameObject*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    Phase fixedUpdate_, update_, lateUpdate_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unordered_map<std::type_index, System*> systemIndex_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
+    std::uint64_t nextObjectId_ = 1;
+    std::uint64_t nextComponentOrder_ = 1;
+    int buildDepth_ = 0;
+    bool quitRequested_ = false;
+    bool shutDown_ = false;
+};
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (const auto& go : objects_) {
+        if (go->dead_ || (!includeInactive && !go->activeInHierarchy())) continue;
+        for (const auto& c : go->components())
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                if (!c->dead_ && (includeInactive || c->enabled())) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (const auto& go : objects_) {
+        if (go->dead_ || (!includeInactive && !go->activeInHierarchy())) continue;
+        for (const auto& c : go->components())
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                if (!c->dead_ && (includeInactive || c->enabled())) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T, class... Args>
+T& World::AddSystem(Args&&... args) {
+    static_assert(std::is_base_of_v<System, T>);
+    if (T* existing = FindSystem<T>()) return *existing;
+    auto system = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *system;
+    systemIndex_[std::type_index(typeid(T))] = system.get();
+    systems_.push_back(std::move(system));
+    return ref;
+}
+
+template <class T>
+T* World::FindSystem() const {
+    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+template <class T>
+T& World::Shared() {
+    auto& slot = shared_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#include "TestWorld.h"
+
+#include <cmath>
+
+namespace testing_support {
+
+TestWorld::TestWorld(TestWorldOptions options)
+    : engine::World(engine::WorldOptions{options.seed}), frameTime_(options.frameTime) {
+    clock().Set(options.clock);
+    clock().SetUtcOffset(std::chrono::minutes(0));
+    log().SetSink([this](engine::LogLevel, std::string_view m) { messages_.emplace_back(m); });
+}
+
+void TestWorld::StepFrames(int n) {
+    for (int i = 0; i < n; ++i) Step(frameTime_);
+}
+
+void TestWorld::StepSeconds(double seconds) {
+    int frames = static_cast<int>(std::ceil(seconds / frameTime_ - 1e-6));
+    StepFrames(frames);
+}
+
+void TestWorld::LoadSceneNow(int index) {
+    scenes().LoadScene(index);
+    Step(frameTime_);
+}
+
+bool TestWorld::Logged(std::string_view fragment) const {
+    for (const auto& m : messages_)
+        if (m.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace testing_support
