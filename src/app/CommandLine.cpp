@@ -22,8 +22,12 @@ std::string XdgDir(const char* variable, const char* fallback) {
 
 }  // namespace
 
-std::string DefaultDataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
-std::string DefaultConfigDir() { return XdgDir("XDG_CONFIG_HOME", ".config"); }
+std::string DefaultDataDir() {
+    return XdgDir("XDG_DATA_HOME", ".local/share");
+}
+std::string DefaultConfigDir() {
+    return XdgDir("XDG_CONFIG_HOME", ".config");
+}
 
 std::string UsageText() {
     return "usage: final-shot [options]\n"

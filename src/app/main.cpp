@@ -35,8 +35,8 @@ private:
             auto markers = world().FindGameObjectsWithTag("marker");
             float yaw = markers.empty() ? 0.0f : markers.front()->transform().eulerAngles().y;
             std::printf("  t=%ds  frame %lld  %zu markers turning, the first at %.0f degrees\n",
-                        second, static_cast<long long>(world().time().frameCount()),
-                        markers.size(), static_cast<double>(yaw));
+                        second, static_cast<long long>(world().time().frameCount()), markers.size(),
+                        static_cast<double>(yaw));
         }
     }
 };
@@ -57,7 +57,8 @@ int RunHeadlessDemonstration(const app::CommandLine& options) {
         w.CreateObject("narrator")->AddComponent<Narrator>();
     });
     world.scenes().LoadScene(0);
-    for (int i = 0; i < options.frames && !world.quitRequested(); ++i) world.Step(1.0f / 60.0f);
+    for (int i = 0; i < options.frames && !world.quitRequested(); ++i)
+        world.Step(1.0f / 60.0f);
     std::printf("final-shot: demonstration done after %lld frames (%.1f s of game time).\n",
                 static_cast<long long>(world.time().frameCount()), world.time().time());
     return 0;
@@ -66,7 +67,8 @@ int RunHeadlessDemonstration(const app::CommandLine& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    app::ParseResult parsed = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    app::ParseResult parsed =
+        app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "final-shot: %s\n%s", parsed.error.c_str(), app::UsageText().c_str());
         return 2;

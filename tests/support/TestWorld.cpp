@@ -12,7 +12,8 @@ TestWorld::TestWorld(TestWorldOptions options)
 }
 
 void TestWorld::StepFrames(int n) {
-    for (int i = 0; i < n; ++i) Step(frameTime_);
+    for (int i = 0; i < n; ++i)
+        Step(frameTime_);
 }
 
 void TestWorld::StepSeconds(double seconds) {

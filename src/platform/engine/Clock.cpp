@@ -16,7 +16,9 @@ std::chrono::minutes Clock::utcOffset() const {
     return std::chrono::minutes(local.tm_gmtoff / 60);
 }
 
-void Clock::Set(TimePoint now) { set_ = now; }
+void Clock::Set(TimePoint now) {
+    set_ = now;
+}
 
 void Clock::Advance(Duration d) {
     if (set_) *set_ += d;

@@ -14,9 +14,15 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return gameObject_->world(); }
-const std::string& Component::name() const { return gameObject_->name(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+World& Component::world() const {
+    return gameObject_->world();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
 
 std::string Component::DebugName() const {
     const char* mangled = typeid(*this).name();
@@ -49,26 +55,36 @@ TaskHandle Component::StartTask(Task task) {
     return world().tasks().Start(std::move(task), this);
 }
 
-void Component::StopTask(TaskHandle handle) { world().tasks().Stop(handle); }
-void Component::StopAllTasks() { world().tasks().StopOwnedBy(this); }
+void Component::StopTask(TaskHandle handle) {
+    world().tasks().Stop(handle);
+}
+void Component::StopAllTasks() {
+    world().tasks().StopOwnedBy(this);
+}
 bool Component::IsTaskRunning(TaskHandle handle) const {
     return world().tasks().IsRunning(handle);
 }
 
-void Component::InvokeImpl(InvokeKey key, std::function<void()> call, float delay,
-                           float interval, bool repeating) {
+void Component::InvokeImpl(InvokeKey key, std::function<void()> call, float delay, float interval,
+                           bool repeating) {
     if (dead_) return;
     World& w = world();
     w.timedCalls().Add(this, key, std::move(call), w.time().time() + std::max(0.0f, delay),
                        interval, repeating);
 }
 
-void Component::CancelInvokeImpl(const InvokeKey* key) { world().timedCalls().Cancel(this, key); }
-void Component::CancelInvoke() { CancelInvokeImpl(nullptr); }
+void Component::CancelInvokeImpl(const InvokeKey* key) {
+    world().timedCalls().Cancel(this, key);
+}
+void Component::CancelInvoke() {
+    CancelInvokeImpl(nullptr);
+}
 bool Component::IsInvokingImpl(const InvokeKey* key) const {
     return world().timedCalls().Has(this, key);
 }
-bool Component::IsInvoking() const { return IsInvokingImpl(nullptr); }
+bool Component::IsInvoking() const {
+    return IsInvokingImpl(nullptr);
+}
 
 void Component::Expose(std::string name, std::function<void()> handler) {
     for (auto& [n, h] : handlers_) {
@@ -98,7 +114,8 @@ bool Component::CallHandler(std::string_view name) {
 
 std::vector<std::string> Component::HandlerNames() const {
     std::vector<std::string> names;
-    for (const auto& h : handlers_) names.push_back(h.first);
+    for (const auto& h : handlers_)
+        names.push_back(h.first);
     return names;
 }
 

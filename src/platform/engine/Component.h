@@ -157,14 +157,15 @@ constexpr std::uint8_t OverriddenHooks() {
 template <class T>
 void Component::Invoke(void (T::*method)(), float delay) {
     T* self = static_cast<T*>(this);
-    InvokeImpl(InvokeKey::Of(method), [self, method] { (self->*method)(); }, delay, 0.0f, false);
+    InvokeImpl(
+        InvokeKey::Of(method), [self, method] { (self->*method)(); }, delay, 0.0f, false);
 }
 
 template <class T>
 void Component::InvokeRepeating(void (T::*method)(), float delay, float interval) {
     T* self = static_cast<T*>(this);
-    InvokeImpl(InvokeKey::Of(method), [self, method] { (self->*method)(); }, delay, interval,
-               true);
+    InvokeImpl(
+        InvokeKey::Of(method), [self, method] { (self->*method)(); }, delay, interval, true);
 }
 
 template <class T>

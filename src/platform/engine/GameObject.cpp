@@ -30,7 +30,8 @@ void GameObject::SetLayer(int layer) {
 
 void GameObject::SetLayerRecursively(int layer) {
     SetLayer(layer);
-    for (Transform* child : transform_.children()) child->gameObject().SetLayerRecursively(layer);
+    for (Transform* child : transform_.children())
+        child->gameObject().SetLayerRecursively(layer);
 }
 
 void GameObject::SetActive(bool active) {
@@ -41,7 +42,8 @@ void GameObject::SetActive(bool active) {
 
 bool GameObject::persistent() const {
     const Transform* t = &transform_;
-    while (t->parent() != nullptr) t = t->parent();
+    while (t->parent() != nullptr)
+        t = t->parent();
     return t->gameObject().persistent_;
 }
 
@@ -49,11 +51,14 @@ bool GameObject::SendMessage(std::string_view handler) {
     std::vector<Component*> targets;
     for (const auto& c : components_)
         if (!c->dead_ && c->HasHandler(handler)) targets.push_back(c.get());
-    for (Component* c : targets) c->CallHandler(handler);
+    for (Component* c : targets)
+        c->CallHandler(handler);
     return !targets.empty();
 }
 
-void GameObject::ParentChanged() { world_->RefreshActivation(*this); }
+void GameObject::ParentChanged() {
+    world_->RefreshActivation(*this);
+}
 
 Component* GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t hooks) {
     Component* raw = component.get();

@@ -144,7 +144,8 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     VisitTree(includeInactive, [&](const GameObject& go) {
-        for (T* t : go.GetComponents<T>()) out.push_back(t);
+        for (T* t : go.GetComponents<T>())
+            out.push_back(t);
         return true;
     });
     return out;

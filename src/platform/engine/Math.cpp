@@ -9,10 +9,18 @@
 
 namespace engine::math {
 
-float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float Clamp(float v, float lo, float hi) {
+    return std::min(std::max(v, lo), hi);
+}
+float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float InverseLerp(float a, float b, float v) {
     if (a == b) return 0.0f;
@@ -40,7 +48,9 @@ float DeltaAngle(float from, float to) {
     return d;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float MoveTowardsAngle(float current, float target, float maxDelta) {
     float d = DeltaAngle(current, target);
@@ -75,7 +85,9 @@ bool Approximately(float a, float b) {
     return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 1e-6f);
 }
 
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance) {
     Vec3 d = target - current;
@@ -104,7 +116,9 @@ Vec3 ProjectOnPlane(const Vec3& v, const Vec3& n) {
     return v - n * (glm::dot(v, n) / sq);
 }
 
-Vec3 Reflect(const Vec3& d, const Vec3& n) { return d - 2.0f * glm::dot(d, n) * n; }
+Vec3 Reflect(const Vec3& d, const Vec3& n) {
+    return d - 2.0f * glm::dot(d, n) * n;
+}
 
 Vec3 NormalizedOrZero(const Vec3& v) {
     float len = glm::length(v);
@@ -124,8 +138,7 @@ float SignedAngle(const Vec3& a, const Vec3& b, const Vec3& axis) {
 
 Quat Euler(const Vec3& d) {
     // Y * X * Z: the rotation about Z applies first, then X, then Y.
-    return glm::quat_cast(
-        glm::eulerAngleYXZ(d.y * kDeg2Rad, d.x * kDeg2Rad, d.z * kDeg2Rad));
+    return glm::quat_cast(glm::eulerAngleYXZ(d.y * kDeg2Rad, d.x * kDeg2Rad, d.z * kDeg2Rad));
 }
 
 Vec3 EulerAngles(const Quat& q) {
@@ -175,7 +188,9 @@ Quat FromToRotation(const Vec3& from, const Vec3& to) {
     return glm::rotation(a, b);
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+    return glm::slerp(a, b, Clamp01(t));
+}
 
 float Angle(const Quat& a, const Quat& b) {
     float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);

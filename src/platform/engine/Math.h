@@ -60,7 +60,9 @@ float SignedAngle(const Vec3& a, const Vec3& b, const Vec3& axis);
 
 // Rotation from Euler angles in degrees: about Z first, then X, then Y.
 Quat Euler(const Vec3& degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3{x, y, z}); }
+inline Quat Euler(float x, float y, float z) {
+    return Euler(Vec3{x, y, z});
+}
 // Euler angles in degrees of a rotation, each in [0, 360), in the order Euler() takes.
 Vec3 EulerAngles(const Quat& q);
 Quat AngleAxis(float degrees, const Vec3& axis);

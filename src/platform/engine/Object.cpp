@@ -2,7 +2,9 @@
 
 namespace engine {
 
-Object::~Object() { ClearAnchor(); }
+Object::~Object() {
+    ClearAnchor();
+}
 
 void Object::ClearAnchor() {
     if (!anchor_) anchor_ = std::make_shared<detail::Anchor>();

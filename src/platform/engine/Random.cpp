@@ -41,7 +41,9 @@ float Random::Value() {
     return static_cast<float>(NextU32() >> 8) * (1.0f / 16777215.0f);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 Vec3 Random::OnUnitSphere() {
     float z = Range(-1.0f, 1.0f);
@@ -50,7 +52,9 @@ Vec3 Random::OnUnitSphere() {
     return {r * std::cos(a), r * std::sin(a), z};
 }
 
-Vec3 Random::InsideUnitSphere() { return OnUnitSphere() * std::cbrt(Value()); }
+Vec3 Random::InsideUnitSphere() {
+    return OnUnitSphere() * std::cbrt(Value());
+}
 
 Vec2 Random::InsideUnitCircle() {
     float a = Range(0.0f, 2.0f * math::kPi);

@@ -17,7 +17,9 @@ constexpr double kTimeSlack = 1e-7;
 
 TaskScheduler::TaskScheduler(const Time& time, Log& log) : time_(time), log_(log) {}
 
-TaskScheduler::~TaskScheduler() { StopAll(); }
+TaskScheduler::~TaskScheduler() {
+    StopAll();
+}
 
 TaskHandle TaskScheduler::Start(Task task, Component* owner) {
     if (!task.valid() || task.done()) return {};

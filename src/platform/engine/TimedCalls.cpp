@@ -10,8 +10,8 @@ constexpr double kTimeSlack = 1e-7;
 constexpr int kMaxRepeatsPerFrame = 100;
 }  // namespace
 
-void TimedCalls::Add(const Component* owner, InvokeKey key, std::function<void()> call,
-                     double due, float interval, bool repeating) {
+void TimedCalls::Add(const Component* owner, InvokeKey key, std::function<void()> call, double due,
+                     float interval, bool repeating) {
     calls_.push_back({owner, key, std::move(call), due, interval, repeating});
 }
 
@@ -19,9 +19,9 @@ void TimedCalls::Cancel(const Component* owner, const InvokeKey* key) {
     for (Call& c : calls_)
         if (c.owner == owner && (key == nullptr || c.key == *key)) c.cancelled = true;
     if (!running_)
-        calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
-                                    [](const Call& c) { return c.cancelled; }),
-                     calls_.end());
+        calls_.erase(
+            std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
+            calls_.end());
 }
 
 bool TimedCalls::Has(const Component* owner, const InvokeKey* key) const {
@@ -49,9 +49,9 @@ void TimedCalls::Run(double now) {
         }
     }
     running_ = false;
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
-                                [](const Call& c) { return c.cancelled; }),
-                 calls_.end());
+    calls_.erase(
+        std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
+        calls_.end());
 }
 
 }  // namespace engine

@@ -13,7 +13,8 @@ namespace engine {
 
 Transform::~Transform() {
     // The world destroys children before parents; whatever is left is cut loose, not freed.
-    for (Transform* child : children_) child->parent_ = nullptr;
+    for (Transform* child : children_)
+        child->parent_ = nullptr;
     DetachFromParent();
 }
 
@@ -82,7 +83,8 @@ Transform* Transform::Find(std::string_view path) const {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_ != nullptr) t = t->parent_;
+    while (t->parent_ != nullptr)
+        t = t->parent_;
     return *t;
 }
 
@@ -109,7 +111,8 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::MarkChanged() {
     stale_ = true;
     ++version_;
-    for (Transform* c : children_) c->MarkChanged();
+    for (Transform* c : children_)
+        c->MarkChanged();
 }
 
 void Transform::Refresh() const {
@@ -157,17 +160,25 @@ void Transform::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
     MarkChanged();
 }
 
-Vec3 Transform::localEulerAngles() const { return math::EulerAngles(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vec3& d) { SetLocalRotation(math::Euler(d)); }
+Vec3 Transform::localEulerAngles() const {
+    return math::EulerAngles(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const Vec3& d) {
+    SetLocalRotation(math::Euler(d));
+}
 
 const Mat4& Transform::localToWorldMatrix() const {
     Refresh();
     return localToWorld_;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorldMatrix()[3]);
+}
 
 Quat Transform::rotation() const {
     Refresh();
@@ -176,7 +187,8 @@ Quat Transform::rotation() const {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
-    for (const Transform* t = parent_; t != nullptr; t = t->parent_) s *= t->localScale_;
+    for (const Transform* t = parent_; t != nullptr; t = t->parent_)
+        s *= t->localScale_;
     return s;
 }
 
@@ -197,13 +209,25 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
                                 glm::inverse(parent_->rotation()) * q);
 }
 
-Vec3 Transform::eulerAngles() const { return math::EulerAngles(rotation()); }
-void Transform::SetEulerAngles(const Vec3& d) { SetRotation(math::Euler(d)); }
+Vec3 Transform::eulerAngles() const {
+    return math::EulerAngles(rotation());
+}
+void Transform::SetEulerAngles(const Vec3& d) {
+    SetRotation(math::Euler(d));
+}
 
-Vec3 Transform::forward() const { return rotation() * math::kForward; }
-Vec3 Transform::right() const { return rotation() * math::kRight; }
-Vec3 Transform::up() const { return rotation() * math::kUp; }
-void Transform::SetForward(const Vec3& d) { SetRotation(math::LookRotation(d)); }
+Vec3 Transform::forward() const {
+    return rotation() * math::kForward;
+}
+Vec3 Transform::right() const {
+    return rotation() * math::kRight;
+}
+Vec3 Transform::up() const {
+    return rotation() * math::kUp;
+}
+void Transform::SetForward(const Vec3& d) {
+    SetRotation(math::LookRotation(d));
+}
 
 void Transform::Translate(const Vec3& delta, Space space) {
     if (space == Space::Self)
@@ -250,7 +274,9 @@ Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
     return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f));
 }
 
-Vec3 Transform::TransformDirection(const Vec3& d) const { return rotation() * d; }
+Vec3 Transform::TransformDirection(const Vec3& d) const {
+    return rotation() * d;
+}
 Vec3 Transform::InverseTransformDirection(const Vec3& d) const {
     return glm::inverse(rotation()) * d;
 }

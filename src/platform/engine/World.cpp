@@ -9,7 +9,9 @@ World::World(WorldOptions options) : random_(options.seed), tasks_(time_, log_) 
     scenes_.world_ = this;
 }
 
-World::~World() { Shutdown(); }
+World::~World() {
+    Shutdown();
+}
 
 // --- frame ---
 
@@ -44,11 +46,13 @@ void World::RunPhase(Phase& phase, void (Component::*hook)()) {
 void World::Step(float realDelta) {
     time_.BeginFrame(realDelta);
     clock_.Tick(time_.unscaledDeltaTime());
-    for (auto& s : systems_) s->BeginFrame();
+    for (auto& s : systems_)
+        s->BeginFrame();
     RunStarts();
     while (time_.TakeFixedStep()) {
         RunPhase(fixedUpdate_, &Component::FixedUpdate);
-        for (auto& s : systems_) s->FixedStep(time_.fixedDeltaTime());
+        for (auto& s : systems_)
+            s->FixedStep(time_.fixedDeltaTime());
     }
     time_.EndFixedSteps();
     RunStarts();
@@ -56,7 +60,8 @@ void World::Step(float realDelta) {
     timedCalls_.Run(time_.time());
     tasks_.RunTimeWaits();
     RunPhase(lateUpdate_, &Component::LateUpdate);
-    for (auto& s : systems_) s->Render();
+    for (auto& s : systems_)
+        s->Render();
     tasks_.RunEndOfFrame();
     ProcessDestroys();
     int load = scenes_.TakeDueLoad();
@@ -65,7 +70,8 @@ void World::Step(float realDelta) {
         // Objects the new scene destroyed while waking (a duplicate singleton) never start.
         ProcessDestroys();
     }
-    for (auto& s : systems_) s->EndFrame();
+    for (auto& s : systems_)
+        s->EndFrame();
 }
 
 // --- lifecycle ---
@@ -139,10 +145,13 @@ void World::RefreshActivation(GameObject& go) {
         }
     }
     std::vector<Transform*> children = go.transform_.children();
-    for (Transform* child : children) RefreshActivation(child->gameObject());
+    for (Transform* child : children)
+        RefreshActivation(child->gameObject());
 }
 
-World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+World::BuildScope::BuildScope(World& world) : world_(world) {
+    ++world_.buildDepth_;
+}
 
 World::BuildScope::~BuildScope() {
     if (--world_.buildDepth_ == 0) world_.WakeBuilt();
@@ -153,7 +162,8 @@ void World::WakeBuilt() {
     batch.swap(built_);
     // Every object of the batch leaves the build first, so an Awake that activates or finds
     // another object of the batch sees it as a normal object.
-    for (GameObject* go : batch) go->inBuild_ = false;
+    for (GameObject* go : batch)
+        go->inBuild_ = false;
     for (GameObject* go : batch) {
         if (go->dead_) continue;
         const size_t count = go->components_.size();
@@ -183,8 +193,8 @@ void World::Destroy(GameObject* go, float delay) {
     if (go == nullptr || go->dead_) return;
     if (delay > 0.0f) {
         Ref<GameObject> ref(go);
-        timedCalls_.Add(nullptr, {}, [this, ref] { Destroy(ref.Get()); }, time_.time() + delay,
-                        0.0f, false);
+        timedCalls_.Add(
+            nullptr, {}, [this, ref] { Destroy(ref.Get()); }, time_.time() + delay, 0.0f, false);
         return;
     }
     if (go->destroyQueued_) return;
@@ -231,7 +241,8 @@ void World::DestroyNow(std::vector<GameObject*>& roots, std::vector<Component*>&
             go->dead_ = true;  // also keeps RefreshActivation from waking it again
             dying.push_back(go);
             const auto& kids = go->transform_.children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                stack.push_back(&(*it)->gameObject());
         }
     }
     lone.erase(std::remove_if(lone.begin(), lone.end(),
@@ -240,11 +251,14 @@ void World::DestroyNow(std::vector<GameObject*>& roots, std::vector<Component*>&
 
     std::vector<Component*> components;
     for (GameObject* go : dying)
-        for (auto& c : go->components_) components.push_back(c.get());
+        for (auto& c : go->components_)
+            components.push_back(c.get());
     components.insert(components.end(), lone.begin(), lone.end());
 
-    for (GameObject* go : dying) go->activeInHierarchy_ = false;
-    for (Component* c : components) DeactivateComponent(*c);
+    for (GameObject* go : dying)
+        go->activeInHierarchy_ = false;
+    for (Component* c : components)
+        DeactivateComponent(*c);
     for (Component* c : components)
         if (c->awoken_) Dispatch(*c, &Component::OnDestroy, "OnDestroy");
 
@@ -282,17 +296,18 @@ void World::DestroyNow(std::vector<GameObject*>& roots, std::vector<Component*>&
                            siblings.end());
         }
     }
-    for (GameObject* go : dying) go->transform_.Sever();
+    for (GameObject* go : dying)
+        go->transform_.Sever();
     for (auto& [tag, bucket] : tags_)
-        bucket.erase(std::remove_if(bucket.begin(), bucket.end(),
-                                    [](GameObject* go) { return go->dead_; }),
-                     bucket.end());
-    built_.erase(std::remove_if(built_.begin(), built_.end(),
-                                [](GameObject* go) { return go->dead_; }),
-                 built_.end());
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const auto& go) { return go->dead_; }),
-                   objects_.end());
+        bucket.erase(
+            std::remove_if(bucket.begin(), bucket.end(), [](GameObject* go) { return go->dead_; }),
+            bucket.end());
+    built_.erase(
+        std::remove_if(built_.begin(), built_.end(), [](GameObject* go) { return go->dead_; }),
+        built_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(), [](const auto& go) { return go->dead_; }),
+        objects_.end());
 }
 
 void World::TagChanged(GameObject& go, const std::string& oldTag) {
@@ -363,7 +378,9 @@ std::vector<GameObject*> World::AllObjects() const {
     return out;
 }
 
-int World::objectCount() const { return static_cast<int>(objects_.size()); }
+int World::objectCount() const {
+    return static_cast<int>(objects_.size());
+}
 
 GameObject* World::Instantiate(std::string_view path, const Vec3& position, const Quat& rotation,
                                Transform* parent) {
@@ -391,10 +408,10 @@ GameObject* World::Instantiate(const Resources::Builder& builder, const Vec3& po
 // --- scenes and shutdown ---
 
 void World::LoadSceneNow(int index) {
-    for (auto& s : systems_) s->SceneUnloading();
+    for (auto& s : systems_)
+        s->SceneUnloading();
     for (const auto& go : objects_)
-        if (!go->dead_ && go->transform_.parent() == nullptr && !go->persistent_)
-            Destroy(go.get());
+        if (!go->dead_ && go->transform_.parent() == nullptr && !go->persistent_) Destroy(go.get());
     ProcessDestroys();
     time_.LevelLoaded();
     scenes_.active_ = index;
@@ -407,7 +424,8 @@ void World::LoadSceneNow(int index) {
             log_.Error("building scene " + std::to_string(index) + " failed: " + e.what());
         }
     }
-    for (auto& s : systems_) s->SceneLoaded();
+    for (auto& s : systems_)
+        s->SceneLoaded();
 }
 
 void World::Shutdown() {
@@ -428,7 +446,8 @@ void World::Shutdown() {
     ProcessDestroys();
     tasks_.StopAll();
     timedCalls_.Clear();
-    for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) (*it)->Shutdown();
+    for (auto it = systems_.rbegin(); it != systems_.rend(); ++it)
+        (*it)->Shutdown();
 }
 
 }  // namespace engine

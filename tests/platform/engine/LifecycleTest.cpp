@@ -41,7 +41,8 @@ TEST(Lifecycle, SceneLoadWakesEveryObjectBeforeAnyStart) {
     TestWorld world;
     world.scenes().Register(0, "menu", [&](engine::World& w) {
         const size_t before = log.size();
-        for (const char* n : {"a", "b", "c"}) w.CreateObject(n)->AddComponent<Journal>(&log);
+        for (const char* n : {"a", "b", "c"})
+            w.CreateObject(n)->AddComponent<Journal>(&log);
         // Building is not waking: nothing may run while the scene is still half made.
         EXPECT_EQ(log.size(), before);
     });
@@ -167,7 +168,8 @@ TEST(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRef) << "children go with their parent";
     EXPECT_FALSE(journalRef);
-    EXPECT_EQ(log, (std::vector<std::string>{"child:Update", "child:OnDisable", "child:OnDestroy"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"child:Update", "child:OnDisable", "child:OnDestroy"}));
     EXPECT_EQ(world.Find("child"), nullptr);
 
     // A component alone can go too, leaving its object.
@@ -226,7 +228,8 @@ TEST(Lifecycle, PersistentObjectSurvivesReloadAndItsCopyDestroysItself) {
     EXPECT_EQ(world.FindObjectsOfType<Keeper>().size(), 1u);
     EXPECT_NE(first->transform().Find("child"), nullptr) << "the kept object keeps its children";
     int props = 0;
-    for (GameObject* go : world.AllObjects()) props += go->name() == "prop";
+    for (GameObject* go : world.AllObjects())
+        props += go->name() == "prop";
     EXPECT_EQ(props, 1);
 }
 

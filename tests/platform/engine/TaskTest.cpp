@@ -193,8 +193,8 @@ TEST(Tasks, FramePhasesOrderUpdateTasksAndEndOfFrame) {
     world.StepFrames(1);
     p->flag = true;
     world.StepFrames(1);
-    EXPECT_EQ(order, (std::vector<std::string>{"Update", "LateUpdate", "Update", "until",
-                                               "LateUpdate"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"Update", "LateUpdate", "Update", "until", "LateUpdate"}));
 }
 
 TEST(Tasks, RepeatingCallGoesOnWhileItsObjectIsInactive) {

@@ -88,6 +88,7 @@ TEST(Random, RangesAndSeeds) {
     EXPECT_EQ(r.Range(4, 2), 4);
 
     engine::Random a(42), b(42), c(43);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(a.NextU32(), b.NextU32());
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(a.NextU32(), b.NextU32());
     EXPECT_NE(a.NextU32(), c.NextU32());
 }
