@@ -138,6 +138,14 @@ void UiSystem::PointerCancel(int pointerId) {
     if (PointerHandler* handler = LiveHandler(capture)) handler->OnPointerCancel(pointerId);
 }
 
+void UiSystem::CancelAllPointers() {
+    std::vector<int> ids;
+    for (const auto& entry : captures_)
+        ids.push_back(entry.first);
+    for (int id : ids)
+        PointerCancel(id);
+}
+
 std::vector<UiDrawItem> UiSystem::DrawList() const {
     std::vector<UiDrawItem> items;
     for (const Canvas* canvas : RootCanvases()) {

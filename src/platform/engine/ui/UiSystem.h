@@ -58,6 +58,7 @@ class UiSystem : public System {
     void PointerUp(int pointerId, Vec2 position);
     // The pointer went away without an up (the window lost it): no click follows.
     void PointerCancel(int pointerId);
+    void CancelAllPointers();
     bool IsPointerHeld(int pointerId) const { return captures_.count(pointerId) != 0; }
 
     // The topmost raycast target under a screen point, or nullptr.
