@@ -1,6 +1,7 @@
 #include "platform/services/AnalyticsEvent.h"
 
-#include <chrono>
+#include "platform/engine/time/Culture.h"
+
 #include <cstdio>
 
 namespace services {
@@ -50,20 +51,6 @@ void AppendJsonString(std::string& out, std::string_view s) {
     out += '"';
 }
 
-std::string IsoUtc(engine::Clock::TimePoint t) {
-    using namespace std::chrono;
-    const auto secs = floor<seconds>(t);
-    const auto dayPoint = floor<days>(secs);
-    const year_month_day ymd{dayPoint};
-    const hh_mm_ss<seconds> hms{secs - dayPoint};
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02dZ",
-                  static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                  static_cast<unsigned>(ymd.day()), static_cast<int>(hms.hours().count()),
-                  static_cast<int>(hms.minutes().count()), static_cast<int>(hms.seconds().count()));
-    return buffer;
-}
-
 }  // namespace
 
 std::string AnalyticsEvent::ToJson() const {
@@ -71,7 +58,8 @@ std::string AnalyticsEvent::ToJson() const {
     out += KindName(kind);
     out += "\",\"scene\":";
     AppendJsonString(out, scene);
-    out += ",\"mission\":" + std::to_string(mission) + ",\"time\":\"" + IsoUtc(time) + "\"}";
+    out += ",\"mission\":" + std::to_string(mission) + ",\"time\":\"" +
+           engine::Culture::FormatIso8601Utc(time) + "\"}";
     return out;
 }
 

@@ -122,26 +122,20 @@ engine::Vec2 Controls::KeyboardPush(const std::string& stick) const {
 }
 
 void Controls::KeyDown(Key key) {
-    const int index = static_cast<int>(key);
-    if (index < 0 || index >= static_cast<int>(Key::Count) || keysHeld_[index]) return;
-    keysHeld_[index] = true;
-    for (const auto& k : map_.keys) {
-        if (k.key != key) continue;
-        if (k.direction == engine::Vec2{0.0f})
-            SetButtonHeld(k.control, kKeySource + index, true);
-        else
-            SetStick(k.control, kKeyboardStick, KeyboardPush(k.control));
-    }
+    SetKey(key, true);
+}
+void Controls::KeyUp(Key key) {
+    SetKey(key, false);
 }
 
-void Controls::KeyUp(Key key) {
+void Controls::SetKey(Key key, bool down) {
     const int index = static_cast<int>(key);
-    if (index < 0 || index >= static_cast<int>(Key::Count) || !keysHeld_[index]) return;
-    keysHeld_[index] = false;
+    if (index < 0 || index >= static_cast<int>(Key::Count) || keysHeld_[index] == down) return;
+    keysHeld_[index] = down;
     for (const auto& k : map_.keys) {
         if (k.key != key) continue;
         if (k.direction == engine::Vec2{0.0f})
-            SetButtonHeld(k.control, kKeySource + index, false);
+            SetButtonHeld(k.control, kKeySource + index, down);
         else
             SetStick(k.control, kKeyboardStick, KeyboardPush(k.control));
     }

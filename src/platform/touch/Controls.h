@@ -50,7 +50,10 @@ class Controls : public engine::System {
     engine::Vec2 Stick(std::string_view name) const;
     engine::Vec2 PadDelta(std::string_view name) const;
 
-    // Sources: any number that identifies one holder (widgets use their own address).
+    // Sources: any number that identifies one holder; a widget uses this of itself.
+    static std::uint64_t SourceOf(const void* widget) {
+        return reinterpret_cast<std::uintptr_t>(widget);
+    }
     void SetButtonHeld(std::string_view name, std::uint64_t source, bool held);
     void SetStick(std::string_view name, std::uint64_t source, engine::Vec2 value);
     void AddPadDelta(std::string_view name, engine::Vec2 pixels);
@@ -103,6 +106,7 @@ class Controls : public engine::System {
     };
 
     void Axis(GamepadAxis axis);
+    void SetKey(Key key, bool down);
     engine::Vec2 KeyboardPush(const std::string& stick) const;
 
     engine::World* world_;

@@ -5,12 +5,6 @@
 #include "platform/touch/Controls.h"
 
 namespace touch {
-namespace {
-std::uint64_t SourceOf(const void* widget) {
-    return reinterpret_cast<std::uintptr_t>(widget);
-}
-}  // namespace
-
 void VirtualStick::OnDisable() {
     Let();
 }
@@ -46,14 +40,14 @@ void VirtualStick::Push(engine::Vec2 position) {
     if (length > 1.0f) offset /= length;
     value_ = engine::Vec2{offset.x, -offset.y};
     if (engine::RectTransform* k = knob.Get()) k->anchoredPosition = offset * radius;
-    if (Controls* c = Controls::Of(world())) c->SetStick(control, SourceOf(this), value_);
+    if (Controls* c = Controls::Of(world())) c->SetStick(control, Controls::SourceOf(this), value_);
 }
 
 void VirtualStick::Let() {
     pointer_ = -1;
     value_ = engine::Vec2{0.0f};
     if (engine::RectTransform* k = knob.Get()) k->anchoredPosition = engine::Vec2{0.0f};
-    if (Controls* c = Controls::Of(world())) c->SetStick(control, SourceOf(this), value_);
+    if (Controls* c = Controls::Of(world())) c->SetStick(control, Controls::SourceOf(this), value_);
 }
 
 }  // namespace touch

@@ -161,6 +161,14 @@ std::string Culture::Format(Clock::TimePoint wallTime) const {
     return out;
 }
 
+std::string Culture::FormatIso8601Utc(Clock::TimePoint utc) {
+    const Fields f = Split(utc);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02dZ", f.year, f.month, f.day,
+                  f.hour, f.minute, f.second);
+    return buffer;
+}
+
 ParsedDate Culture::ParsePattern(std::string_view text) const {
     Fields f;
     int hour12 = -1;

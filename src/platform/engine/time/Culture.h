@@ -53,6 +53,8 @@ class Culture {
                      std::chrono::minutes localOffset = std::chrono::minutes(0)) const;
 
     static ParsedDate ParseIso8601(std::string_view text, std::chrono::minutes localOffset);
+    // A UTC moment as ISO 8601 with the zone: "2026-01-31T14:05:09Z".
+    static std::string FormatIso8601Utc(Clock::TimePoint utc);
 
   private:
     Culture(std::string name, std::string pattern);

@@ -20,38 +20,30 @@ void RectTransform::Stretch(Vec2 insetMin, Vec2 insetMax) {
     sizeDelta = -(insetMin + insetMax);
 }
 
-RectTransform::Frame RectTransform::Resolve() const {
+RectTransform::Frame RectTransform::ReferenceFrame() {
+    return Frame{Vec2{0.0f}, Vec2{1.0f}, Rect{Vec2{0.0f}, Canvas::kReferenceSize}};
+}
+
+RectTransform::Frame RectTransform::PlaceIn(const Frame& parent) const {
     // A canvas is the root of its layout: it covers the screen whatever its own fields say.
     if (const Canvas* c = GetComponent<Canvas>()) return Frame{Vec2{0.0f}, Vec2{1.0f}, c->rect()};
-
-    Frame parent{Vec2{0.0f}, Vec2{1.0f}, Rect{Vec2{0.0f}, Canvas::kReferenceSize}};
-    const Transform* up = transform().parent();
-    const RectTransform* parentRect =
-        up != nullptr ? up->gameObject().GetComponent<RectTransform>() : nullptr;
-    if (parentRect != nullptr) {
-        Frame p = parentRect->Resolve();
-        // The parent's rect, seen in its own (scaled) frame, is what this widget anchors to.
-        const Vec2 pivotPoint = p.rect.min + p.rect.size * parentRect->pivot;
-        const Vec2 s{parentRect->transform().localScale()};
-        parent.offset = p.offset + p.scale * (pivotPoint - pivotPoint * s);
-        parent.scale = p.scale * s;
-        parent.rect = p.rect;
-    }
-
     const Vec2 anchorLo = parent.rect.min + parent.rect.size * anchorMin;
     const Vec2 anchorHi = parent.rect.min + parent.rect.size * anchorMax;
     const Vec2 size = anchorHi - anchorLo + sizeDelta;
     const Vec2 pivotAt = anchorLo + (anchorHi - anchorLo) * pivot + anchoredPosition;
-    parent.rect = Rect{pivotAt - size * pivot, size};
-    return parent;
+    return Frame{parent.offset, parent.scale, Rect{pivotAt - size * pivot, size}};
 }
 
-Rect RectTransform::localRect() const {
-    return Resolve().rect;
+RectTransform::Frame RectTransform::ChildFrame(const Frame& placed) const {
+    // Children anchor to this rect as it is before this widget's scale, which then applies to
+    // them about this widget's pivot.
+    const Vec2 pivotAt = placed.rect.min + placed.rect.size * pivot;
+    const Vec2 s{transform().localScale()};
+    return Frame{placed.offset + placed.scale * (pivotAt - pivotAt * s), placed.scale * s,
+                 placed.rect};
 }
 
-Rect RectTransform::canvasRect() const {
-    const Frame f = Resolve();
+Rect RectTransform::CanvasRectOf(const Frame& f) const {
     const Vec2 s{transform().localScale()};
     const Vec2 pivotAt = f.rect.min + f.rect.size * pivot;
     const Vec2 min = pivotAt + (f.rect.min - pivotAt) * s;
@@ -64,6 +56,23 @@ Rect RectTransform::canvasRect() const {
         }
     }
     return r;
+}
+
+RectTransform::Frame RectTransform::Resolve() const {
+    Frame parent = ReferenceFrame();
+    const Transform* up = transform().parent();
+    if (GetComponent<Canvas>() == nullptr && up != nullptr)
+        if (const RectTransform* p = up->gameObject().GetComponent<RectTransform>())
+            parent = p->ChildFrame(p->Resolve());
+    return PlaceIn(parent);
+}
+
+Rect RectTransform::localRect() const {
+    return Resolve().rect;
+}
+
+Rect RectTransform::canvasRect() const {
+    return CanvasRectOf(Resolve());
 }
 
 Rect RectTransform::screenRect() const {

@@ -35,12 +35,24 @@ class RectTransform : public Component {
     // The canvas this widget is on: the nearest one among itself and its parents.
     Canvas* canvas() const;
 
-  private:
+    // A widget's placement: its rect in its parent's frame, and how that frame maps to the
+    // canvas (canvas point = offset + scale * point). Walking a whole tree, pass each
+    // widget's ChildFrame down instead of resolving every widget from the root again.
     struct Frame {
-        Vec2 offset{0.0f};  // canvas point = offset + scale * point in this frame
+        Vec2 offset{0.0f};
         Vec2 scale{1.0f};
-        Rect rect;  // this widget's rect in its parent's frame
+        Rect rect;
     };
+    // Where this widget goes, given its parent's ChildFrame (or ReferenceFrame when the
+    // parent is no widget).
+    Frame PlaceIn(const Frame& parentChildFrame) const;
+    // The frame this widget's children are laid out in.
+    Frame ChildFrame(const Frame& placed) const;
+    Rect CanvasRectOf(const Frame& placed) const;
+    // The frame the children of a non-widget object lay out in: the reference screen.
+    static Frame ReferenceFrame();
+
+  private:
     Frame Resolve() const;
 };
 

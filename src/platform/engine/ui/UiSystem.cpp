@@ -26,15 +26,38 @@ Component* HandlerFor(GameObject& start) {
     return nullptr;
 }
 
-void CollectTree(GameObject& go, std::vector<std::pair<Graphic*, Rect>>& out) {
+// Walks one canvas's tree parent first, placing each widget once from its parent's frame.
+// `buttons` are the buttons on the path from the canvas down, whose state tints the graphic
+// they show.
+void CollectTree(GameObject& go, const RectTransform::Frame& parentFrame, float scale,
+                 std::vector<const Button*>& buttons, std::vector<UiSystem::Placed>& out) {
     if (!go.activeInHierarchy()) return;
-    for (const auto& c : go.components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g == nullptr || !g->isActiveAndEnabled()) continue;
-        if (const RectTransform* rt = g->rectTransform()) out.emplace_back(g, rt->screenRect());
+    const RectTransform* rt = go.GetComponent<RectTransform>();
+    RectTransform::Frame placed;
+    Rect screen;
+    if (rt != nullptr) {
+        placed = rt->PlaceIn(parentFrame);
+        const Rect canvasRect = rt->CanvasRectOf(placed);
+        screen = Rect{canvasRect.min * scale, canvasRect.size * scale};
     }
+    const size_t pathSize = buttons.size();
+    for (const auto& c : go.components())
+        if (auto* b = dynamic_cast<const Button*>(c.get())) buttons.push_back(b);
+    if (rt != nullptr) {
+        for (const auto& c : go.components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (g == nullptr || !g->isActiveAndEnabled()) continue;
+            Vec4 tint{1.0f};
+            for (const Button* b : buttons)
+                if (b->graphic() == g) tint *= b->tint();
+            out.push_back(UiSystem::Placed{g, screen, tint, scale});
+        }
+    }
+    const RectTransform::Frame children =
+        rt != nullptr ? rt->ChildFrame(placed) : RectTransform::ReferenceFrame();
     for (Transform* child : go.transform().children())
-        CollectTree(child->gameObject(), out);
+        CollectTree(child->gameObject(), children, scale, buttons, out);
+    buttons.resize(pathSize);
 }
 
 }  // namespace
@@ -61,16 +84,17 @@ std::vector<const Canvas*> UiSystem::RootCanvases() const {
     return roots;
 }
 
-void UiSystem::CollectGraphics(std::vector<std::pair<Graphic*, Rect>>& out) const {
+void UiSystem::CollectGraphics(std::vector<Placed>& out) const {
+    std::vector<const Button*> buttons;
     for (const Canvas* c : RootCanvases())
-        CollectTree(c->gameObject(), out);
+        CollectTree(c->gameObject(), RectTransform::ReferenceFrame(), c->scale(), buttons, out);
 }
 
 Graphic* UiSystem::Raycast(Vec2 position) const {
-    std::vector<std::pair<Graphic*, Rect>> graphics;
+    std::vector<Placed> graphics;
     CollectGraphics(graphics);
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
-        if (it->first->raycastTarget && it->second.Contains(position)) return it->first;
+        if (it->graphic->raycastTarget && it->screenRect.Contains(position)) return it->graphic;
     return nullptr;
 }
 
@@ -147,25 +171,20 @@ void UiSystem::CancelAllPointers() {
 }
 
 std::vector<UiDrawItem> UiSystem::DrawList() const {
+    std::vector<Placed> graphics;
+    CollectGraphics(graphics);
     std::vector<UiDrawItem> items;
-    for (const Canvas* canvas : RootCanvases()) {
-        std::vector<std::pair<Graphic*, Rect>> graphics;
-        CollectTree(canvas->gameObject(), graphics);
-        const float scale = canvas->scale();
-        for (const auto& [g, rect] : graphics) {
-            UiDrawItem item;
-            item.graphic = g;
-            item.image = dynamic_cast<const Image*>(g);
-            item.label = dynamic_cast<const Label*>(g);
-            if (item.image == nullptr && item.label == nullptr) continue;
-            item.screenRect = rect;
-            item.color = g->color;
-            for (const Transform* t = &g->transform(); t != nullptr; t = t->parent())
-                for (const Button* b : t->gameObject().GetComponents<Button>())
-                    if (b->graphic() == g) item.color *= b->tint();
-            item.canvasScale = scale;
-            if (item.color.a > 0.0f) items.push_back(item);
-        }
+    items.reserve(graphics.size());
+    for (const Placed& p : graphics) {
+        UiDrawItem item;
+        item.graphic = p.graphic;
+        item.image = dynamic_cast<const Image*>(p.graphic);
+        item.label = dynamic_cast<const Label*>(p.graphic);
+        item.screenRect = p.screenRect;
+        item.color = p.graphic->color * p.tint;
+        item.canvasScale = p.canvasScale;
+        if ((item.image != nullptr || item.label != nullptr) && item.color.a > 0.0f)
+            items.push_back(item);
     }
     return items;
 }

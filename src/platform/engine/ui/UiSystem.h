@@ -77,6 +77,14 @@ class UiSystem : public System {
     void BeginFrame() override { DropLostCaptures(); }
     void SceneUnloading() override { captures_.clear(); }
 
+    // A graphic placed on the screen, with the tint of the button it shows.
+    struct Placed {
+        Graphic* graphic;
+        Rect screenRect;
+        Vec4 tint;
+        float canvasScale;
+    };
+
   private:
     struct Capture {
         Ref<Component> owner;
@@ -86,7 +94,7 @@ class UiSystem : public System {
 
     std::vector<const Canvas*> RootCanvases() const;
     // Every drawn graphic with its resolved rect, back to front.
-    void CollectGraphics(std::vector<std::pair<Graphic*, Rect>>& out) const;
+    void CollectGraphics(std::vector<Placed>& out) const;
     PointerHandler* LiveHandler(const Capture& capture) const;
     void DropLostCaptures();
 

@@ -73,6 +73,12 @@ TEST(Culture, EveryCultureReadsBackWhatItWrites) {
     EXPECT_FALSE(Culture::Find("xx-YY"));
 }
 
+TEST(Culture, IsoUtcTextReadsBackAsTheSameMoment) {
+    const TimePoint t = At(2024, 2, 29, 23, 59, 59);
+    EXPECT_EQ(Culture::FormatIso8601Utc(t), "2024-02-29T23:59:59Z");
+    EXPECT_EQ(Culture::ParseIso8601(Culture::FormatIso8601Utc(t), minutes(0)).value, t);
+}
+
 TEST(Culture, AZonedIsoTextBecomesLocalWallTime) {
     const engine::ParsedDate parsed = Culture().Parse("2026-01-31T12:00:00Z", minutes(-5 * 60));
     EXPECT_EQ(parsed.value, At(2026, 1, 31, 7));
