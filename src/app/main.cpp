@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "SettingsFile.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -47,6 +48,12 @@ int RunHeadlessDemonstration(const app::CommandLine& options) {
         "demonstration of the engine core (%d frames).\n",
         options.frames);
     engine::World world(engine::WorldOptions{options.seed});
+    const auto settingsFile = app::SettingsPath(
+        options.configDir.empty() ? app::DefaultConfigDir() : options.configDir);
+    const app::SettingsLoad settings = app::LoadSettings(settingsFile);
+    if (const std::string problems = settings.Summary(settingsFile); !problems.empty())
+        world.log().Warning(problems);
+    app::ApplySettings(world, settings.settings);
     world.scenes().Register(0, "demonstration", [](engine::World& w) {
         for (int i = 0; i < 8; ++i) {
             engine::GameObject* marker = w.CreateObject("marker " + std::to_string(i));
