@@ -10,7 +10,7 @@ namespace {
 
 // Takes the clicks.
 class Receiver : public engine::Component {
-  public:
+public:
     int clicks = 0;
     void Awake() override {
         Expose("OnPlay", [this] { ++clicks; });

@@ -23,7 +23,7 @@ std::string Shown(const json& value) {
 // Walks the file against the shape of the settings, writing what is right and noting what is
 // not.
 class Reader {
-  public:
+public:
     explicit Reader(std::vector<std::string>& problems) : problems_(problems) {}
 
     using Field = std::pair<const char*, std::function<void(const json&, const std::string&)>>;
@@ -91,7 +91,7 @@ class Reader {
         problems_.push_back(path + ": expected " + expected + ", found " + Shown(found));
     }
 
-  private:
+private:
     static std::string Number(float f) {
         std::ostringstream s;
         s << f;

@@ -19,7 +19,7 @@ namespace services {
 // quit, so recording one never touches the disk mid-mission. A batch the sink refuses is kept
 // and offered again at the next flush (up to kMaxPending events, the oldest dropped first).
 class Analytics : public engine::System {
-  public:
+public:
     static constexpr size_t kMaxPending = 10000;
 
     Analytics(engine::World& world, std::unique_ptr<AnalyticsSink> sink);
@@ -37,7 +37,7 @@ class Analytics : public engine::System {
     void SceneLoaded() override { Flush(); }
     void Shutdown() override { Flush(); }
 
-  private:
+private:
     void Record(LevelEventKind kind, std::string_view scene, int mission);
 
     engine::World* world_;

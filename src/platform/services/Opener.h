@@ -17,7 +17,7 @@ namespace services {
 // (CheckAddress); one that is refused or cannot be started is reported in the log and
 // nothing opens. The game does not wait for the browser.
 class Opener : public engine::System {
-  public:
+public:
     Opener(engine::World& world, std::unique_ptr<Launcher> launcher);
 
     // True when the address was handed on.
@@ -26,7 +26,7 @@ class Opener : public engine::System {
 
     void BeginFrame() override;
 
-  private:
+private:
     engine::World* world_;
     std::unique_ptr<Launcher> launcher_;
 };

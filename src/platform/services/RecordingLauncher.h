@@ -10,7 +10,7 @@ namespace services {
 // The opener's stand-in for tests: it keeps every address it was asked to open, in order, and
 // can be told to fail as a desktop without a browser would.
 class RecordingLauncher : public Launcher {
-  public:
+public:
     std::vector<std::string> opened;
     bool failLaunches = false;
 

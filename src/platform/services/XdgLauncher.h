@@ -12,7 +12,7 @@ namespace services {
 // the address as its only argument, so nothing in an address is ever read as a command. The
 // child is not waited for: it is reaped on a later frame, and a failure it reports is logged.
 class XdgLauncher : public Launcher {
-  public:
+public:
     // The program to start; found on PATH when it has no slash.
     explicit XdgLauncher(std::string program = "xdg-open") : program_(std::move(program)) {}
     ~XdgLauncher() override;
@@ -21,7 +21,7 @@ class XdgLauncher : public Launcher {
     void Poll(engine::Log& log) override;
     int running() const { return static_cast<int>(children_.size()); }
 
-  private:
+private:
     std::string program_;
     std::vector<pid_t> children_;
 };

@@ -39,7 +39,7 @@ struct ButtonState {
 // be hidden and locked by the scene; the front end applies what pointerLocked and
 // pointerVisible say each frame.
 class Controls : public engine::System {
-  public:
+public:
     explicit Controls(engine::World& world, InputMap map = InputMap::Default());
     static Controls* Of(engine::World& world);
 
@@ -90,7 +90,7 @@ class Controls : public engine::System {
     void BeginFrame() override;
     void SceneUnloading() override;
 
-  private:
+private:
     struct ButtonRecord {
         std::set<std::uint64_t> holders;
         bool downSinceLatch = false;

@@ -11,7 +11,7 @@ namespace touch {
 // control reports how far, in screen pixels, the finger moved (x right, y up). One finger at a
 // time drives it; others pass to other widgets only where they go down elsewhere.
 class TouchPad : public engine::Component, public engine::PointerHandler {
-  public:
+public:
     std::string control;
 
     void OnDisable() override { pointer_ = -1; }
@@ -20,7 +20,7 @@ class TouchPad : public engine::Component, public engine::PointerHandler {
     void OnPointerUp(const engine::PointerEvent& e) override { Lift(e.pointerId); }
     void OnPointerCancel(int pointerId) override { Lift(pointerId); }
 
-  private:
+private:
     void Lift(int pointerId) {
         if (pointerId == pointer_) pointer_ = -1;
     }

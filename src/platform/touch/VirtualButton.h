@@ -12,7 +12,7 @@ namespace touch {
 // crouch, reload). It holds from the finger's down to its up, wherever the finger slides; a
 // second finger on it keeps it held until both are up. Hiding the button lets go.
 class VirtualButton : public engine::Component, public engine::PointerHandler {
-  public:
+public:
     std::string control;
 
     bool held() const { return !pointers_.empty(); }
@@ -22,7 +22,7 @@ class VirtualButton : public engine::Component, public engine::PointerHandler {
     void OnPointerUp(const engine::PointerEvent& e) override { Lift(e.pointerId); }
     void OnPointerCancel(int pointerId) override { Lift(pointerId); }
 
-  private:
+private:
     void Lift(int pointerId);
     std::set<int> pointers_;
 };

@@ -14,7 +14,7 @@ namespace touch {
 // the area (or from where it went down, for a floating stick) divided by the radius, x right
 // and y up, at most length 1. The knob, when set, is drawn under the finger.
 class VirtualStick : public engine::Component, public engine::PointerHandler {
-  public:
+public:
     std::string control;
     float radius = 100.0f;  // canvas units
     bool floating = false;
@@ -28,7 +28,7 @@ class VirtualStick : public engine::Component, public engine::PointerHandler {
     void OnPointerUp(const engine::PointerEvent& e) override;
     void OnPointerCancel(int pointerId) override;
 
-  private:
+private:
     void Push(engine::Vec2 position);
     void Let();
 

@@ -9,7 +9,7 @@ namespace services_test {
 
 // A fresh directory under the system's temporary directory, removed with its contents.
 class ScratchDir {
-  public:
+public:
     explicit ScratchDir(const std::string& tag) {
         static int counter = 0;
         path_ = std::filesystem::temp_directory_path() /
@@ -24,7 +24,7 @@ class ScratchDir {
     }
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

@@ -30,7 +30,7 @@ struct ParsedDate {
 // back accepts one or two digits where the pattern has M, d, H or h, and two where it has a
 // doubled field; every text is checked for a real calendar date.
 class Culture {
-  public:
+public:
     // The invariant culture.
     Culture();
 
@@ -56,7 +56,7 @@ class Culture {
     // A UTC moment as ISO 8601 with the zone: "2026-01-31T14:05:09Z".
     static std::string FormatIso8601Utc(Clock::TimePoint utc);
 
-  private:
+private:
     Culture(std::string name, std::string pattern);
     ParsedDate ParsePattern(std::string_view text) const;
 

@@ -14,7 +14,7 @@ class World;
 // stored text read back, and the time elapsed since it. A text that cannot be read back is
 // reported through ParsedDate's error; the caller decides what its screen does then.
 class Dates {
-  public:
+public:
     static std::string NowText(World& world);
     static ParsedDate Parse(World& world, std::string_view text);
     static Elapsed Since(World& world, Clock::TimePoint wallTime);

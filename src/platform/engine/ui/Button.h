@@ -15,7 +15,7 @@ enum class ButtonState { Normal, Pressed, Disabled };
 // still held, it is pressed (and drawn darker). A button that is not interactable still takes
 // the pointer, so nothing behind it is pressed, but it never fires.
 class Button : public Component, public PointerHandler {
-  public:
+public:
     HandlerList onClick;
     // The graphic that shows the button's state; its own object's Image or Label when unset.
     Ref<Graphic> targetGraphic;
@@ -42,7 +42,7 @@ class Button : public Component, public PointerHandler {
     void OnPointerClick(const PointerEvent& e) override;
     void OnPointerCancel(int pointerId) override;
 
-  private:
+private:
     int pressedBy_ = -1;
     int releasedBy_ = -1;
     bool interactable_ = true;

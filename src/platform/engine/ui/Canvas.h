@@ -11,7 +11,7 @@ namespace engine {
 // screen's width and its height so that a phone held sideways and a desktop window both show
 // the whole layout. The canvas's own rect covers the whole screen in canvas units.
 class Canvas : public Component {
-  public:
+public:
     static constexpr Vec2 kReferenceSize{1280.0f, 720.0f};
 
     Vec2 referenceSize = kReferenceSize;

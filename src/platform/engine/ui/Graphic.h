@@ -12,7 +12,7 @@ class RectTransform;
 // nearest one above it (a label on a button presses the button); one that is not lets the
 // pointer through to what lies below.
 class Graphic : public Component {
-  public:
+public:
     Vec4 color{1.0f};
     bool raycastTarget = true;
 

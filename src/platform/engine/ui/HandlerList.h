@@ -17,7 +17,7 @@ class Component;
 // component of its target that exposes it; a binding whose target is gone or has no such
 // handler is a scene fault, reported with the widget's name and skipped.
 class HandlerList {
-  public:
+public:
     void Add(GameObject* target, std::string handler);
     void Add(std::function<void()> callback);
     void Clear();
@@ -28,7 +28,7 @@ class HandlerList {
     std::vector<std::string> handlerNames() const;
     bool empty() const { return bindings_.empty(); }
 
-  private:
+private:
     struct Binding {
         Ref<GameObject> target;
         std::string handler;

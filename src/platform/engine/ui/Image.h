@@ -17,7 +17,7 @@ enum class FillOrigin { Left, Right };
 // A coloured rect, optionally showing one of the drawn icons (tinted by the colour) and
 // optionally only partly filled.
 class Image : public Graphic {
-  public:
+public:
     Icon icon = Icon::None;
     FillMethod fillMethod = FillMethod::None;
     FillOrigin fillOrigin = FillOrigin::Left;
@@ -33,7 +33,7 @@ class Image : public Graphic {
     float radialStartDegrees() const;
     float radialEndDegrees() const;
 
-  private:
+private:
     float fillAmount_ = 1.0f;
 };
 

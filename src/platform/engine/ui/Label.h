@@ -15,7 +15,7 @@ enum class VerticalAlignment { Top, Middle, Bottom };
 // A line of text (or several) in its object's rect: the counters, titles and messages of every
 // screen. Labels let the pointer through by default, so a label over a button never hides it.
 class Label : public Graphic {
-  public:
+public:
     // Width of a piece of text, in the same units as the font size.
     using Measure = std::function<float(std::string_view text, float fontSize)>;
 

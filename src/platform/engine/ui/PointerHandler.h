@@ -17,7 +17,7 @@ struct PointerEvent {
 // wherever the pointer is) until the pointer goes up or the handler's object is deactivated.
 // A click follows an up that ends over the same handler.
 class PointerHandler {
-  public:
+public:
     virtual ~PointerHandler() = default;
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerDrag(const PointerEvent&) {}

@@ -10,7 +10,7 @@ namespace engine {
 // handler when a finger goes down on it and another when it comes up (`OnPointerDown`,
 // `OnPointerUp`), where a plain button would only report the finished press.
 class PointerTrigger : public Component, public PointerHandler {
-  public:
+public:
     HandlerList onPointerDown;
     HandlerList onPointerUp;
     HandlerList onClick;

@@ -15,7 +15,7 @@ class Canvas;
 // to the anchors, and the point the object's transform scale shrinks or grows the widget
 // about. Positions and sizes are in canvas units; y grows downwards.
 class RectTransform : public Component {
-  public:
+public:
     Vec2 anchorMin{0.5f};
     Vec2 anchorMax{0.5f};
     Vec2 pivot{0.5f};
@@ -52,7 +52,7 @@ class RectTransform : public Component {
     // The frame the children of a non-widget object lay out in: the reference screen.
     static Frame ReferenceFrame();
 
-  private:
+private:
     Frame Resolve() const;
 };
 

@@ -14,7 +14,7 @@ namespace engine {
 // handler reads the new value from the slider. The optional fill and handle rects are kept in
 // step with the value, so the front end draws a slider as ordinary images.
 class Slider : public Component, public PointerHandler {
-  public:
+public:
     HandlerList onValueChanged;
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
@@ -41,7 +41,7 @@ class Slider : public Component, public PointerHandler {
     void OnPointerDown(const PointerEvent& e) override { DragTo(e); }
     void OnPointerDrag(const PointerEvent& e) override { DragTo(e); }
 
-  private:
+private:
     float Constrain(float v) const;
     bool Store(float v);
     void Notify();

@@ -44,7 +44,7 @@ struct UiClickResult {
 // canvases by sort order, then each canvas's objects parent before child, siblings in order;
 // the pointer takes the reverse, so what is drawn on top is hit first.
 class UiSystem : public System {
-  public:
+public:
     static constexpr int kAutomationPointer = 1000;
 
     explicit UiSystem(World& world) : world_(&world) {}
@@ -85,7 +85,7 @@ class UiSystem : public System {
         float canvasScale;
     };
 
-  private:
+private:
     struct Capture {
         Ref<Component> owner;
         Vec2 pressPosition{0.0f};

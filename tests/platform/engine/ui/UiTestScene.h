@@ -10,7 +10,7 @@ namespace ui_test {
 
 // Counts the handlers a widget reaches by name.
 class Receiver : public engine::Component {
-  public:
+public:
     std::vector<std::string> calls;
     void Awake() override {
         for (const char* name : {"OnPlay", "OnShop", "OnBack", "OnDown", "OnUp", "OnChange"})
