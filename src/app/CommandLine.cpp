@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "progress/ProgressStore.h"
+
 namespace app {
 
 namespace {
@@ -40,6 +42,9 @@ std::string UsageText() {
            "  --config-dir DIR    where settings are kept (default " +
            DefaultConfigDir() +
            ")\n"
+           "  --store FILE        the progress store (default $" +
+           kStoreVariable +
+           ", else progress.db in the data directory)\n"
            "  --help              this text\n";
 }
 
@@ -76,6 +81,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(r.options.dataDir)) break;
         } else if (a == "--config-dir") {
             if (!value(r.options.configDir)) break;
+        } else if (a == "--store") {
+            if (!value(r.options.storeFile)) break;
         } else {
             r.error = "unknown option '" + a + "'";
             break;
@@ -83,6 +90,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (r.options.dataDir.empty()) r.options.dataDir = DefaultDataDir();
     if (r.options.configDir.empty()) r.options.configDir = DefaultConfigDir();
+    if (r.options.storeFile.empty()) {
+        const char* fromEnvironment = std::getenv(kStoreVariable);
+        r.options.storeFile = fromEnvironment != nullptr && fromEnvironment[0] != '\0'
+                                  ? fromEnvironment
+                                  : progress::ProgressStore::FileIn(r.options.dataDir).string();
+    }
     return r;
 }
 

@@ -15,6 +15,8 @@ struct CommandLine {
     std::uint64_t seed = 1;
     std::string dataDir;    // progress and analytics; empty: the default place
     std::string configDir;  // settings; empty: the default place
+    // The progress store: --store, else $FINAL_SHOT_STORE, else progress.db in dataDir.
+    std::string storeFile;
 };
 
 struct ParseResult {
@@ -29,5 +31,8 @@ std::string UsageText();
 // $XDG_CONFIG_HOME/final-shot (default ~/.config/final-shot).
 std::string DefaultDataDir();
 std::string DefaultConfigDir();
+
+// The environment variable that moves the progress store to another file.
+inline constexpr const char* kStoreVariable = "FINAL_SHOT_STORE";
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "SettingsFile.h"
 #include "platform/engine/Engine.h"
+#include "progress/ProgressStore.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ int RunHeadlessDemonstration(const app::CommandLine& options) {
         "demonstration of the engine core (%d frames).\n",
         options.frames);
     engine::World world(engine::WorldOptions{options.seed});
+    progress::ProgressStore::Attach(world, options.storeFile);
     const auto settingsFile = app::SettingsPath(
         options.configDir.empty() ? app::DefaultConfigDir() : options.configDir);
     const app::SettingsLoad settings = app::LoadSettings(settingsFile);

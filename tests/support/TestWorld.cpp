@@ -1,6 +1,8 @@
 #include "TestWorld.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace testing_support {
 
@@ -9,6 +11,28 @@ TestWorld::TestWorld(TestWorldOptions options)
     clock().Set(options.clock);
     clock().SetUtcOffset(std::chrono::minutes(0));
     log().SetSink([this](engine::LogLevel, std::string_view m) { messages_.emplace_back(m); });
+    if (!options.store) return;
+    storeFile_ = options.storeFile;
+    if (storeFile_.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "final-shot-test-XXXXXX");
+        if (mkdtemp(pattern.data()) == nullptr) {
+            log().Error("no temporary folder for the test's store; it is kept in memory");
+            store_ = &AddSystem<engine::Preferences>(*this);
+            return;
+        }
+        tempDir_ = pattern;
+        storeFile_ = tempDir_ / "progress.db";
+    }
+    store_ = &AddSystem<engine::Preferences>(*this, storeFile_, options.storeOptions);
+}
+
+TestWorld::~TestWorld() {
+    // The store closes its file before its folder goes.
+    Shutdown();
+    if (!tempDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir_, ec);
+    }
 }
 
 void TestWorld::StepFrames(int n) {
