@@ -25,7 +25,7 @@ struct TestWorldOptions {
 // that keeps its messages for inspection instead of printing them, and a progress store of its
 // own in a temporary folder.
 class TestWorld : public engine::World {
-  public:
+public:
     explicit TestWorld(TestWorldOptions options = {});
     ~TestWorld() override;
 
@@ -43,7 +43,7 @@ class TestWorld : public engine::World {
     engine::Preferences* store() const { return store_; }
     const std::filesystem::path& storeFile() const { return storeFile_; }
 
-  private:
+private:
     float frameTime_;
     engine::Preferences* store_ = nullptr;
     std::filesystem::path storeFile_;
