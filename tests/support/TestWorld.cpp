@@ -1,8 +1,6 @@
 #include "TestWorld.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <string>
 
 namespace testing_support {
 
@@ -14,14 +12,13 @@ TestWorld::TestWorld(TestWorldOptions options)
     if (!options.store) return;
     storeFile_ = options.storeFile;
     if (storeFile_.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "final-shot-test-XXXXXX");
-        if (mkdtemp(pattern.data()) == nullptr) {
+        tempDir_ = std::make_unique<TempDir>();
+        if (tempDir_->path().empty()) {
             log().Error("no temporary folder for the test's store; it is kept in memory");
             store_ = &AddSystem<engine::Preferences>(*this);
             return;
         }
-        tempDir_ = pattern;
-        storeFile_ = tempDir_ / "progress.db";
+        storeFile_ = *tempDir_ / "progress.db";
     }
     store_ = &AddSystem<engine::Preferences>(*this, storeFile_, options.storeOptions);
 }
@@ -29,10 +26,6 @@ TestWorld::TestWorld(TestWorldOptions options)
 TestWorld::~TestWorld() {
     // The store closes its file before its folder goes.
     Shutdown();
-    if (!tempDir_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(tempDir_, ec);
-    }
 }
 
 void TestWorld::StepFrames(int n) {

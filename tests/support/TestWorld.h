@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "platform/engine/Engine.h"
+#include "TempDir.h"
 #include "platform/engine/prefs/Preferences.h"
 
 namespace testing_support {
@@ -47,7 +49,7 @@ private:
     float frameTime_;
     engine::Preferences* store_ = nullptr;
     std::filesystem::path storeFile_;
-    std::filesystem::path tempDir_;
+    std::unique_ptr<TempDir> tempDir_;
     std::vector<std::string> messages_;
 };
 

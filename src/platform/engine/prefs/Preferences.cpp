@@ -170,7 +170,8 @@ bool Preferences::Write() {
 void Preferences::ReportFailure(const std::string& reason) {
     if (failureReported_) return;
     failureReported_ = true;
-    log_.Error(reason + "; progress is kept in memory and will be saved when writing works again");
+    log_.Error("the progress store '" + file_.string() + "' cannot be written (" + reason +
+               "); progress is kept in memory and will be saved when writing works again");
 }
 
 void Preferences::ReportRecovery() {
