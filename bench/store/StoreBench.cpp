@@ -66,34 +66,33 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& samples) {
     state.counters["max_us"] = samples.back() * 1e6;
 }
 
-void BM_GetInt(benchmark::State& state) {
+// A 500-key store in memory, for the costs that never touch the disk.
+struct MemoryStore {
+    MemoryStore() { Fill(prefs); }
     engine::World world;
-    Preferences prefs(world);
-    Fill(prefs);
+    Preferences prefs{world};
     const std::string key = Key(123);
+};
+
+void BM_GetInt(benchmark::State& state) {
+    MemoryStore store;
     for (auto _ : state)
-        benchmark::DoNotOptimize(prefs.GetInt(key));
+        benchmark::DoNotOptimize(store.prefs.GetInt(store.key));
 }
 BENCHMARK(BM_GetInt);
 
 void BM_SetIntChanged(benchmark::State& state) {
-    engine::World world;
-    Preferences prefs(world);
-    Fill(prefs);
-    const std::string key = Key(123);
+    MemoryStore store;
     int value = 0;
     for (auto _ : state)
-        prefs.SetInt(key, ++value);
+        store.prefs.SetInt(store.key, ++value);
 }
 BENCHMARK(BM_SetIntChanged);
 
 void BM_SetIntUnchanged(benchmark::State& state) {
-    engine::World world;
-    Preferences prefs(world);
-    Fill(prefs);
-    const std::string key = Key(123);
+    MemoryStore store;
     for (auto _ : state)
-        prefs.SetInt(key, 123);
+        store.prefs.SetInt(store.key, 123);
 }
 BENCHMARK(BM_SetIntUnchanged);
 

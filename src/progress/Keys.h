@@ -5,7 +5,7 @@
 
 // Every key of the progress store, written once. Screens and components name keys only through
 // these constants and functions, so a typo is a compile error rather than a silently empty
-// value. Some names are misspelt on purpose (`gernade`, `roze`, `pri`): they are the names the
+// value. Some names are misspelt on purpose (`gernade`, `roze`): they are the names the
 // store has always used, and renaming one would make every existing installation lose it.
 namespace progress::key {
 

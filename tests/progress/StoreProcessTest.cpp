@@ -12,12 +12,11 @@
 
 #include <bit>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <thread>
 
 #include "StoreChild.h"
+#include "StoreFiles.h"
 #include "TempDir.h"
 #include "TestWorld.h"
 #include "progress/Keys.h"
@@ -30,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using progress::ProgressStore;
+using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::TestWorld;
 
@@ -149,11 +149,6 @@ std::string IntegrityOfCopy(const fs::path& file, const fs::path& copyDir) {
     return verdict;
 }
 
-std::vector<std::uint8_t> Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(KilledGame, LosesNothingItCommitted) {
     constexpr int kKills = 120;
     TempDir dir;
@@ -215,8 +210,8 @@ TEST(SecondCopy, IsRefusedWithAClearMessageAndWritesNothing) {
     Child first(file, "hold");
     ASSERT_TRUE(first.started());
     ASSERT_TRUE(first.WaitReady());
-    const auto db = Bytes(file);
-    const auto wal = Bytes(file.string() + "-wal");
+    const auto db = ReadBytes(file);
+    const auto wal = ReadBytes(file.string() + "-wal");
     const auto modified = fs::last_write_time(file);
     {
         TestWorld second({.storeFile = file});
@@ -235,8 +230,8 @@ TEST(SecondCopy, IsRefusedWithAClearMessageAndWritesNothing) {
         EXPECT_EQ(store.GetInt(progress::key::kCash), 999);
         EXPECT_EQ(store.GetInt("test.holder"), 0);
     }
-    EXPECT_EQ(Bytes(file), db);
-    EXPECT_EQ(Bytes(file.string() + "-wal"), wal);
+    EXPECT_EQ(ReadBytes(file), db);
+    EXPECT_EQ(ReadBytes(file.string() + "-wal"), wal);
     EXPECT_EQ(fs::last_write_time(file), modified);
     EXPECT_FALSE(fs::exists(file.string() + "-shm"));
 

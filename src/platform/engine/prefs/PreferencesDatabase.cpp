@@ -312,7 +312,6 @@ bool PreferencesDatabase::Prepare() {
                SQLITE_OK;
     };
     if (prepare("BEGIN IMMEDIATE", begin_) && prepare("COMMIT", commit_) &&
-        prepare("ROLLBACK", rollback_) &&
         prepare("INSERT OR REPLACE INTO preferences(key, type, value, checksum) "
                 "VALUES(?1, ?2, ?3, ?4)",
                 put_) &&
@@ -322,7 +321,7 @@ bool PreferencesDatabase::Prepare() {
 }
 
 bool PreferencesDatabase::Begin() {
-    return isOpen() && Step(begin_, "cannot begin a commit");
+    return isOpen() && (Step(begin_) || Fail("cannot begin a commit"));
 }
 
 bool PreferencesDatabase::Put(std::string_view key, const PreferenceValue& value) {
@@ -338,17 +337,17 @@ bool PreferencesDatabase::Put(std::string_view key, const PreferenceValue& value
         sqlite3_bind_text64(put_, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
     sqlite3_bind_int64(put_, 4, static_cast<sqlite3_int64>(Checksum(key, type, value)));
-    bool ok = Step(put_, "cannot write '" + std::string(key) + "'");
+    bool ok = Step(put_) || Fail("cannot write '" + std::string(key) + "'");
     sqlite3_clear_bindings(put_);
     return ok;
 }
 
 bool PreferencesDatabase::Clear() {
-    return Step(clear_, "cannot delete the stored keys");
+    return Step(clear_) || Fail("cannot delete the stored keys");
 }
 
 bool PreferencesDatabase::Commit() {
-    return Step(commit_, "cannot commit");
+    return Step(commit_) || Fail("cannot commit");
 }
 
 void PreferencesDatabase::Abort() {
@@ -365,7 +364,7 @@ bool PreferencesDatabase::Checkpoint() {
 }
 
 void PreferencesDatabase::Close(bool clean) {
-    for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &put_, &clear_}) {
+    for (sqlite3_stmt** s : {&begin_, &commit_, &put_, &clear_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -413,12 +412,11 @@ bool PreferencesDatabase::Fail(std::string_view what) {
     return false;
 }
 
-bool PreferencesDatabase::Step(sqlite3_stmt* statement, std::string_view what) {
+bool PreferencesDatabase::Step(sqlite3_stmt* statement) {
     int rc = sqlite3_step(statement);
-    bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-    if (!ok) Fail(what);
+    // Resetting keeps the connection's error message for Fail to read.
     sqlite3_reset(statement);
-    return ok;
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
 }
 
 int PreferencesDatabase::OnWalCommit(void* self, sqlite3*, const char*, int frames) {

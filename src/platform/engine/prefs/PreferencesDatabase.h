@@ -77,8 +77,10 @@ class PreferencesDatabase {
     bool Configure();
     bool Prepare();
     bool MoveAside(const std::string& problem);
+    // Records what failed, with SQLite's reason, in lastError(); always false.
     bool Fail(std::string_view what);
-    bool Step(sqlite3_stmt* statement, std::string_view what);
+    // Runs a prepared statement to its end; false on an error, with Fail left to say what.
+    bool Step(sqlite3_stmt* statement);
     static int OnWalCommit(void* self, sqlite3* db, const char* name, int frames);
 
     Log& log_;
@@ -88,7 +90,6 @@ class PreferencesDatabase {
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
-    sqlite3_stmt* rollback_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
     int walFrames_ = 0;

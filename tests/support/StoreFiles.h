@@ -9,6 +9,7 @@
 
 namespace testing_support {
 
+// Whole-file reads and writes, for tests that look at or damage a store's files.
 using Bytes = std::vector<std::uint8_t>;
 
 inline Bytes ReadBytes(const std::filesystem::path& path) {
