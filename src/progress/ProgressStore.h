@@ -23,7 +23,7 @@ namespace progress {
 // reads the same way. A value set is seen by the next read anywhere, in the same frame, and is
 // written to disk at the end of the frame.
 class ProgressStore {
-  public:
+public:
     static constexpr const char* kFileName = "progress.db";
 
     // The world's store. A world that was never given one gets a store in memory only, with
@@ -52,7 +52,7 @@ class ProgressStore {
 
     engine::Preferences& preferences() { return *prefs_; }
 
-  private:
+private:
     engine::Preferences* prefs_;
 };
 

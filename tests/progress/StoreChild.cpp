@@ -21,7 +21,7 @@ namespace {
 using progress::ProgressStore;
 
 class Writer : public engine::Component {
-  public:
+public:
     void Update() override {
         ProgressStore store(world());
         int frame = store.GetInt(store_child::kFrame) + 1;

@@ -35,7 +35,7 @@ using testing_support::TestWorld;
 
 // The store child, with its standard output (and in hold mode its standard input) on pipes.
 class Child {
-  public:
+public:
     Child(const fs::path& file, const char* mode) {
         int out[2], in[2];
         if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0) return;
@@ -121,7 +121,7 @@ class Child {
         return frames;
     }
 
-  private:
+private:
     pid_t pid_ = -1;
     int out_ = -1;
     int in_ = -1;

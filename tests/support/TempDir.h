@@ -9,7 +9,7 @@ namespace testing_support {
 // A fresh folder under the system's temporary directory, removed with everything in it when
 // the object goes. For tests that keep files across worlds (a restart, a second copy).
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "final-shot-test-XXXXXX");
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
@@ -26,7 +26,7 @@ class TempDir {
         return path_ / name;
     }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/engine/Engine.h"
 #include "TempDir.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/prefs/Preferences.h"
 
 namespace testing_support {

@@ -47,7 +47,7 @@ struct PreferencesOptions {
 // rights) the failure is reported once, the changes stay pending in memory, and every later
 // commit point tries again until they are all written.
 class Preferences : public System {
-  public:
+public:
     enum class State {
         MemoryOnly,   // no file was asked for
         Saved,        // the file is open and writing works
@@ -90,7 +90,7 @@ class Preferences : public System {
     void SceneLoaded() override;
     void Shutdown() override;
 
-  private:
+private:
     struct Entry {
         PreferenceValue value;
         bool dirty = false;

@@ -31,7 +31,7 @@ class Log;
 // checkpoint is off so that a commit never stalls a frame; the owner checkpoints at moments
 // when a short stall is invisible.
 class PreferencesDatabase {
-  public:
+public:
     enum class OpenStatus {
         Opened,       // ready; every stored row has been handed over
         InUse,        // another running copy holds the file; it was not touched
@@ -68,7 +68,7 @@ class PreferencesDatabase {
     // Closes the file; a clean close also removes the emptied WAL.
     void Close(bool clean = true);
 
-  private:
+private:
     enum class Inspection { Good, Empty, Damaged, InUse, Unavailable };
 
     bool OpenConnection(int flags);

@@ -25,7 +25,7 @@ using testing_support::WriteBytes;
 constexpr const char* kStamp = "20260101T120000Z";
 
 class DamagedStore : public ::testing::Test {
-  protected:
+protected:
     TempDir dir;
     fs::path file = dir / "progress.db";
 

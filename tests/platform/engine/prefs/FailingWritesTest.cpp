@@ -15,7 +15,7 @@ using testing_support::TempDir;
 using testing_support::TestWorld;
 
 class FailingWrites : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { vfs.Heal(); }
 
     TestWorld Open(int reopenIntervalFrames = 120) {

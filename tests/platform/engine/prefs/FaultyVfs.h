@@ -7,7 +7,7 @@ namespace testing_support {
 // are the real files; only the chosen calls fail. SQLite keeps one table of file layers per
 // process, so there is one FaultyVfs per process too, registered on first use.
 class FaultyVfs {
-  public:
+public:
     static constexpr const char* kName = "faulty";
 
     static FaultyVfs& Instance();
@@ -26,7 +26,7 @@ class FaultyVfs {
     bool WriteFails(int& code);
     bool opensFail() const { return opensFail_; }
 
-  private:
+private:
     FaultyVfs() = default;
 
     int countdown_ = 0;

@@ -18,7 +18,7 @@ using testing_support::WithSuffix;
 
 // A component that sets a key in its Update, for checks of what the rest of the frame sees.
 class Writer : public engine::Component {
-  public:
+public:
     std::string key;
     int value = 0;
     int seenByLateUpdate = -1;
