@@ -50,8 +50,8 @@ int RunHeadlessDemonstration(const app::CommandLine& options) {
         options.frames);
     engine::World world(engine::WorldOptions{options.seed});
     progress::ProgressStore::Attach(world, options.storeFile);
-    const auto settingsFile = app::SettingsPath(
-        options.configDir.empty() ? app::DefaultConfigDir() : options.configDir);
+    const auto settingsFile =
+        app::SettingsPath(options.configDir.empty() ? app::DefaultConfigDir() : options.configDir);
     const app::SettingsLoad settings = app::LoadSettings(settingsFile);
     if (const std::string problems = settings.Summary(settingsFile); !problems.empty())
         world.log().Warning(problems);
