@@ -52,10 +52,7 @@ void Animation::StopOthers(const AnimationState& keep, PlayMode mode, float fade
             s->fadeRate_ = 1.0f / fadeLength;
             s->stopWhenFaded_ = true;
         } else {
-            s->enabled_ = false;
-            s->time_ = 0.0f;
-            s->weight_ = 0.0f;
-            s->fadeRate_ = 0.0f;
+            Halt(*s);
         }
     }
 }
@@ -84,6 +81,13 @@ bool Animation::CrossFade(std::string_view name, float fadeLength, PlayMode mode
     return true;
 }
 
+void Animation::Halt(AnimationState& s) {
+    s.enabled_ = false;
+    s.time_ = 0.0f;
+    s.weight_ = 0.0f;
+    s.fadeRate_ = 0.0f;
+}
+
 void Animation::Rewind(std::string_view name) {
     if (AnimationState* s = Require(name)) {
         s->time_ = 0.0f;
@@ -99,21 +103,12 @@ void Animation::Rewind() {
 }
 
 void Animation::Stop(std::string_view name) {
-    if (AnimationState* s = Require(name)) {
-        s->enabled_ = false;
-        s->time_ = 0.0f;
-        s->weight_ = 0.0f;
-        s->fadeRate_ = 0.0f;
-    }
+    if (AnimationState* s = Require(name)) Halt(*s);
 }
 
 void Animation::Stop() {
-    for (auto& s : states_) {
-        s->enabled_ = false;
-        s->time_ = 0.0f;
-        s->weight_ = 0.0f;
-        s->fadeRate_ = 0.0f;
-    }
+    for (auto& s : states_)
+        Halt(*s);
 }
 
 bool Animation::IsPlaying(std::string_view name) const {
@@ -145,12 +140,10 @@ void Animation::Step(float dt) {
         s->justStarted_ = false;
 
         const float length = s->length();
-        if (wrap == WrapMode::Once && ((s->speed_ >= 0.0f && s->time_ >= length && dt > 0.0f) ||
-                                       (s->speed_ < 0.0f && s->time_ <= 0.0f))) {
-            s->enabled_ = false;
-            s->time_ = 0.0f;
-            s->weight_ = 0.0f;
-            s->fadeRate_ = 0.0f;
+        // A clip left at its end while time stood still ends once time moves again.
+        const bool pastEnd = s->speed_ >= 0.0f ? s->time_ >= length : s->time_ <= 0.0f;
+        if (wrap == WrapMode::Once && dt > 0.0f && pastEnd) {
+            Halt(*s);
             continue;
         }
         if (s->fadeRate_ > 0.0f) {

@@ -68,6 +68,8 @@ class Animation : public Component {
   private:
     AnimationState* Find(std::string_view name) const;
     AnimationState* Require(std::string_view name);
+    // Stopped, rewound and out of the blend.
+    static void Halt(AnimationState& s);
     void StopOthers(const AnimationState& keep, PlayMode mode, float fadeLength);
     ClipPose BlendedPose() const;
 

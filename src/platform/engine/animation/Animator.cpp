@@ -242,24 +242,23 @@ void Animator::Enter(Layer& layer, int state, float duration, float normalizedTi
     layer.justEntered = true;
 }
 
-bool Animator::Play(std::string_view state, int index, float normalizedTime) {
-    if (index < 0 || index >= layerCount()) return false;
+int Animator::RequireState(std::string_view state, int index) const {
+    if (index < 0 || index >= layerCount()) return -1;
     int s = FindState(layers_[index], state);
-    if (s < 0) {
-        world().log().Warning(DebugName() + " has no state '" + std::string(state) + "'");
-        return false;
-    }
+    if (s < 0) world().log().Warning(DebugName() + " has no state '" + std::string(state) + "'");
+    return s;
+}
+
+bool Animator::Play(std::string_view state, int index, float normalizedTime) {
+    const int s = RequireState(state, index);
+    if (s < 0) return false;
     Enter(layers_[index], s, 0.0f, std::isfinite(normalizedTime) ? normalizedTime : 0.0f);
     return true;
 }
 
 bool Animator::CrossFade(std::string_view state, float duration, int index) {
-    if (index < 0 || index >= layerCount()) return false;
-    int s = FindState(layers_[index], state);
-    if (s < 0) {
-        world().log().Warning(DebugName() + " has no state '" + std::string(state) + "'");
-        return false;
-    }
+    const int s = RequireState(state, index);
+    if (s < 0) return false;
     Enter(layers_[index], s, std::isfinite(duration) ? duration : 0.0f, 0.0f);
     return true;
 }

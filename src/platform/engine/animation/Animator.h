@@ -108,6 +108,8 @@ class Animator : public Component {
 
     int FindParameter(std::string_view name) const;
     int FindState(const Layer& layer, std::string_view name) const;
+    // The state's index in the layer, or -1 with a message.
+    int RequireState(std::string_view state, int layer) const;
     Parameter* Writable(std::string_view name, AnimatorParameterType type);
     const Parameter* Readable(std::string_view name) const;
     void Report(std::string_view name, const std::string& what) const;
