@@ -16,7 +16,6 @@ class AppliedPose {
     void Apply(Transform& transform, const ClipPose& pose);
     // Takes the applied offset off again.
     void Clear(Transform& transform) { Apply(transform, ClipPose{}); }
-    bool atRest() const { return atRest_; }
 
     // Mixes two offsets: t = 0 gives a, 1 gives b.
     static ClipPose Mix(const ClipPose& a, const ClipPose& b, float t);

@@ -215,6 +215,25 @@ TEST_F(AudioMixTest, PanAndSideOfTheListenerSteerTheChannels) {
     }
 }
 
+TEST_F(AudioMixTest, PauseHoldsThePlaceAndDelayedPlayWaits) {
+    source->SetClip(Ramp(4000));
+    source->PlayDelayed(800.0 / kRate);
+    world.StepFrames(1);
+    EXPECT_EQ(Left()[799], 0.0f);
+    world.StepFrames(1);  // frames 800..1599: the clip's first 800 samples
+    source->Pause();
+    EXPECT_FALSE(source->isPlaying());
+    world.StepFrames(3);
+    source->UnPause();
+    world.StepFrames(1);
+    auto left = Left();
+    EXPECT_EQ(left[800], 1.0f / 4000.0f);
+    EXPECT_EQ(left[1600], 0.0f);              // paused
+    EXPECT_EQ(left[4000], 801.0f / 4000.0f);  // resumed where it stopped
+    source->SetTime(0.5 * 4000 / kRate);
+    EXPECT_DOUBLE_EQ(source->time(), 0.5 * 4000 / kRate);
+}
+
 TEST(AudioSystemTest, SourcesFindAMixerWhenNoneWasAdded) {
     testing_support::TestWorld world;
     auto* source = world.CreateObject("Speaker")->AddComponent<AudioSource>();

@@ -35,6 +35,12 @@ TEST(TextureTest, PixelsAreReadWrittenAndUploadedAgain) {
     EXPECT_EQ(tex.GetPixel(-1, 1), tex.GetPixel(3, 1));
     tex.wrapMode = engine::TextureWrapMode::Clamp;
     EXPECT_EQ(tex.GetPixel(10, 5), tex.GetPixel(3, 1));
+    // Between pixel centres a bilinear read blends its neighbours.
+    Texture2D ramp(2, 1, Vec4{0.0f});
+    ramp.wrapMode = engine::TextureWrapMode::Clamp;
+    ramp.SetPixel(1, 0, Vec4{1.0f});
+    EXPECT_NEAR(ramp.GetPixelBilinear(0.5f, 0.5f).r, 0.5f, 1e-6);
+    EXPECT_NEAR(ramp.GetPixelBilinear(0.25f, 0.5f).r, 0.0f, 1e-6);
     EXPECT_EQ(Texture2D(0, 100000).width(), 1);
     EXPECT_EQ(Texture2D(0, 100000).height(), Texture2D::kMaxSize);
 }
