@@ -22,7 +22,7 @@ enum class PlayMode { StopSameLayer, StopAll };
 // lower layers taking what weight is left, weights within a layer shared out when they add up
 // past 1. Disabling the component freezes its clips and keeps the pose.
 class Animation : public Component {
-  public:
+public:
     // Adds a clip under name (its own name when empty), replacing any of that name; the first
     // clip added becomes the default clip. A null clip is refused with a message.
     AnimationState* AddClip(std::shared_ptr<const AnimationClip> clip, std::string name = {});
@@ -65,7 +65,7 @@ class Animation : public Component {
     void OnEnable() override;
     void Update() override;
 
-  private:
+private:
     AnimationState* Find(std::string_view name) const;
     AnimationState* Require(std::string_view name);
     // Stopped, rewound and out of the blend.

@@ -51,7 +51,7 @@ struct AnimationClipDef {
 // An immutable animation clip: a length, a wrap mode, an optional transform curve eased
 // between keys, and events. Clips are shared between every player that holds them.
 class AnimationClip {
-  public:
+public:
     // Builds a clip from its definition. Keys and events are sorted; a negative or
     // non-finite length, a key outside the clip and an event outside 0..1 are reported on log
     // (when given) and brought into range.
@@ -74,7 +74,7 @@ class AnimationClip {
     void EventsBetween(float from, float to, bool includeFrom, WrapMode mode,
                        const std::function<void(const std::string&)>& fire) const;
 
-  private:
+private:
     AnimationClip() = default;
 
     std::string name_;

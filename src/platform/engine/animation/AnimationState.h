@@ -11,7 +11,7 @@ namespace engine {
 // much it counts in the blend and on which layer. Got from Animation::operator[]; game code
 // sets speed, time and normalised time directly, as a weapon does with its sprint clip.
 class AnimationState {
-  public:
+public:
     AnimationState(std::string name, std::shared_ptr<const AnimationClip> clip);
 
     const std::string& name() const { return name_; }
@@ -40,7 +40,7 @@ class AnimationState {
     }
     void SetWrapMode(WrapMode mode) { wrapMode_ = mode; }
 
-  private:
+private:
     friend class Animation;
 
     std::string name_;

@@ -32,7 +32,7 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 // its default states and parameters and takes its pose off, so a panel opens afresh each time
 // it is shown.
 class Animator : public Component {
-  public:
+public:
     // Checks the controller: transitions naming an unknown state or parameter, testing a
     // parameter the wrong way, or having neither a condition nor an exit time are reported and
     // left out. Starts every layer in its default state.
@@ -73,7 +73,7 @@ class Animator : public Component {
     void Update() override;
     void OnDisable() override;
 
-  private:
+private:
     struct Condition {
         int parameter;
         AnimatorConditionMode mode;

@@ -10,7 +10,7 @@ class Transform;
 // off and the new one laid on, so other code may move the same object (sway, bob, aim) and
 // the clip's kick still adds to wherever it is.
 class AppliedPose {
-  public:
+public:
     // Replaces the applied offset with pose. Leaves the transform untouched while both are
     // the rest pose, so a still clip costs the physics no transform change.
     void Apply(Transform& transform, const ClipPose& pose);
@@ -20,7 +20,7 @@ class AppliedPose {
     // Mixes two offsets: t = 0 gives a, 1 gives b.
     static ClipPose Mix(const ClipPose& a, const ClipPose& b, float t);
 
-  private:
+private:
     ClipPose applied_;
     bool atRest_ = true;
 };

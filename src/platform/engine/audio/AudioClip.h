@@ -10,7 +10,7 @@ namespace engine {
 // A sound as PCM: interleaved float samples in -1..1, one or two channels, at its own sample
 // rate. Immutable once made and shared by every source that plays it.
 class AudioClip {
-  public:
+public:
     // Builds a clip; a channel count other than 1 or 2, a rate outside 1000..384000 or a
     // sample count that is not whole frames yields nullptr.
     static std::shared_ptr<const AudioClip> Create(std::string name, int channels, int frequency,
@@ -24,7 +24,7 @@ class AudioClip {
     double length() const { return double(frames_) / frequency_; }
     const std::vector<float>& data() const { return data_; }
 
-  private:
+private:
     AudioClip() = default;
 
     std::string name_;

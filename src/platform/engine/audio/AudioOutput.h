@@ -9,7 +9,7 @@ namespace engine {
 // device (the desktop front end). The mixer asks each frame how many frames to mix and hands
 // them over, interleaved left and right.
 class AudioOutput {
-  public:
+public:
     explicit AudioOutput(int sampleRate) : sampleRate_(sampleRate) {}
     virtual ~AudioOutput() = default;
 
@@ -22,7 +22,7 @@ class AudioOutput {
     // Flushes and lets go of whatever the output holds; called when the world ends.
     virtual void Close() {}
 
-  private:
+private:
     int sampleRate_;
     double owed_ = 0.0;
 };

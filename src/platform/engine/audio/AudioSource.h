@@ -19,7 +19,7 @@ class AudioSystem;
 // live to everything the source plays. Disabling the source or deactivating its object stops
 // it.
 class AudioSource : public Component {
-  public:
+public:
     const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
     // Setting the clip stops the clip playing (one-shots go on).
     void SetClip(std::shared_ptr<const AudioClip> clip);
@@ -75,7 +75,7 @@ class AudioSource : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class AudioSystem;
 
     struct Voice {

@@ -19,7 +19,7 @@ class World;
 // reads the time of the next sample to be mixed, so a sound scheduled at any time the game
 // reads lands on its exact sample.
 class AudioSystem : public System {
-  public:
+public:
     static constexpr int kDefaultSampleRate = 48000;
 
     AudioSystem(World& world, std::unique_ptr<AudioOutput> output = nullptr);
@@ -46,7 +46,7 @@ class AudioSystem : public System {
     void Render() override;
     void Shutdown() override;
 
-  private:
+private:
     friend class AudioSource;
     friend class AudioListener;
 

@@ -27,7 +27,7 @@ size_t At(double seconds) {
 // A two-pole resonant band-pass (constant peak gain): the shape of a metal ring, a body
 // thump or a vowel formant.
 class BandPass {
-  public:
+public:
     BandPass(double centre, double q) {
         const double w = kTwoPi * centre / kRate;
         const double alpha = std::sin(w) / (2.0 * q);
@@ -46,40 +46,40 @@ class BandPass {
         return static_cast<float>(y);
     }
 
-  private:
+private:
     double b0_, b2_, a1_, a2_;
     double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
 // A one-pole low-pass whose cut-off may move while it runs.
 class LowPass {
-  public:
+public:
     float operator()(float x, double cutoff) {
         const double a = 1.0 - std::exp(-kTwoPi * cutoff / kRate);
         y_ += a * (x - y_);
         return static_cast<float>(y_);
     }
 
-  private:
+private:
     double y_ = 0.0;
 };
 
 // Three low-passes in a row: the steep roll-off that makes noise rumble instead of hiss.
 class SteepLowPass {
-  public:
+public:
     float operator()(float x, double cutoff) { return c_(b_(a_(x, cutoff), cutoff), cutoff); }
 
-  private:
+private:
     LowPass a_, b_, c_;
 };
 
 // White noise in -1..1 from a fixed seed, so every build of a clip is the same clip.
 class Noise {
-  public:
+public:
     explicit Noise(std::uint64_t seed) : random_(seed) {}
     float operator()() { return random_.Range(-1.0f, 1.0f); }
 
-  private:
+private:
     Random random_;
 };
 

@@ -13,7 +13,7 @@ namespace engine {
 // game. Each call builds a fresh clip (the same samples every time: the noise comes from a
 // fixed seed), so callers build each once and share it. Loops are seamless.
 class GeneratedSounds {
-  public:
+public:
     static constexpr int kSampleRate = 48000;
 
     static std::shared_ptr<const AudioClip> RifleShot();       // sharp crack, short room tail

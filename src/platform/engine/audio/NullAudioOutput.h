@@ -6,14 +6,14 @@ namespace engine {
 
 // Drops every frame but counts them, so the audio clock runs headless as it would on a device.
 class NullAudioOutput : public AudioOutput {
-  public:
+public:
     explicit NullAudioOutput(int sampleRate = 48000) : AudioOutput(sampleRate) {}
     void Write(std::span<const float> stereoFrames) override {
         framesWritten_ += static_cast<std::int64_t>(stereoFrames.size() / 2);
     }
     std::int64_t framesWritten() const { return framesWritten_; }
 
-  private:
+private:
     std::int64_t framesWritten_ = 0;
 };
 

@@ -11,7 +11,7 @@ namespace engine {
 // Sound in a RIFF WAVE file: written as 32-bit float PCM, so every mixed sample comes back
 // exactly; read from 16-bit integer or 32-bit float PCM.
 class WavFile {
-  public:
+public:
     struct Data {
         int channels = 0;
         int sampleRate = 0;

@@ -13,7 +13,7 @@ class Log;
 // write, so the file is whole even if the program stops without closing it. A file that
 // cannot be opened is reported and the output then drops its frames like the null output.
 class WavFileOutput : public AudioOutput {
-  public:
+public:
     WavFileOutput(std::string path, Log* log, int sampleRate = 48000);
     ~WavFileOutput() override;
 
@@ -22,7 +22,7 @@ class WavFileOutput : public AudioOutput {
     void Write(std::span<const float> stereoFrames) override;
     void Close() override;
 
-  private:
+private:
     std::string path_;
     Log* log_;
     std::ofstream file_;

@@ -15,7 +15,7 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 // over the ones before it. A far clip plane at or inside the near one draws no objects, which
 // is how a camera is blanked without disabling it.
 class Camera : public Component {
-  public:
+public:
     struct Ray {
         Vec3 origin{0.0f};
         Vec3 direction{0.0f, 0.0f, 1.0f};

@@ -11,7 +11,7 @@ enum class LightType { Directional, Point, Spot };
 // far; point and spot lights reach range units, a spot within spotAngle degrees (the whole
 // cone) about +Z. Lights while enabled and active.
 class Light : public Component {
-  public:
+public:
     LightType type = LightType::Point;
     Vec4 color{1.0f};
     float intensity = 1.0f;

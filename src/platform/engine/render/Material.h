@@ -21,7 +21,7 @@ enum class Shading { Lit, Unlit, Additive, Transparent, Sky };
 // "_SkyTint" (zenith), "_HorizonColor", "_GroundColor", "_SunColor" and "_Exposure".
 // Materials are shared between renderers until one asks for its own copy.
 class Material {
-  public:
+public:
     explicit Material(std::string name, Shading shading = Shading::Lit);
     // A sky: a gradient from the ground through the horizon to the zenith, with a sun.
     static std::shared_ptr<Material> Sky(std::string name, const Vec4& zenith, const Vec4& horizon,
@@ -51,7 +51,7 @@ class Material {
 
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
 
-  private:
+private:
     Shading shading_;
     int renderQueue_ = -1;
     std::map<std::string, Vec4, std::less<>> colors_;

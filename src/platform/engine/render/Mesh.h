@@ -26,7 +26,7 @@ struct Bounds {
 // clockwise. Changing the arrays needs MarkChanged, which bumps the version the renderer
 // compares to re-upload.
 class Mesh {
-  public:
+public:
     static std::shared_ptr<Mesh> Create(PrimitiveShape shape);
     static const char* ShapeName(PrimitiveShape shape);
 
@@ -49,7 +49,7 @@ class Mesh {
     // ray hit reports them); false for a triangle that does not exist.
     bool TextureCoordAt(int triangle, const Vec3& barycentric, Vec2* uv) const;
 
-  private:
+private:
     Bounds bounds_;
     std::uint32_t version_ = 0;
 };

@@ -13,7 +13,7 @@ namespace engine {
 // Shown while enabled and active, like any component; hiding the muzzle flash is disabling its
 // renderer.
 class MeshRenderer : public Component {
-  public:
+public:
     // Uses the world's shared mesh of that shape.
     void SetShape(PrimitiveShape shape);
     void SetMesh(std::shared_ptr<Mesh> mesh);
@@ -35,7 +35,7 @@ class MeshRenderer : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Material> material_;
     std::optional<PrimitiveShape> shape_;

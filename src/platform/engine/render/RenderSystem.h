@@ -23,7 +23,7 @@ class World;
 // desktop renderer asks it for each frame's RenderFrame (cameras in depth order, each with the
 // items inside its view) and draws that; headless, the same frame can be dumped as text.
 class RenderSystem : public System {
-  public:
+public:
     explicit RenderSystem(World& world) : world_(world) {}
     // The world's render system, made on first use.
     static RenderSystem& Of(World& world);
@@ -46,7 +46,7 @@ class RenderSystem : public System {
     // A new scene starts from the default settings.
     void SceneUnloading() override { settings_ = RenderSettings{}; }
 
-  private:
+private:
     friend class MeshRenderer;
     friend class Camera;
     friend class Light;

@@ -15,7 +15,7 @@ enum class TextureWrapMode { Repeat, Clamp };
 // row 0 at the bottom as the renderer uploads them. Changes reach the screen on Apply, which
 // bumps the version the renderer compares before uploading again.
 class Texture2D {
-  public:
+public:
     static constexpr int kMaxSize = 4096;
 
     // Sizes are kept to 1..kMaxSize.
@@ -39,7 +39,7 @@ class Texture2D {
     std::uint32_t version() const { return version_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
-  private:
+private:
     int Wrap(int v, int size) const;
 
     int width_;

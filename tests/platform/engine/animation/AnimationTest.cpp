@@ -12,7 +12,7 @@ namespace {
 
 // Counts the calls of the handlers an animation event can name.
 class EventCounter : public engine::Component {
-  public:
+public:
     int hits = 0;
     int others = 0;
     void Awake() override {
@@ -32,7 +32,7 @@ std::shared_ptr<const AnimationClip> Clip(std::string name, float length, WrapMo
 }
 
 class AnimationTest : public ::testing::Test {
-  protected:
+protected:
     testing_support::TestWorld world;
     engine::GameObject* object = world.CreateObject("Weapon");
     Animation* animation = object->AddComponent<Animation>();

@@ -48,7 +48,7 @@ std::shared_ptr<const AnimatorController> EnemyController() {
 }
 
 class AnimatorTest : public ::testing::Test {
-  protected:
+protected:
     testing_support::TestWorld world;
     engine::GameObject* object = world.CreateObject("Enemy");
     engine::Animator* animator = object->AddComponent<engine::Animator>();

@@ -29,7 +29,7 @@ std::shared_ptr<const AudioClip> Ramp(int frames) {
 
 // A world whose mix goes to a WAV file, with a listener at the origin and one source.
 class AudioMixTest : public ::testing::Test {
-  protected:
+protected:
     AudioMixTest() {
         path = (std::filesystem::path(::testing::TempDir()) /
                 (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +

@@ -15,7 +15,7 @@ using engine::Vec3;
 namespace {
 
 class RenderFrameTest : public ::testing::Test {
-  protected:
+protected:
     RenderFrameTest() {
         auto* go = world.CreateObject("Main Camera");
         go->SetTag("MainCamera");
