@@ -112,6 +112,13 @@ std::vector<std::string> DataNode::Keys() const {
     return out;
 }
 
+bool DataNode::ExpectObject(std::string_view what) const {
+    if (IsObject()) return true;
+    Problem("expected " + std::string(what) + ", found " +
+            (value_ == nullptr ? std::string("nothing") : Describe(*value_)));
+    return false;
+}
+
 void DataNode::AllowOnly(std::initializer_list<std::string_view> known) const {
     if (value_ == nullptr || !value_->is_object()) return;
     for (auto it = value_->begin(); it != value_->end(); ++it) {

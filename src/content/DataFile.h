@@ -47,6 +47,10 @@ public:
     bool IsText() const { return value_ != nullptr && value_->is_string(); }
     bool IsNumber() const { return value_ != nullptr && value_->is_number(); }
     bool IsArray() const { return value_ != nullptr && value_->is_array(); }
+    bool IsObject() const { return value_ != nullptr && value_->is_object(); }
+    // True when this is an object; otherwise records one problem saying what was expected,
+    // instead of one "missing" for every field read from it.
+    bool ExpectObject(std::string_view what) const;
 
     // Members and elements. A missing one is only reported when it is read.
     DataNode operator[](std::string_view key) const;

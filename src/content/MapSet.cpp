@@ -39,6 +39,7 @@ public:
     explicit ShapeReader(const DataNode& styles) {
         for (const std::string& name : styles.Keys()) {
             DataNode node = styles[name];
+            if (!node.ExpectObject("a style {shape, size, colour, surface, ...}")) continue;
             node.AllowOnly({"shape", "size", "rot", "colour", "layer", "tag", "collider", "visible",
                             "surface"});
             Style style;
@@ -49,6 +50,7 @@ public:
     }
 
     void Read(const DataNode& node, std::vector<Shape>& out) const {
+        if (!node.ExpectObject("a shape {name, shape, pos, size, ...}")) return;
         node.AllowOnly({"name", "style", "shape", "pos", "size", "rot", "colour", "layer", "tag",
                         "collider", "visible", "surface", "repeat"});
         Shape s;
@@ -175,6 +177,7 @@ private:
                 items.erase(items.begin() + 3, items.end());
             }
             for (const DataNode& item : items) {
+                if (!item.ExpectObject("a repeat {count, step}")) continue;
                 item.AllowOnly({"count", "step"});
                 axes.push_back({item["count"].Int(1, 1, kMaxCopies), item["step"].Vec3({0, 0, 0})});
             }
@@ -215,10 +218,11 @@ std::string MissionList(const std::vector<int>& missions) {
 
 // The named objects of one kind in an area ("blocks" or "barrels"): each must be one the
 // scene table knows, in the area the table puts it; each the table puts in this area must be
-// there.
-void ReadGroups(const DataNode& node, MapArea area, const ShapeReader& reader,
-                const std::array<AreaObject, 11>* blocks, const std::array<AreaObject, 9>* barrels,
-                std::vector<ShapeGroup>& out) {
+// there. Returns how many are missing: that refuses only the missions that use them, not the
+// whole area.
+int ReadGroups(const DataNode& node, MapArea area, const ShapeReader& reader,
+               const std::array<AreaObject, 11>* blocks, const std::array<AreaObject, 9>* barrels,
+               std::vector<ShapeGroup>& out) {
     auto known = [&](std::string_view name) -> const AreaObject* {
         if (blocks != nullptr)
             for (const AreaObject& o : *blocks)
@@ -250,8 +254,10 @@ void ReadGroups(const DataNode& node, MapArea area, const ShapeReader& reader,
         if (g.shapes.empty()) group.Problem(std::string("a ") + what + " needs at least one shape");
         out.push_back(std::move(g));
     }
+    int missing = 0;
     auto require = [&](const AreaObject& o) {
         if (o.area != area || FindNamed(out, o.name) != nullptr) return;
+        ++missing;
         std::vector<int> users;
         for (int m = 1; m <= kMissionCount; ++m) {
             MissionScene s = *SceneOfMission(m);
@@ -266,20 +272,25 @@ void ReadGroups(const DataNode& node, MapArea area, const ShapeReader& reader,
     if (barrels != nullptr)
         for (const AreaObject& o : *barrels)
             require(o);
+    return missing;
 }
 
-void ReadArea(const DataNode& node, const ShapeReader& reader, AreaMap& area) {
-    node.AllowOnly({"title", "shapes", "blocks", "barrels", "posts", "starts"});
+// Reads one area; returns the number of its blocks and barrel groups that are missing.
+int ReadArea(const DataNode& node, const ShapeReader& reader, AreaMap& area) {
     area.present = true;
+    if (!node.ExpectObject("a map area {title, shapes, blocks, barrels, posts, starts}")) return 0;
+    node.AllowOnly({"title", "shapes", "blocks", "barrels", "posts", "starts"});
     area.title = node["title"].String(std::string(AreaName(area.area)));
     for (const DataNode& shape : node["shapes"].Items())
         reader.Read(shape, area.shapes);
     if (area.shapes.empty()) node["shapes"].Problem("a map area needs at least one shape");
-    ReadGroups(node["blocks"], area.area, reader, &kBlocks, nullptr, area.blocks);
-    ReadGroups(node["barrels"], area.area, reader, nullptr, &kBarrelGroups, area.barrelGroups);
+    int missing = ReadGroups(node["blocks"], area.area, reader, &kBlocks, nullptr, area.blocks);
+    missing +=
+        ReadGroups(node["barrels"], area.area, reader, nullptr, &kBarrelGroups, area.barrelGroups);
     DataNode posts = node["posts"];
     for (const std::string& name : posts.Keys()) {
         DataNode p = posts[name];
+        if (!p.ExpectObject("an enemy post {pos, yaw, kind}")) continue;
         p.AllowOnly({"pos", "yaw", "kind"});
         area.posts.push_back({name, ShapeReader::ReadPosition(p["pos"]),
                               p["yaw"].Float(0, -360, 360),
@@ -289,11 +300,13 @@ void ReadArea(const DataNode& node, const ShapeReader& reader, AreaMap& area) {
     DataNode starts = node["starts"];
     for (const std::string& name : starts.Keys()) {
         DataNode s = starts[name];
+        if (!s.ExpectObject("a player start {pos, yaw}")) continue;
         s.AllowOnly({"pos", "yaw"});
         area.starts.push_back(
             {name, ShapeReader::ReadPosition(s["pos"]), s["yaw"].Float(0, -360, 360)});
     }
     if (area.starts.empty()) starts.Problem("a map area needs at least one player start");
+    return missing;
 }
 
 }  // namespace
@@ -347,8 +360,9 @@ MapSet MapSet::Load(DataFile& file) {
     for (MapArea a : kMapAreas) {
         std::size_t i = static_cast<std::size_t>(a);
         before = problems.messages().size();
+        std::size_t missing = 0;
         if (areas.Has(AreaName(a))) {
-            ReadArea(areas[AreaName(a)], reader, set.areas[i]);
+            missing = static_cast<std::size_t>(ReadArea(areas[AreaName(a)], reader, set.areas[i]));
         } else if (areas.exists()) {
             std::vector<int> users;
             for (int m = 1; m <= kMissionCount; ++m)
@@ -356,7 +370,7 @@ MapSet MapSet::Load(DataFile& file) {
             areas.Problem("missing " + std::string(AreaName(a)) + ", the map area of missions " +
                           MissionList(users));
         }
-        set.areaFaulty[i] = problems.messages().size() > before || !set.areas[i].present;
+        set.areaFaulty[i] = problems.messages().size() > before + missing || !set.areas[i].present;
     }
     return set;
 }

@@ -5,12 +5,6 @@
 
 namespace content {
 
-namespace {
-
-using EntryReader = std::function<void(const DataNode& entry, std::size_t index)>;
-
-}  // namespace
-
 MissionSet MissionSet::Load(DataFile& file) {
     MissionSet set;
     set.level_hitPoints.fill(100.0f);
@@ -35,6 +29,7 @@ MissionSet MissionSet::Load(DataFile& file) {
     if (types.exists() && set.enemyTypes.empty()) types.Problem("expected at least one type");
     set.faulty = count() > before;
 
+    using EntryReader = std::function<void(const DataNode& entry, std::size_t index)>;
     set.complete.fill(true);
     // Reads one 30-entry array. A wrong length is one fault of the whole file (the entries can
     // no longer be matched to missions); an entry's problems are faults of its mission.
@@ -68,6 +63,7 @@ MissionSet MissionSet::Load(DataFile& file) {
     });
     readArray("spawnLevels", [&](const DataNode& e, std::size_t i) {
         for (const DataNode& enemy : e.Items()) {
+            if (!enemy.ExpectObject("an enemy {post, type}")) continue;
             enemy.AllowOnly({"post", "type"});
             EnemySpawn spawn{enemy["post"].String(""), enemy["type"].String("")};
             if (enemy["type"].IsText() && std::find(set.enemyTypes.begin(), set.enemyTypes.end(),
@@ -82,6 +78,7 @@ MissionSet MissionSet::Load(DataFile& file) {
         }
     });
     readArray("PlayerPositions", [&](const DataNode& e, std::size_t i) {
+        if (!e.ExpectObject("a player position {start} or {pos, yaw}")) return;
         e.AllowOnly({"start", "pos", "yaw"});
         PlayerPlacement& p = set.PlayerPositions[i];
         if (e.Has("start") == e.Has("pos")) {
@@ -94,6 +91,7 @@ MissionSet MissionSet::Load(DataFile& file) {
         }
     });
     readArray("FinalSniper_Triggers", [&](const DataNode& e, std::size_t i) {
+        if (!e.ExpectObject("a final-shot object {banner, marker, markerHeight}")) return;
         e.AllowOnly({"banner", "marker", "markerHeight"});
         FinalShotObject& f = set.FinalSniper_Triggers[i];
         f.banner = e["banner"].String("FINAL SHOT");
