@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "content/PhysicsLayers.h"
 
@@ -221,18 +222,13 @@ std::string MissionList(const std::vector<int>& missions) {
 // there. Returns how many are missing: that refuses only the missions that use them, not the
 // whole area.
 int ReadGroups(const DataNode& node, MapArea area, const ShapeReader& reader,
-               const std::array<AreaObject, 11>* blocks, const std::array<AreaObject, 9>* barrels,
+               std::span<const AreaObject> objects, const char* what,
                std::vector<ShapeGroup>& out) {
     auto known = [&](std::string_view name) -> const AreaObject* {
-        if (blocks != nullptr)
-            for (const AreaObject& o : *blocks)
-                if (o.name == name) return &o;
-        if (barrels != nullptr)
-            for (const AreaObject& o : *barrels)
-                if (o.name == name) return &o;
+        for (const AreaObject& o : objects)
+            if (o.name == name) return &o;
         return nullptr;
     };
-    const char* what = blocks != nullptr ? "blocking object" : "barrel group";
     // An absent list is reported below as the objects it lacks.
     std::vector<std::string> names = node.exists() ? node.Keys() : std::vector<std::string>{};
     for (const std::string& name : names) {
@@ -255,8 +251,8 @@ int ReadGroups(const DataNode& node, MapArea area, const ShapeReader& reader,
         out.push_back(std::move(g));
     }
     int missing = 0;
-    auto require = [&](const AreaObject& o) {
-        if (o.area != area || FindNamed(out, o.name) != nullptr) return;
+    for (const AreaObject& o : objects) {
+        if (o.area != area || FindNamed(out, o.name) != nullptr) continue;
         ++missing;
         std::vector<int> users;
         for (int m = 1; m <= kMissionCount; ++m) {
@@ -265,13 +261,7 @@ int ReadGroups(const DataNode& node, MapArea area, const ShapeReader& reader,
         }
         node.Problem("missing " + std::string(o.name) + ", needed by missions " +
                      MissionList(users));
-    };
-    if (blocks != nullptr)
-        for (const AreaObject& o : *blocks)
-            require(o);
-    if (barrels != nullptr)
-        for (const AreaObject& o : *barrels)
-            require(o);
+    }
     return missing;
 }
 
@@ -284,9 +274,10 @@ int ReadArea(const DataNode& node, const ShapeReader& reader, AreaMap& area) {
     for (const DataNode& shape : node["shapes"].Items())
         reader.Read(shape, area.shapes);
     if (area.shapes.empty()) node["shapes"].Problem("a map area needs at least one shape");
-    int missing = ReadGroups(node["blocks"], area.area, reader, &kBlocks, nullptr, area.blocks);
-    missing +=
-        ReadGroups(node["barrels"], area.area, reader, nullptr, &kBarrelGroups, area.barrelGroups);
+    int missing =
+        ReadGroups(node["blocks"], area.area, reader, kBlocks, "blocking object", area.blocks);
+    missing += ReadGroups(node["barrels"], area.area, reader, kBarrelGroups, "barrel group",
+                          area.barrelGroups);
     DataNode posts = node["posts"];
     for (const std::string& name : posts.Keys()) {
         DataNode p = posts[name];

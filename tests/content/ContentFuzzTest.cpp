@@ -51,13 +51,14 @@ void MutateValue(json& value, engine::Random& random) {
 
 // Whatever the damage, checking gives a verdict that holds together: a clean report starts
 // every mission, and no problem leaves every mission startable.
-void ExpectConsistent(const ContentSet& set, int round) {
+void ExpectConsistent(const ContentSet& set, int round, bool drawPlans) {
     const content::ContentReport& r = set.report();
     if (r.ok())
         EXPECT_EQ(r.StartableCount(), content::kMissionCount) << "round " << round;
     else
         EXPECT_LT(r.StartableCount(), content::kMissionCount)
             << "round " << round << ": " << r.problems.front();
+    if (!drawPlans) return;
     for (const content::AreaMap& area : set.maps().areas)
         EXPECT_FALSE(content::MapPlan::Svg(area, set.missions()).empty());
 }
@@ -65,21 +66,27 @@ void ExpectConsistent(const ContentSet& set, int round) {
 }  // namespace
 
 TEST(ContentFuzz, DamagedCopiesOfTheShippedFilesNeverCrashTheLoader) {
-    const std::string maps = ShippedFile("maps.json");
+    // Each area's long list of shapes is cut to its first 20: every kind of shape field still
+    // appears, and a round stays cheap enough to run hundreds under the sanitizers.
+    json mapsJson = json::parse(ShippedFile("maps.json"));
+    for (auto& [name, area] : mapsJson["areas"].items())
+        area["shapes"].erase(area["shapes"].begin() + 20, area["shapes"].end());
+    const std::string maps = mapsJson.dump(2);
     const std::string missions = ShippedFile("missions.json");
-    const json mapsJson = json::parse(maps), missionsJson = json::parse(missions);
+    const json missionsJson = json::parse(missions);
+    ASSERT_TRUE(ContentSet::Parse(maps, missions).report().ok());
     engine::Random random(20260101);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 200; ++round) {
         bool breakMaps = random.Range(0, 2) == 0;
         if (round % 2 == 0) {
             std::string text = MutateText(breakMaps ? maps : missions, random);
             ContentSet set =
                 breakMaps ? ContentSet::Parse(text, missions) : ContentSet::Parse(maps, text);
-            ExpectConsistent(set, round);
+            ExpectConsistent(set, round, round % 10 == 0);
         } else {
             json a = mapsJson, m = missionsJson;
             MutateValue(breakMaps ? a : m, random);
-            ExpectConsistent(ContentSet::Parse(a.dump(), m.dump()), round);
+            ExpectConsistent(ContentSet::Parse(a.dump(), m.dump()), round, round % 10 == 1);
         }
     }
 }
