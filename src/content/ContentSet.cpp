@@ -63,8 +63,17 @@ ContentSet ContentSet::Check(DataFile& mapsFile, DataFile& missionsFile) {
                      !maps.faulty && !maps.AreaFaulty(scene.area) &&
                      area.FindBlock(scene.block) != nullptr &&
                      area.FindBarrelGroup(scene.barrels) != nullptr;
-        std::string where = " (mission " + std::to_string(n) + " plays in " +
-                            std::string(AreaName(scene.area)) + ")";
+        const std::string mission = "mission " + std::to_string(n);
+        const std::string home(AreaName(scene.area));
+        // A name that belongs to another area, or to none, said so that the designer knows
+        // which of the two files to correct.
+        auto misplaced = [&](const std::string& name, const char* kind, const AreaMap* other) {
+            return other != nullptr ? Quoted(name) + " is " + kind + " of " +
+                                          std::string(AreaName(other->area)) + ", but " + mission +
+                                          " plays in " + home
+                                    : Quoted(name) + " is not " + kind + " of " + home +
+                                          ", where " + mission + " plays";
+        };
         std::size_t before = missionsFile.problems().messages().size();
         // Cross-checks need the mission's entries and its area; their own faults are reported
         // where they were found.
@@ -87,15 +96,11 @@ ContentSet ContentSet::Check(DataFile& mapsFile, DataFile& missionsFile) {
                 player.position = start->position;
                 player.yaw = start->yaw;
                 placed = true;
-            } else if (const AreaMap* other =
-                           OtherAreaWith(maps, scene.area, [&](const AreaMap& a) {
-                               return a.FindStart(player.start) != nullptr;
-                           })) {
-                at.Problem(Quoted(player.start) + " is a start of " +
-                           std::string(AreaName(other->area)) + where);
             } else {
-                at.Problem(Quoted(player.start) + " is not a player start of " +
-                           std::string(AreaName(scene.area)) + where);
+                at.Problem(misplaced(player.start, "a player start",
+                                     OtherAreaWith(maps, scene.area, [&](const AreaMap& a) {
+                                         return a.FindStart(player.start) != nullptr;
+                                     })));
             }
         }
 
@@ -105,14 +110,10 @@ ContentSet ContentSet::Check(DataFile& mapsFile, DataFile& missionsFile) {
             DataNode at = root["spawnLevels"][i][j]["post"];
             const EnemyPost* post = area.FindPost(name);
             if (post == nullptr) {
-                const AreaMap* other = OtherAreaWith(maps, scene.area, [&](const AreaMap& a) {
-                    return a.FindPost(name) != nullptr;
-                });
-                at.Problem(Quoted(name) +
-                           (other != nullptr
-                                ? " is a post of " + std::string(AreaName(other->area))
-                                : " is not an enemy post of " + std::string(AreaName(scene.area))) +
-                           where);
+                at.Problem(misplaced(name, "an enemy post",
+                                     OtherAreaWith(maps, scene.area, [&](const AreaMap& a) {
+                                         return a.FindPost(name) != nullptr;
+                                     })));
                 continue;
             }
             if (!placed) continue;

@@ -85,12 +85,12 @@ TEST(ContentSet, BrokenDataSetsGiveOneMessagePerFaultAndRefuseTheirMissions) {
         {"an unknown post",
          [](json&, json& m) { m["spawnLevels"][1][0]["post"] = "c1_nowhere"; },
          {"missions.json: spawnLevels[1][0].post: \"c1_nowhere\" is not an enemy post of "
-          "chapter1 (mission 2 plays in chapter1)"},
+          "chapter1, where mission 2 plays"},
          {2}},
         {"a post of another area",
          [](json&, json& m) { m["spawnLevels"][1][0]["post"] = "c3_crane_west"; },
-         {"missions.json: spawnLevels[1][0].post: \"c3_crane_west\" is a post of chapter3 "
-          "(mission 2 plays in chapter1)"},
+         {"missions.json: spawnLevels[1][0].post: \"c3_crane_west\" is an enemy post of "
+          "chapter3, but mission 2 plays in chapter1"},
          {2}},
         {"a missing block",
          [](json& a, json&) { a["areas"]["chapter2"]["blocks"].erase("blockC2_3"); },
@@ -120,8 +120,8 @@ TEST(ContentSet, BrokenDataSetsGiveOneMessagePerFaultAndRefuseTheirMissions) {
          [](json&, json& m) {
              m["PlayerPositions"][0] = {{"start", "c1_south"}};
          },
-         {"missions.json: PlayerPositions[0].start: \"c1_south\" is a start of chapter1 (mission "
-          "1 plays in chapter2)"},
+         {"missions.json: PlayerPositions[0].start: \"c1_south\" is a player start of chapter1, "
+          "but mission 1 plays in chapter2"},
          {1}},
         {"an enemy out of range",
          [](json&, json& m) {
