@@ -86,9 +86,9 @@ CollisionFlags CharacterController::Touch(const Vec3& normal) const {
     return CollisionFlags::Sides;
 }
 
-void CharacterController::ReportHit(Collider& other, const Vec3& point, const Vec3& normal,
-                                    const Vec3& direction, float remaining) {
-    ControllerColliderHit hit;
+void CharacterController::Collect(Collider& other, const Vec3& point, const Vec3& normal,
+                                  const Vec3& direction, float remaining) {
+    ControllerColliderHit& hit = pendingHits_.emplace_back();
     hit.controller = this;
     hit.collider = &other;
     hit.rigidbody = other.attachedRigidbody();
@@ -98,6 +98,9 @@ void CharacterController::ReportHit(Collider& other, const Vec3& point, const Ve
     hit.normal = normal;
     hit.moveDirection = direction;
     hit.moveLength = remaining;
+}
+
+void CharacterController::ReportHit(const ControllerColliderHit& hit) {
     std::vector<Component*> receivers;
     for (const auto& c : gameObject().components()) receivers.push_back(c.get());
     for (Component* r : receivers)
@@ -115,24 +118,31 @@ void CharacterController::Depenetrate(Vec3& position) {
     }
 }
 
-Vec3 CharacterController::SlideAlong(Vec3 position, Vec3 motion, bool horizontal) {
+Vec3 CharacterController::SlideAlong(Vec3 position, Vec3 motion, bool horizontal,
+                                     float climbLimit) {
     float walkable = std::cos(slopeLimit_ * math::kDeg2Rad) - kTiny;
     for (int i = 0; i < kSlideIterations; ++i) {
         float length = glm::length(motion);
         if (length < kTiny) break;
         Vec3 direction = motion / length;
-        PhysicsWorld::ShapeHit hit = physics_->SweepCollider(*this, position, position + motion);
+        // Swept a skin's width further, so a surface just beyond the move still holds the
+        // character off by that much.
+        const float reach = length + skinWidth_;
+        PhysicsWorld::ShapeHit hit =
+            physics_->SweepCollider(*this, position, position + direction * reach);
         if (!hit.hit) {
             position += motion;
             break;
         }
-        float travel = std::max(0.0f, hit.fraction * length - skinWidth_);
-        position += direction * travel;
+        float contact = hit.fraction * reach;
+        float travel = std::min(contact, length);
+        float gap = (contact - travel) * std::max(0.0f, -glm::dot(direction, hit.normal));
+        position += direction * travel + hit.normal * std::max(0.0f, skinWidth_ - gap);
         moveFlags_ = moveFlags_ | Touch(hit.normal);
-        ReportHit(*hit.collider, hit.point, hit.normal, direction, length - travel);
+        Collect(*hit.collider, hit.point, hit.normal, direction, length - travel);
         Vec3 rest = direction * (length - travel);
         Vec3 normal = hit.normal;
-        if (horizontal && normal.y < walkable) {
+        if (horizontal && (normal.y < walkable || hit.point.y > climbLimit)) {
             // A wall (or the edge of a step too high to climb) only turns the move aside: it
             // never lifts the character.
             normal.y = 0.0f;
@@ -141,6 +151,47 @@ Vec3 CharacterController::SlideAlong(Vec3 position, Vec3 motion, bool horizontal
         }
         float into = glm::dot(rest, normal);
         motion = into < 0.0f ? rest - normal * into : rest;
+    }
+    return position;
+}
+
+Vec3 CharacterController::Attempt(Vec3 position, const Vec3& motion, bool step) {
+    moveFlags_ = CollisionFlags::None;
+    pendingHits_.clear();
+    rose_ = false;
+    landedWalkable_ = true;
+    // Up by the step offset, across, then down again by as much (and by any fall): a step no
+    // higher than the offset is climbed, a ledge is stepped off.
+    Vec3 across{motion.x, 0.0f, motion.z};
+    const float climbLimit = position.y - ScaledHalfSegment() - ScaledRadius() + stepOffset_;
+    float rise = 0.0f;
+    if (step && glm::length(across) > kTiny && stepOffset_ > 0.0f) {
+        PhysicsWorld::ShapeHit up =
+            physics_->SweepCollider(*this, position, position + math::kUp * stepOffset_);
+        rise = up.hit ? std::max(0.0f, up.fraction * stepOffset_ - skinWidth_) : stepOffset_;
+        position.y += rise;
+        rose_ = rise > 0.0f;
+    }
+    position = SlideAlong(position, across, true, climbLimit);
+    if (motion.y > 0.0f)
+        position = SlideAlong(position, Vec3{0.0f, motion.y, 0.0f}, false, climbLimit);
+
+    float down = rise + std::max(0.0f, -motion.y);
+    float probe = down + 2.0f * skinWidth_;
+    PhysicsWorld::ShapeHit ground =
+        physics_->SweepCollider(*this, position, position - math::kUp * probe);
+    if (!ground.hit) {
+        position.y -= down;
+        return position;
+    }
+    float gap = ground.fraction * probe;
+    float travel = std::min(std::max(0.0f, gap - skinWidth_), down);
+    position.y -= travel;
+    if (gap - travel <= 2.0f * skinWidth_) {
+        CollisionFlags touch = Touch(ground.normal);
+        landedWalkable_ = touch == CollisionFlags::Below;
+        moveFlags_ = moveFlags_ | touch;
+        Collect(*ground.collider, ground.point, ground.normal, math::kDown, down - travel);
     }
     return position;
 }
@@ -154,44 +205,23 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     physics_->Sync(false);
     if (!actor_.inWorld) return flags_;
 
-    moveFlags_ = CollisionFlags::None;
     const Vec3 start = WorldCenter();
-    Vec3 position = start;
-    Depenetrate(position);
-
-    // Up by the step offset, across, then down again by as much (and by any fall): a step no
-    // higher than the offset is climbed, a ledge is stepped off.
-    Vec3 across{motion.x, 0.0f, motion.z};
-    float rise = 0.0f;
-    if (glm::length(across) > kTiny && stepOffset_ > 0.0f) {
-        PhysicsWorld::ShapeHit up =
-            physics_->SweepCollider(*this, position, position + math::kUp * stepOffset_);
-        rise = up.hit ? std::max(0.0f, up.fraction * stepOffset_ - skinWidth_) : stepOffset_;
-        position.y += rise;
+    Vec3 origin = start;
+    Depenetrate(origin);
+    Vec3 position = Attempt(origin, motion, true);
+    if (!landedWalkable_ && rose_) {
+        // The step up ended on something too steep to stand on (the edge of a step higher
+        // than the offset): the move goes ahead as if there were no stepping.
+        position = Attempt(origin, motion, false);
     }
-    position = SlideAlong(position, across, true);
-    if (motion.y > 0.0f) position = SlideAlong(position, Vec3{0.0f, motion.y, 0.0f}, false);
-
-    float down = rise + std::max(0.0f, -motion.y);
-    float probe = down + 2.0f * skinWidth_;
-    PhysicsWorld::ShapeHit ground =
-        physics_->SweepCollider(*this, position, position - math::kUp * probe);
-    if (ground.hit) {
-        float gap = ground.fraction * probe;
-        float travel = std::min(std::max(0.0f, gap - skinWidth_), down);
-        position.y -= travel;
-        if (gap - travel <= 2.0f * skinWidth_) {
-            moveFlags_ = moveFlags_ | Touch(ground.normal);
-            ReportHit(*ground.collider, ground.point, ground.normal, math::kDown, down - travel);
-        }
-    } else {
-        position.y -= down;
-    }
-
     Place(position, true);
     float dt = world().time().deltaTime();
     velocity_ = dt > 0.0f ? (position - start) / dt : Vec3{0.0f};
     flags_ = moveFlags_;
+    // Handlers see the character where it ended, and may move it again.
+    std::vector<ControllerColliderHit> hits;
+    hits.swap(pendingHits_);
+    for (const ControllerColliderHit& hit : hits) ReportHit(hit);
     return flags_;
 }
 

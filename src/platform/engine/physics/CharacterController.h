@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/ControllerColliderHit.h"
 
 namespace engine {
 
@@ -59,12 +61,17 @@ private:
     Vec3 WorldCenter() const;
     float ScaledRadius() const;
     float ScaledHalfSegment() const;
-    Vec3 SlideAlong(Vec3 from, Vec3 motion, bool horizontal);
+    // Slides from a centre along a motion. Across the ground, a surface touched higher than
+    // climbLimit (world height) is a wall however it slopes.
+    Vec3 SlideAlong(Vec3 from, Vec3 motion, bool horizontal, float climbLimit);
     void Depenetrate(Vec3& position);
     // Puts the capsule (and, unless only probing, the transform) at a world centre.
     void Place(const Vec3& worldCenter, bool moveTransform);
-    void ReportHit(Collider& other, const Vec3& point, const Vec3& normal,
-                   const Vec3& direction, float remaining);
+    // One try at a move from a centre, with or without stepping up; returns the new centre.
+    Vec3 Attempt(Vec3 position, const Vec3& motion, bool step);
+    void Collect(Collider& other, const Vec3& point, const Vec3& normal, const Vec3& direction,
+                 float remaining);
+    void ReportHit(const ControllerColliderHit& hit);
     CollisionFlags Touch(const Vec3& normal) const;
 
     Vec3 center_{0.0f};
@@ -76,7 +83,11 @@ private:
     float skinWidth_ = 0.08f;
     float fallSpeed_ = 0.0f;  // SimpleMove's gravity
     CollisionFlags flags_ = CollisionFlags::None;
-    CollisionFlags moveFlags_ = CollisionFlags::None;  // gathered during a Move
+    // Gathered during a Move and told once it is settled.
+    CollisionFlags moveFlags_ = CollisionFlags::None;
+    std::vector<ControllerColliderHit> pendingHits_;
+    bool rose_ = false;
+    bool landedWalkable_ = true;
 };
 
 }  // namespace engine

@@ -110,6 +110,7 @@ void ContactTracker::Update(btDispatcher& dispatcher) {
     }
     std::vector<std::pair<Phase, Pair>> events;
     for (Pair& pair : now) {
+        pair.dormant = pair.dormant || (Asleep(*pair.a) && Asleep(*pair.b));
         auto it = std::lower_bound(pairs_.begin(), pairs_.end(), pair.key,
                                    [](const Pair& p, std::uint64_t k) { return p.key < k; });
         bool known = it != pairs_.end() && it->key == pair.key;

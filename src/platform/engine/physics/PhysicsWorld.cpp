@@ -774,10 +774,10 @@ public:
                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() *
                                           r.m_hitNormalLocal;
         Vec3 normal = math::NormalizedOrZero(ToVec3(n));
-        // Something the shape already touches or overlaps at its start, or is leaving, does
-        // not stop it.
-        if (r.m_hitFraction <= 0.0f || glm::dot(normal, direction_) >= 0.0f ||
-            (self_ == nullptr && c->ContainsPoint(from_)))
+        // What the shape is leaving never stops it. A cast is not stopped by what it overlaps
+        // at its start either; a character is, by what it touches and moves into.
+        if (glm::dot(normal, direction_) >= 0.0f ||
+            (self_ == nullptr && (r.m_hitFraction <= 0.0f || c->ContainsPoint(from_))))
             return m_closestHitFraction;
         best = Found{c, r.m_hitFraction, ToVec3(r.m_hitPointLocal), normal,
                      actor->collider != nullptr ? part : -1};

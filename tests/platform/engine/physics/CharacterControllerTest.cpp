@@ -119,9 +119,11 @@ TEST_F(ControllerScene, OnlyLayersItCollidesWithBlockIt) {
 
 TEST_F(ControllerScene, SimpleMoveFallsUnderGravityAndLands) {
     controller->transform().SetPosition({0, 5, 0});
+    controller->SimpleMove({1, 0, 0});
+    EXPECT_FALSE(controller->isGrounded());
     for (int i = 0; i < 100 && !controller->isGrounded(); ++i) {
-        controller->SimpleMove({1, 0, 0});
         scene.StepFrames(1);
+        controller->SimpleMove({1, 0, 0});
     }
     EXPECT_TRUE(controller->isGrounded());
     EXPECT_NEAR(feet().y, 0.08f, 0.03f);

@@ -7,13 +7,18 @@ namespace {
 using engine::Vec3;
 using physics_test::PhysicsScene;
 
+// A limb: a capsule 0.6 m long, or a box as wide as a chest.
 engine::Rigidbody* Part(PhysicsScene& scene, const char* name, const Vec3& position,
-                        engine::Transform* parent) {
+                        engine::Transform* parent, bool box = false) {
     engine::GameObject* go = scene.CreateObject(name, parent);
     go->transform().SetPosition(position);
-    auto* capsule = go->AddComponent<engine::CapsuleCollider>();
-    capsule->SetRadius(0.15f);
-    capsule->SetHeight(0.6f);
+    if (box) {
+        go->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 0.6f, 0.3f});
+    } else {
+        auto* capsule = go->AddComponent<engine::CapsuleCollider>();
+        capsule->SetRadius(0.15f);
+        capsule->SetHeight(0.6f);
+    }
     return go->AddComponent<engine::Rigidbody>();
 }
 
@@ -29,7 +34,7 @@ TEST(Joints, AThreePartRagdollHoldsTogetherAndSettles) {
     scene.Ground();
     // A chest, an upper arm hanging from its shoulder and a forearm from the elbow, built as
     // a hierarchy the way an enemy's bones are, then dropped from a slant.
-    engine::Rigidbody* chest = Part(scene, "Chest", {0, 2.0f, 0}, nullptr);
+    engine::Rigidbody* chest = Part(scene, "Chest", {0, 2.0f, 0}, nullptr, true);
     engine::Rigidbody* upper = Part(scene, "UpperArm", {0, 1.4f, 0}, &chest->transform());
     engine::Rigidbody* lower = Part(scene, "LowerArm", {0, 0.8f, 0}, &upper->transform());
     chest->transform().SetRotation(engine::math::Euler(0, 0, 30));
@@ -62,9 +67,9 @@ TEST(Joints, AThreePartRagdollHoldsTogetherAndSettles) {
     EXPECT_GE(elbow->angle(), -10.0f - 3.0f);
     EXPECT_LE(elbow->angle(), 120.0f + 3.0f);
     for (engine::Rigidbody* part : {chest, upper, lower}) {
-        EXPECT_LT(glm::length(part->velocity()), 0.1f) << part->gameObject().name();
+        EXPECT_LT(glm::length(part->velocity()), 0.05f) << part->gameObject().name();
         EXPECT_GT(part->transform().position().y, 0.1f) << part->gameObject().name();
-        EXPECT_LT(part->transform().position().y, 0.4f) << part->gameObject().name();
+        EXPECT_LT(part->transform().position().y, 0.5f) << part->gameObject().name();
     }
 }
 
