@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-int AxisIndex(CapsuleAxis axis) { return static_cast<int>(axis); }
+int AxisIndex(CapsuleAxis axis) {
+    return static_cast<int>(axis);
+}
 
 // Radius and half the length of the straight middle part, in world units.
 void Dimensions(float radius, float height, CapsuleAxis direction, const Vec3& scale,
@@ -50,9 +52,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vec3& scale)
     float radius = 0.0f, halfSegment = 0.0f;
     Dimensions(radius_, height_, direction_, scale, radius, halfSegment);
     switch (direction_) {
-        case CapsuleAxis::X: return std::make_unique<btCapsuleShapeX>(radius, 2.0f * halfSegment);
-        case CapsuleAxis::Z: return std::make_unique<btCapsuleShapeZ>(radius, 2.0f * halfSegment);
-        case CapsuleAxis::Y: break;
+        case CapsuleAxis::X:
+            return std::make_unique<btCapsuleShapeX>(radius, 2.0f * halfSegment);
+        case CapsuleAxis::Z:
+            return std::make_unique<btCapsuleShapeZ>(radius, 2.0f * halfSegment);
+        case CapsuleAxis::Y:
+            break;
     }
     return std::make_unique<btCapsuleShape>(radius, 2.0f * halfSegment);
 }

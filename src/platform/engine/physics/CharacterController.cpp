@@ -18,9 +18,13 @@ constexpr int kSlideIterations = 4;
 constexpr int kDepenetrationIterations = 4;
 constexpr float kTiny = 1e-5f;
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-float PositiveOr(float v, float old) { return std::isfinite(v) && v > 0.0f ? v : old; }
+float PositiveOr(float v, float old) {
+    return std::isfinite(v) && v > 0.0f ? v : old;
+}
 
 }  // namespace
 
@@ -48,9 +52,13 @@ void CharacterController::SetSlopeLimit(float degrees) {
     slopeLimit_ = std::isfinite(degrees) ? math::Clamp(degrees, 0.0f, 90.0f) : slopeLimit_;
 }
 
-void CharacterController::SetSkinWidth(float width) { skinWidth_ = PositiveOr(width, skinWidth_); }
+void CharacterController::SetSkinWidth(float width) {
+    skinWidth_ = PositiveOr(width, skinWidth_);
+}
 
-Vec3 CharacterController::WorldCenter() const { return transform().TransformPoint(center_); }
+Vec3 CharacterController::WorldCenter() const {
+    return transform().TransformPoint(center_);
+}
 
 float CharacterController::ScaledRadius() const {
     Vec3 scale = glm::abs(transform().lossyScale());
@@ -75,7 +83,8 @@ bool CharacterController::ContainsPoint(const Vec3& worldPoint) const {
 }
 
 void CharacterController::Place(const Vec3& worldCenter, bool moveTransform) {
-    if (moveTransform) transform().SetPosition(worldCenter - (WorldCenter() - transform().position()));
+    if (moveTransform)
+        transform().SetPosition(worldCenter - (WorldCenter() - transform().position()));
     physics_->PlaceActor(actor_, worldCenter);
 }
 
@@ -102,7 +111,8 @@ void CharacterController::Collect(Collider& other, const Vec3& point, const Vec3
 
 void CharacterController::ReportHit(const ControllerColliderHit& hit) {
     std::vector<Component*> receivers;
-    for (const auto& c : gameObject().components()) receivers.push_back(c.get());
+    for (const auto& c : gameObject().components())
+        receivers.push_back(c.get());
     for (Component* r : receivers)
         if (r->isActiveAndEnabled())
             physics_detail::CallHook(world(), *r, "OnControllerColliderHit",
@@ -202,7 +212,7 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
         return CollisionFlags::None;
     }
     if (!Finite(motion)) return flags_;
-    physics_->Sync(false);
+    physics_->Sync();
     if (!actor_.inWorld) return flags_;
 
     const Vec3 start = WorldCenter();
@@ -221,7 +231,8 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     // Handlers see the character where it ended, and may move it again.
     std::vector<ControllerColliderHit> hits;
     hits.swap(pendingHits_);
-    for (const ControllerColliderHit& hit : hits) ReportHit(hit);
+    for (const ControllerColliderHit& hit : hits)
+        ReportHit(hit);
     return flags_;
 }
 

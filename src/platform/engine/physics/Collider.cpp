@@ -12,7 +12,9 @@ namespace engine {
 Collider::Collider() = default;
 Collider::~Collider() = default;
 
-void Collider::OnEnable() { PhysicsWorld::Of(world()).AddCollider(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Of(world()).AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (physics_ != nullptr) physics_->RemoveCollider(*this);
@@ -54,10 +56,16 @@ void Collider::SetBounciness(float bounciness) {
     ShapeChanged();
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return physics_ != nullptr ? owner_ : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return physics_ != nullptr ? owner_ : nullptr;
+}
 
-int Collider::layer() const { return gameObject().layer(); }
+int Collider::layer() const {
+    return gameObject().layer();
+}
 
-bool Collider::ContainsPoint(const Vec3&) const { return false; }
+bool Collider::ContainsPoint(const Vec3&) const {
+    return false;
+}
 
 }  // namespace engine

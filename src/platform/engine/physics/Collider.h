@@ -73,7 +73,7 @@ private:
     PhysicsActor actor_;  // used while standing alone
     Rigidbody* owner_ = nullptr;
     Vec3 builtScale_{0.0f};
-    std::uint32_t id_ = 0;  // stable order key, given by the world on first use
+    std::uint32_t id_ = 0;           // stable order key, given by the world on first use
     std::uint32_t partVersion_ = 0;  // transform version when last placed in its body
     float friction_ = 0.6f;
     float bounciness_ = 0.0f;

@@ -1,6 +1,7 @@
 #include "platform/engine/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/engine/World.h"
 #include "platform/engine/physics/BulletConvert.h"
@@ -25,16 +26,18 @@ std::uint64_t Key(std::uint32_t ia, std::uint32_t ib) {
 template <class Visit>
 void ForEachReceiver(Collider& c, Visit&& visit) {
     GameObject& own = c.gameObject();
-    std::vector<Component*> receivers;
-    auto gather = [&](GameObject& go) {
-        for (const auto& component : go.components()) receivers.push_back(component.get());
-    };
-    gather(own);
-    if (Rigidbody* body = c.attachedRigidbody(); body != nullptr && &body->gameObject() != &own)
-        gather(body->gameObject());
-    // A handler may disable or destroy others; only those still listening hear the event.
-    for (Component* r : receivers)
-        if (r->isActiveAndEnabled()) visit(*r);
+    GameObject* body =
+        c.attachedRigidbody() != nullptr ? &c.attachedRigidbody()->gameObject() : nullptr;
+    for (GameObject* go : {&own, body == &own ? nullptr : body}) {
+        if (go == nullptr) continue;
+        // Components go only at the end of the frame, so indices hold while handlers add
+        // more; those added now, and any a handler disabled, do not hear this event.
+        const std::size_t count = go->components().size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component& r = *go->components()[i];
+            if (r.isActiveAndEnabled()) visit(r);
+        }
+    }
 }
 
 Vec3 VelocityAt(const Collider& c, const Vec3& point) {
@@ -54,6 +57,7 @@ bool ContactTracker::Asleep(const Collider& c) const {
 }
 
 void ContactTracker::Gather(btDispatcher& dispatcher, std::vector<Pair>& out) const {
+    std::unordered_map<std::uint64_t, std::size_t> index;
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -74,16 +78,18 @@ void ContactTracker::Gather(btDispatcher& dispatcher, std::vector<Pair>& out) co
                 normalOnB = -normalOnB;
             }
             std::uint64_t key = Key(a->id_, b->id_);
-            auto it = std::find_if(out.begin(), out.end(), [&](const Pair& x) { return x.key == key; });
-            if (it == out.end()) {
-                it = out.insert(out.end(), Pair{});
-                it->key = key;
-                it->a = a;
-                it->b = b;
-                it->trigger = a->isTrigger() || b->isTrigger();
+            auto [slot, added] = index.emplace(key, out.size());
+            if (added) {
+                Pair& pair = out.emplace_back();
+                pair.key = key;
+                pair.a = a;
+                pair.b = b;
+                pair.trigger = a->isTrigger() || b->isTrigger();
             }
+            Pair* it = &out[slot->second];
             Vec3 point = (bullet::ToVec3(p.getPositionWorldOnA()) +
-                          bullet::ToVec3(p.getPositionWorldOnB())) * 0.5f;
+                          bullet::ToVec3(p.getPositionWorldOnB())) *
+                         0.5f;
             it->points.push_back(Point{point, normalOnB, p.getDistance()});
             it->impulse += normalOnB * p.getAppliedImpulse();
         }
@@ -102,35 +108,50 @@ void ContactTracker::Update(btDispatcher& dispatcher) {
         if (it != now.end() && it->key == old.key) continue;
         if (Asleep(*old.a) && Asleep(*old.b)) {
             old.dormant = true;
-            now.insert(it, old);
+            now.insert(it, std::move(old));
         } else {
             old.points.clear();
-            exits.push_back(old);
+            exits.push_back(std::move(old));
         }
     }
-    std::vector<std::pair<Phase, Pair>> events;
-    for (Pair& pair : now) {
+    std::vector<std::pair<Phase, std::size_t>> events;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        Pair& pair = now[i];
         pair.dormant = pair.dormant || (Asleep(*pair.a) && Asleep(*pair.b));
         auto it = std::lower_bound(pairs_.begin(), pairs_.end(), pair.key,
                                    [](const Pair& p, std::uint64_t k) { return p.key < k; });
         bool known = it != pairs_.end() && it->key == pair.key;
         if (!known)
-            events.emplace_back(Phase::Enter, pair);
+            events.emplace_back(Phase::Enter, i);
         else if (!pair.dormant)
-            events.emplace_back(Phase::Stay, pair);
+            events.emplace_back(Phase::Stay, i);
     }
-    for (Pair& pair : exits) events.emplace_back(Phase::Exit, pair);
     pairs_ = std::move(now);
-    // Handlers may add, remove or disable colliders: they change pairs_, never this list, and a
-    // collider that has left the simulation hears nothing more.
-    for (auto& [phase, pair] : events)
+    // Handlers may add, remove or disable colliders. What they forget is dropped once every
+    // event has gone out, and a collider that has left the simulation hears nothing more.
+    dispatching_ = true;
+    auto send = [this](const Pair& pair, Phase phase) {
         if (pair.a->physics() == &physics_ && pair.b->physics() == &physics_) Send(pair, phase);
+    };
+    for (auto& [phase, index] : events)
+        send(pairs_[index], phase);
+    for (const Pair& pair : exits)
+        send(pair, Phase::Exit);
+    dispatching_ = false;
+    for (const Collider* c : forgotten_)
+        Forget(*c);
+    forgotten_.clear();
 }
 
 void ContactTracker::Forget(const Collider& collider) {
-    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
-                                [&](const Pair& p) { return p.a == &collider || p.b == &collider; }),
-                 pairs_.end());
+    if (dispatching_) {
+        forgotten_.push_back(&collider);
+        return;
+    }
+    pairs_.erase(
+        std::remove_if(pairs_.begin(), pairs_.end(),
+                       [&](const Pair& p) { return p.a == &collider || p.b == &collider; }),
+        pairs_.end());
 }
 
 void ContactTracker::Send(const Pair& pair, Phase phase) {
@@ -149,9 +170,15 @@ void ContactTracker::SendTrigger(Collider& self, Collider& other, Phase phase) {
     ForEachReceiver(self, [&](Component& r) {
         physics_detail::CallHook(physics_.world(), r, name, [&] {
             switch (phase) {
-                case Phase::Enter: r.OnTriggerEnter(other); break;
-                case Phase::Stay: r.OnTriggerStay(other); break;
-                case Phase::Exit: r.OnTriggerExit(other); break;
+                case Phase::Enter:
+                    r.OnTriggerEnter(other);
+                    break;
+                case Phase::Stay:
+                    r.OnTriggerStay(other);
+                    break;
+                case Phase::Exit:
+                    r.OnTriggerExit(other);
+                    break;
             }
         });
     });
@@ -166,11 +193,12 @@ void ContactTracker::SendCollision(const Pair& pair, bool toA, Phase phase) {
     collision.collider = &other;
     collision.rigidbody = other.attachedRigidbody();
     collision.gameObject = &other.gameObject();
-    collision.transform = collision.rigidbody != nullptr ? &collision.rigidbody->transform()
-                                                         : &other.transform();
+    collision.transform =
+        collision.rigidbody != nullptr ? &collision.rigidbody->transform() : &other.transform();
     const float sign = toA ? 1.0f : -1.0f;  // normals point from b towards a
     for (const Point& p : pair.points)
-        collision.contacts.push_back(ContactPoint{p.point, p.normalOnB * sign, p.separation, &self, &other});
+        collision.contacts.push_back(
+            ContactPoint{p.point, p.normalOnB * sign, p.separation, &self, &other});
     collision.impulse = pair.impulse * sign;
     if (!pair.points.empty()) {
         const Vec3& at = pair.points.front().point;
@@ -180,9 +208,15 @@ void ContactTracker::SendCollision(const Pair& pair, bool toA, Phase phase) {
     ForEachReceiver(self, [&](Component& r) {
         physics_detail::CallHook(physics_.world(), r, name, [&] {
             switch (phase) {
-                case Phase::Enter: r.OnCollisionEnter(collision); break;
-                case Phase::Stay: r.OnCollisionStay(collision); break;
-                case Phase::Exit: r.OnCollisionExit(collision); break;
+                case Phase::Enter:
+                    r.OnCollisionEnter(collision);
+                    break;
+                case Phase::Stay:
+                    r.OnCollisionStay(collision);
+                    break;
+                case Phase::Exit:
+                    r.OnCollisionExit(collision);
+                    break;
             }
         });
     });

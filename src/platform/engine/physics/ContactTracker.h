@@ -10,7 +10,6 @@ class btDispatcher;
 namespace engine {
 
 class Collider;
-class GameObject;
 class PhysicsWorld;
 
 // Turns the contacts Bullet holds after a step into enter, stay and exit events per pair of
@@ -52,6 +51,8 @@ private:
 
     PhysicsWorld& physics_;
     std::vector<Pair> pairs_;
+    std::vector<const Collider*> forgotten_;  // while events go out
+    bool dispatching_ = false;
 };
 
 }  // namespace engine

@@ -48,6 +48,8 @@ void Joint::SetEnableCollision(bool enable) {
     Rebuild();
 }
 
-Vec3 Joint::SecondaryAxis() const { return math::kUp; }
+Vec3 Joint::SecondaryAxis() const {
+    return math::kUp;
+}
 
 }  // namespace engine

@@ -13,7 +13,9 @@ inline constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
 inline constexpr int kIgnoreRaycastLayer = 2;
 inline constexpr LayerMask kDefaultRaycastLayers = kAllLayers & ~(1u << kIgnoreRaycastLayer);
 
-constexpr LayerMask LayerBit(int layer) { return 1u << static_cast<unsigned>(layer & 31); }
+constexpr LayerMask LayerBit(int layer) {
+    return 1u << static_cast<unsigned>(layer & 31);
+}
 
 // Whether queries report trigger colliders.
 enum class QueryTriggers { Ignore, Collide };

@@ -28,11 +28,17 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     return (static_cast<std::uint64_t>(a) << 32) | b;
 }
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < kLayerCount;
+}
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-Vec3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+Vec3 AbsScale(const Transform& t) {
+    return glm::abs(t.lossyScale());
+}
 
 // Where a standalone collider sits in the world: its object's pose, moved to its centre.
 btTransform ColliderPose(const Collider& c, const Vec3& center, bool upright) {
@@ -92,7 +98,9 @@ PhysicsWorld::PhysicsWorld(World& world, PhysicsSettings settings)
     bullet_->dynamics.getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
 }
 
-PhysicsWorld::~PhysicsWorld() { Shutdown(); }
+PhysicsWorld::~PhysicsWorld() {
+    Shutdown();
+}
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
     if (PhysicsWorld* existing = world.FindSystem<PhysicsWorld>()) return *existing;
@@ -102,9 +110,12 @@ PhysicsWorld& PhysicsWorld::Of(World& world) {
 void PhysicsWorld::Shutdown() {
     // Components normally leave on their own as their objects go; whatever is left (a world
     // torn down mid-frame) is cut loose here so no Bullet object outlives its world.
-    for (Joint* j : std::vector<Joint*>(joints_)) RemoveJoint(*j);
-    for (Rigidbody* b : std::vector<Rigidbody*>(bodies_)) RemoveBody(*b);
-    for (Collider* c : std::vector<Collider*>(colliders_)) RemoveCollider(*c);
+    for (Joint* j : std::vector<Joint*>(joints_))
+        RemoveJoint(*j);
+    for (Rigidbody* b : std::vector<Rigidbody*>(bodies_))
+        RemoveBody(*b);
+    for (Collider* c : std::vector<Collider*>(colliders_))
+        RemoveCollider(*c);
     contacts_->Clear();
 }
 
@@ -170,7 +181,7 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
         ignoredPairs_.erase(key);
     for (Collider* c : {&a, &b}) {
         if (c->physics_ != this) continue;
-        PhysicsActor* actor = c->actor_.inWorld ? &c->actor_
+        PhysicsActor* actor = c->actor_.inWorld                        ? &c->actor_
                               : c->owner_ && c->owner_->actor_.inWorld ? &c->owner_->actor_
                                                                        : nullptr;
         if (actor != nullptr) {
@@ -192,12 +203,14 @@ bool PhysicsWorld::IgnoredPair(const PhysicsActor& a, const PhysicsActor& b) con
         if (actor.collider != nullptr) {
             visit(actor.collider->id_);
         } else {
-            for (const Collider* c : actor.body->parts_) visit(c->id_);
+            for (const Collider* c : actor.body->parts_)
+                visit(c->id_);
         }
     };
     bool ignored = false;
     each(a, [&](std::uint32_t ia) {
-        each(b, [&](std::uint32_t ib) { ignored = ignored || ignoredPairs_.count(PairKey(ia, ib)); });
+        each(b,
+             [&](std::uint32_t ib) { ignored = ignored || ignoredPairs_.count(PairKey(ia, ib)); });
     });
     return ignored;
 }
@@ -360,6 +373,7 @@ void PhysicsWorld::AddToBullet(PhysicsActor& actor) {
     actor.syncedVersion = actor.transform->version();
     actor.syncedLayer = actor.transform->gameObject().layer();
     actors_.push_back(&actor);
+    if (actor.collider != nullptr && actor.collider->owner_ != nullptr) riders_.push_back(&actor);
 }
 
 void PhysicsWorld::RemoveFromBullet(PhysicsActor& actor) {
@@ -370,37 +384,36 @@ void PhysicsWorld::RemoveFromBullet(PhysicsActor& actor) {
         bullet_->dynamics.removeCollisionObject(actor.object);
     actor.inWorld = false;
     actors_.erase(std::remove(actors_.begin(), actors_.end(), &actor), actors_.end());
+    riders_.erase(std::remove(riders_.begin(), riders_.end(), &actor), riders_.end());
 }
 
 // --- keeping Bullet in step ---
 
-void PhysicsWorld::Sync(bool beforeStep) {
+void PhysicsWorld::Sync() {
     // Placing colliders may rebuild bodies, and rebuilding may find rescaled colliders.
     for (int pass = 0; pass < 3 && (!dirtyColliders_.empty() || !dirtyBodies_.empty()); ++pass) {
         PlaceColliders();
         std::vector<Rigidbody*> bodies;
         bodies.swap(dirtyBodies_);
-        for (Rigidbody* b : bodies) RebuildBody(*b);
+        for (Rigidbody* b : bodies)
+            RebuildBody(*b);
     }
     if (jointsDirty_) ConnectJoints();
-    if (!beforeStep && world_.transformEpoch() == syncedEpoch_) return;
-    for (size_t i = 0; i < actors_.size(); ++i) {
-        PhysicsActor& actor = *actors_[i];
-        if (beforeStep) {
-            int layer = actor.transform->gameObject().layer();
-            if (layer != actor.syncedLayer) {
-                // Re-adding lets the broadphase pair it again under its new layer. The actor
-                // goes to the end of the list, where this loop still reaches it.
-                RemoveFromBullet(actor);
-                AddToBullet(actor);
-                --i;
-                continue;
-            }
+    if (world_.layerEpoch() != syncedLayerEpoch_) {
+        syncedLayerEpoch_ = world_.layerEpoch();
+        for (PhysicsActor* actor : std::vector<PhysicsActor*>(actors_)) {
+            if (actor->transform->gameObject().layer() == actor->syncedLayer) continue;
+            // Re-adding lets the broadphase pair it again under its new layer.
+            RemoveFromBullet(*actor);
+            AddToBullet(*actor);
         }
-        SyncActor(actor);
+    }
+    if (world_.transformEpoch() != syncedEpoch_) {
+        for (PhysicsActor* actor : actors_)
+            SyncActor(*actor);
+        syncedEpoch_ = world_.transformEpoch();
     }
     if (!dirtyColliders_.empty()) PlaceColliders();
-    syncedEpoch_ = world_.transformEpoch();
 }
 
 void PhysicsWorld::PlaceColliders() {
@@ -455,8 +468,8 @@ void PhysicsWorld::PlaceColliders() {
         bool character = dynamic_cast<CharacterController*>(c) != nullptr;
         bool movable = character || body != nullptr;
         int flags = c->isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
-        flags |= movable ? btCollisionObject::CF_KINEMATIC_OBJECT
-                         : btCollisionObject::CF_STATIC_OBJECT;
+        flags |=
+            movable ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         object.setCollisionFlags(flags);
         object.setCollisionShape(c->shape_.get());
         object.setFriction(c->friction_);
@@ -505,7 +518,12 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
         compound->addChildShape(PartPose(b, *part, part->ShapeCenter()), part->shape_.get());
         part->partVersion_ = part->transform().version();
     }
-    btCollisionShape* shape = compound.get();
+    // One collider centred on the body's own object is the body's shape itself: Bullet then
+    // skips the compound's extra bounding box and dispatch on every contact.
+    const Collider* only = b.parts_.size() == 1 ? b.parts_[0] : nullptr;
+    b.direct_ = only != nullptr && &only->gameObject() == &b.gameObject() &&
+                only->ShapeCenter() == Vec3{0.0f};
+    btCollisionShape* shape = b.direct_ ? only->shape_.get() : compound.get();
     if (b.parts_.empty()) {
         if (!b.empty_) b.empty_ = std::make_unique<btEmptyShape>();
         shape = b.empty_.get();
@@ -545,6 +563,8 @@ void PhysicsWorld::SyncBodyParts(Rigidbody& b) {
             ColliderChanged(part);
             continue;
         }
+        // A part on the body's own object keeps its place in the body as the body moves.
+        if (b.direct_ || &part.gameObject() == &b.gameObject()) continue;
         btTransform pose = PartPose(b, part, part.ShapeCenter());
         if (!SamePose(pose, b.compound_->getChildTransform(i))) {
             b.compound_->updateChildTransform(i, pose, false);
@@ -612,12 +632,12 @@ void PhysicsWorld::ConnectJoints() {
 
         btTransform ownFrame = ToBt(frameRotation, framePosition);
         btTransform world = own->body_->getWorldTransform() * ownFrame;
-        btTransform otherFrame = other != nullptr ? other->body_->getWorldTransform().inverse() * world
-                                                  : world;
-        j->constraint_ = j->Build(*own->body_, other != nullptr ? other->body_.get() : nullptr,
-                                  frameRotation, framePosition,
-                                  bullet::ToQuat(otherFrame.getRotation()),
-                                  ToVec3(otherFrame.getOrigin()));
+        btTransform otherFrame =
+            other != nullptr ? other->body_->getWorldTransform().inverse() * world : world;
+        j->constraint_ =
+            j->Build(*own->body_, other != nullptr ? other->body_.get() : nullptr, frameRotation,
+                     framePosition, bullet::ToQuat(otherFrame.getRotation()),
+                     ToVec3(otherFrame.getOrigin()));
         if (!j->constraint_) continue;
         bullet_->dynamics.addConstraint(j->constraint_.get(), !j->enableCollision_);
         j->builtOwn_ = own;
@@ -640,7 +660,8 @@ void PhysicsWorld::WriteBackBodies() {
     for (Rigidbody* b : bodies_) {
         if (!b->body_ || b->isKinematic_ || !b->actor_.inWorld || !b->body_->isActive()) continue;
         int depth = 0;
-        for (const Transform* t = b->transform().parent(); t != nullptr; t = t->parent()) ++depth;
+        for (const Transform* t = b->transform().parent(); t != nullptr; t = t->parent())
+            ++depth;
         moved.emplace_back(depth, b);
     }
     std::stable_sort(moved.begin(), moved.end(),
@@ -650,12 +671,23 @@ void PhysicsWorld::WriteBackBodies() {
         b->transform().SetPositionAndRotation(ToVec3(pose.getOrigin()),
                                               bullet::ToQuat(pose.getRotation()));
     }
-    for (auto& [depth, b] : moved) b->actor_.syncedVersion = b->transform().version();
+    for (auto& [depth, b] : moved)
+        b->actor_.syncedVersion = b->transform().version();
+    if (moved.empty()) return;
+    // What moved with the bodies (kinematic bodies and triggers below them) follows now, so
+    // the next query need not look at every collider.
+    if (syncedEpoch_ == epochBeforeStep_) {
+        for (Rigidbody* b : bodies_)
+            if (b->actor_.inWorld) SyncActor(b->actor_);
+        for (PhysicsActor* rider : riders_)
+            SyncActor(*rider);
+        syncedEpoch_ = world_.transformEpoch();
+    }
 }
 
 void PhysicsWorld::FixedStep(float step) {
     if (step <= 0.0f) return;
-    Sync(true);
+    Sync();
     for (Rigidbody* b : bodies_) {
         if (!b->body_ || b->isKinematic_ || !b->actor_.inWorld || !b->body_->isActive()) continue;
         btRigidBody& rb = *b->body_;
@@ -664,9 +696,8 @@ void PhysicsWorld::FixedStep(float step) {
         if (w.length() > b->maxAngularVelocity_) w *= b->maxAngularVelocity_ / w.length();
         rb.setAngularVelocity(w);
     }
-    stepping_ = true;
+    epochBeforeStep_ = world_.transformEpoch();
     bullet_->dynamics.stepSimulation(step, 0, step);
-    stepping_ = false;
     for (Rigidbody* b : bodies_) {
         if (!b->body_ || b->isKinematic_ || !b->actor_.inWorld) continue;
         btVector3 w = b->body_->getAngularVelocity();
@@ -687,8 +718,7 @@ int PartOf(const btCollisionWorld::LocalShapeInfo* info) {
 }
 
 const PhysicsActor* ActorOf(const btCollisionObject* object) {
-    return object != nullptr ? static_cast<const PhysicsActor*>(object->getUserPointer())
-                             : nullptr;
+    return object != nullptr ? static_cast<const PhysicsActor*>(object->getUserPointer()) : nullptr;
 }
 
 // Found hits of one cast, before they are turned into RaycastHits.
@@ -715,15 +745,16 @@ public:
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const PhysicsActor* actor = ActorOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
         if (actor == nullptr) return false;
-        return actor->collider == nullptr || physics_.PassesQuery(*actor->collider, mask_, triggers_);
+        return actor->collider == nullptr ||
+               physics_.PassesQuery(*actor->collider, mask_, triggers_);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const PhysicsActor* actor = ActorOf(r.m_collisionObject);
         int part = PartOf(r.m_localShapeInfo);
         Collider* c = physics_.ColliderAt(*actor, actor->body != nullptr ? part : -1);
-        if (c == nullptr || !physics_.PassesQuery(*c, mask_, triggers_) || r.m_hitFraction <= 0.0f ||
-            c->ContainsPoint(from_))
+        if (c == nullptr || !physics_.PassesQuery(*c, mask_, triggers_) ||
+            r.m_hitFraction <= 0.0f || c->ContainsPoint(from_))
             return m_closestHitFraction;
         btVector3 normal = normalInWorld ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() *
@@ -754,22 +785,29 @@ class SweepQuery : public btCollisionWorld::ConvexResultCallback {
 public:
     SweepQuery(const PhysicsWorld& physics, const Vec3& from, const Vec3& to, LayerMask mask,
                QueryTriggers triggers, const PhysicsActor* self)
-        : physics_(physics), from_(from), direction_(to - from), mask_(mask), triggers_(triggers),
+        : physics_(physics),
+          from_(from),
+          direction_(to - from),
+          mask_(mask),
+          triggers_(triggers),
           self_(self) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const PhysicsActor* actor = ActorOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
         if (actor == nullptr || actor == self_) return false;
-        if (self_ != nullptr && !physics_.ignoredPairs_.empty() && physics_.IgnoredPair(*self_, *actor))
+        if (self_ != nullptr && !physics_.ignoredPairs_.empty() &&
+            physics_.IgnoredPair(*self_, *actor))
             return false;
-        return actor->collider == nullptr || physics_.PassesQuery(*actor->collider, mask_, triggers_);
+        return actor->collider == nullptr ||
+               physics_.PassesQuery(*actor->collider, mask_, triggers_);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         const PhysicsActor* actor = ActorOf(r.m_hitCollisionObject);
         int part = PartOf(r.m_localShapeInfo);
         Collider* c = physics_.ColliderAt(*actor, actor->body != nullptr ? part : -1);
-        if (c == nullptr || !physics_.PassesQuery(*c, mask_, triggers_)) return m_closestHitFraction;
+        if (c == nullptr || !physics_.PassesQuery(*c, mask_, triggers_))
+            return m_closestHitFraction;
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() *
                                           r.m_hitNormalLocal;
@@ -807,7 +845,8 @@ void PhysicsWorld::FillHit(RaycastHit& hit, Collider& c, const Vec3& point, cons
     hit.rigidbody = c.attachedRigidbody();
     hit.transform = hit.rigidbody != nullptr ? &hit.rigidbody->transform() : &c.transform();
     auto* mesh = dynamic_cast<MeshCollider*>(&c);
-    if (mesh == nullptr || !mesh->mesh() || triangle < 0 || triangle >= mesh->mesh()->triangleCount())
+    if (mesh == nullptr || !mesh->mesh() || triangle < 0 ||
+        triangle >= mesh->mesh()->triangleCount())
         return;
     const CollisionMesh& m = *mesh->mesh();
     std::uint32_t i0 = m.indices[3 * triangle], i1 = m.indices[3 * triangle + 1],
@@ -846,13 +885,13 @@ bool CastEnd(const Vec3& origin, const Vec3& direction, float& maxDistance, Vec3
 RaycastHit PhysicsWorld::CastRay(const Vec3& from, const Vec3& to, LayerMask mask,
                                  QueryTriggers triggers) {
     RaycastHit hit;
-    Sync(false);
+    Sync();
     RayQuery query(*this, from, to, mask, triggers, false);
     bullet_->dynamics.rayTest(ToBt(from), ToBt(to), query);
     if (query.found.empty()) return hit;
-    const Found& best = *std::min_element(
-        query.found.begin(), query.found.end(),
-        [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
+    const Found& best =
+        *std::min_element(query.found.begin(), query.found.end(),
+                          [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
     FillHit(hit, *best.collider, best.point, best.normal, best.fraction * glm::length(to - from),
             best.triangle);
     return hit;
@@ -877,11 +916,12 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     std::vector<RaycastHit> hits;
     Vec3 end;
     if (!CastEnd(origin, direction, maxDistance, end)) return hits;
-    Sync(false);
+    Sync();
     RayQuery query(*this, origin, end, mask, triggers, true);
     bullet_->dynamics.rayTest(ToBt(origin), ToBt(end), query);
     std::stable_sort(query.found.begin(), query.found.end(), [](const Found& a, const Found& b) {
-        return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id_ < b.collider->id_;
+        return a.fraction != b.fraction ? a.fraction < b.fraction
+                                        : a.collider->id_ < b.collider->id_;
     });
     for (const Found& f : query.found) {
         RaycastHit& hit = hits.emplace_back();
@@ -895,7 +935,7 @@ RaycastHit PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3
     if (!(radius > 0.0f)) return Raycast(origin, direction, maxDistance, mask, triggers);
     Vec3 end;
     if (!CastEnd(origin, direction, maxDistance, end)) return {};
-    Sync(false);
+    Sync();
     btSphereShape sphere(radius);
     SweepQuery query(*this, origin, end, mask, triggers, nullptr);
     bullet_->dynamics.convexSweepTest(&sphere, ToBt(math::kIdentity, origin),
@@ -914,8 +954,8 @@ PhysicsWorld::ShapeHit PhysicsWorld::SweepCollider(Collider& self, const Vec3& f
     if (shape == nullptr || !self.actor_.inWorld || glm::length(to - from) < 1e-6f) return result;
     SweepQuery query(*this, from, to, LayerCollisionMask(self.layer()), QueryTriggers::Ignore,
                      &self.actor_);
-    bullet_->dynamics.convexSweepTest(shape, ToBt(math::kIdentity, from),
-                                      ToBt(math::kIdentity, to), query);
+    bullet_->dynamics.convexSweepTest(shape, ToBt(math::kIdentity, from), ToBt(math::kIdentity, to),
+                                      query);
     if (!query.hit) return result;
     result.hit = true;
     result.fraction = query.best.fraction;
@@ -961,11 +1001,11 @@ private:
 
 }  // namespace
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius,
-                                                   LayerMask mask, QueryTriggers triggers) {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, LayerMask mask,
+                                                   QueryTriggers triggers) {
     std::vector<Collider*> out;
     if (!Finite(center) || !(radius > 0.0f)) return out;
-    Sync(false);
+    Sync();
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

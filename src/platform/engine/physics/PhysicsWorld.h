@@ -90,10 +90,6 @@ public:
     void FixedStep(float step) override;
     void Shutdown() override;
 
-    // Counts for tests and tools.
-    int colliderCount() const { return static_cast<int>(colliders_.size()); }
-    int bodyCount() const { return static_cast<int>(bodies_.size()); }
-
 private:
     friend class Collider;
     friend class Rigidbody;
@@ -127,9 +123,10 @@ private:
     void JointChanged(Joint& j);
     std::uint32_t IdOf(Collider& c);
 
-    // Brings Bullet up to date with the components and transforms. Before a step everything
-    // is checked; before a query only when some transform has changed since.
-    void Sync(bool beforeStep);
+    // Brings Bullet up to date with the components, layers and transforms, before each step
+    // and each query. Colliders are looked at only when some transform (or some layer) of the
+    // world has changed since the last time.
+    void Sync();
     void PlaceColliders();
     void RebuildBody(Rigidbody& b);
     void SyncActor(PhysicsActor& actor);
@@ -161,16 +158,20 @@ private:
     Vec3 gravity_;
     std::array<LayerMask, kLayerCount> layerMatrix_;
     std::unordered_set<std::uint64_t> ignoredPairs_;
-    std::vector<Collider*> colliders_;      // registered, in order of registration
-    std::vector<Rigidbody*> bodies_;        // registered
-    std::vector<Joint*> joints_;            // registered
-    std::vector<PhysicsActor*> actors_;     // in Bullet, in order of addition
+    std::vector<Collider*> colliders_;   // registered, in order of registration
+    std::vector<Rigidbody*> bodies_;     // registered
+    std::vector<Joint*> joints_;         // registered
+    std::vector<PhysicsActor*> actors_;  // in Bullet, in order of addition
     std::vector<Collider*> dirtyColliders_;
     std::vector<Rigidbody*> dirtyBodies_;
+    // Standalone colliders that ride on a body (a trigger below it): they move whenever the
+    // body does, so they are brought along after each step.
+    std::vector<PhysicsActor*> riders_;
     std::uint64_t syncedEpoch_ = ~0ull;
+    std::uint64_t syncedLayerEpoch_ = ~0ull;
+    std::uint64_t epochBeforeStep_ = 0;
     std::uint32_t nextColliderId_ = 1;
     bool jointsDirty_ = false;
-    bool stepping_ = false;
 };
 
 }  // namespace engine

@@ -13,14 +13,20 @@ using bullet::ToBt;
 using bullet::ToVec3;
 
 namespace {
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-float NonNegative(float v, float old) { return std::isfinite(v) && v >= 0.0f ? v : old; }
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+float NonNegative(float v, float old) {
+    return std::isfinite(v) && v >= 0.0f ? v : old;
+}
 }  // namespace
 
 Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
-void Rigidbody::OnEnable() { PhysicsWorld::Of(world()).AddBody(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Of(world()).AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (physics_ != nullptr) physics_->RemoveBody(*this);
@@ -38,7 +44,7 @@ void Rigidbody::ApplyMassAndMode() {
         rb.setCollisionFlags(flags);
         btVector3 inertia(0, 0, 0);
         if (parts_.size() == 1)
-            parts_[0]->shape_->calculateLocalInertia(mass_, inertia);
+            parts_[0]->shape_->calculateLocalInertia(mass_, inertia);  // about its own centre
         else if (!parts_.empty())
             compound_->calculateLocalInertia(mass_, inertia);
         else
@@ -87,8 +93,12 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     if (physics_ != nullptr) physics_->BodyModeChanged(*this);
 }
 
-void Rigidbody::SetDrag(float drag) { drag_ = NonNegative(drag, drag_); }
-void Rigidbody::SetAngularDrag(float drag) { angularDrag_ = NonNegative(drag, angularDrag_); }
+void Rigidbody::SetDrag(float drag) {
+    drag_ = NonNegative(drag, drag_);
+}
+void Rigidbody::SetAngularDrag(float drag) {
+    angularDrag_ = NonNegative(drag, angularDrag_);
+}
 void Rigidbody::SetMaxAngularVelocity(float max) {
     maxAngularVelocity_ = NonNegative(max, maxAngularVelocity_);
 }
@@ -128,14 +138,20 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
     }
 }
 
-Vec3 Rigidbody::position() const { return transform().position(); }
-Quat Rigidbody::rotation() const { return transform().rotation(); }
+Vec3 Rigidbody::position() const {
+    return transform().position();
+}
+Quat Rigidbody::rotation() const {
+    return transform().rotation();
+}
 
 void Rigidbody::MovePosition(const Vec3& p) {
     if (Finite(p)) transform().SetPosition(p);
 }
 
-void Rigidbody::MoveRotation(const Quat& q) { transform().SetRotation(glm::normalize(q)); }
+void Rigidbody::MoveRotation(const Quat& q) {
+    transform().SetRotation(glm::normalize(q));
+}
 
 void Rigidbody::Push(const Vec3& force, const Vec3* worldPoint, ForceMode mode) {
     if (!Finite(force) || isKinematic_) return;
@@ -146,14 +162,21 @@ void Rigidbody::Push(const Vec3& force, const Vec3* worldPoint, ForceMode mode) 
         return;
     }
     btVector3 f = ToBt(force);
-    btVector3 arm = worldPoint != nullptr
-                        ? ToBt(*worldPoint) - body_->getCenterOfMassPosition()
-                        : btVector3(0, 0, 0);
+    btVector3 arm = worldPoint != nullptr ? ToBt(*worldPoint) - body_->getCenterOfMassPosition()
+                                          : btVector3(0, 0, 0);
     switch (mode) {
-        case ForceMode::Force: body_->applyForce(f, arm); break;
-        case ForceMode::Acceleration: body_->applyForce(f * mass_, arm); break;
-        case ForceMode::Impulse: body_->applyImpulse(f, arm); break;
-        case ForceMode::VelocityChange: body_->applyImpulse(f * mass_, arm); break;
+        case ForceMode::Force:
+            body_->applyForce(f, arm);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyForce(f * mass_, arm);
+            break;
+        case ForceMode::Impulse:
+            body_->applyImpulse(f, arm);
+            break;
+        case ForceMode::VelocityChange:
+            body_->applyImpulse(f * mass_, arm);
+            break;
     }
     body_->activate(true);
 }
@@ -162,11 +185,15 @@ void Rigidbody::Turn(const Vec3& torque, ForceMode mode) {
     if (!Finite(torque) || isKinematic_ || !body_) return;
     btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: body_->applyTorque(t); break;
+        case ForceMode::Force:
+            body_->applyTorque(t);
+            break;
         case ForceMode::Acceleration:
             body_->applyTorque(body_->getInvInertiaTensorWorld().inverse() * t);
             break;
-        case ForceMode::Impulse: body_->applyTorqueImpulse(t); break;
+        case ForceMode::Impulse:
+            body_->applyTorqueImpulse(t);
+            break;
         case ForceMode::VelocityChange:
             body_->applyTorqueImpulse(body_->getInvInertiaTensorWorld().inverse() * t);
             break;
@@ -174,7 +201,9 @@ void Rigidbody::Turn(const Vec3& torque, ForceMode mode) {
     body_->activate(true);
 }
 
-void Rigidbody::AddForce(const Vec3& force, ForceMode mode) { Push(force, nullptr, mode); }
+void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
+    Push(force, nullptr, mode);
+}
 
 void Rigidbody::AddRelativeForce(const Vec3& force, ForceMode mode) {
     Push(transform().TransformDirection(force), nullptr, mode);
@@ -185,7 +214,9 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, Fo
     Push(force, &worldPoint, mode);
 }
 
-void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) { Turn(torque, mode); }
+void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
+    Turn(torque, mode);
+}
 
 void Rigidbody::AddRelativeTorque(const Vec3& torque, ForceMode mode) {
     Turn(transform().TransformDirection(torque), mode);
@@ -193,8 +224,8 @@ void Rigidbody::AddRelativeTorque(const Vec3& torque, ForceMode mode) {
 
 Vec3 Rigidbody::GetPointVelocity(const Vec3& worldPoint) const {
     if (!body_) return pendingVelocity_;
-    return ToVec3(body_->getVelocityInLocalPoint(ToBt(worldPoint) -
-                                                 body_->getCenterOfMassPosition()));
+    return ToVec3(
+        body_->getVelocityInLocalPoint(ToBt(worldPoint) - body_->getCenterOfMassPosition()));
 }
 
 bool Rigidbody::IsSleeping() const {

@@ -82,7 +82,6 @@ public:
 private:
     friend class PhysicsWorld;
     friend class ContactTracker;
-    friend class Joint;
 
     // A world-space impulse and torque impulse, after the mode has been applied.
     void Push(const Vec3& force, const Vec3* worldPoint, ForceMode mode);
@@ -93,7 +92,7 @@ private:
     std::unique_ptr<btRigidBody> body_;
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btCollisionShape> empty_;  // the shape of a body without colliders
-    std::vector<Collider*> parts_;  // child i of compound_
+    std::vector<Collider*> parts_;             // child i of compound_
     PhysicsActor actor_;
     // Pose and velocities set before the body joined the world.
     Vec3 pendingVelocity_{0.0f};
@@ -106,6 +105,7 @@ private:
     bool isKinematic_ = false;
     bool freezeRotation_ = false;
     bool partsDirty_ = true;
+    bool direct_ = false;  // the one part's shape is the body's shape, without a compound
 };
 
 }  // namespace engine

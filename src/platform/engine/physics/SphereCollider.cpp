@@ -9,7 +9,9 @@
 namespace engine {
 
 namespace {
-float Largest(const Vec3& v) { return std::max({v.x, v.y, v.z}); }
+float Largest(const Vec3& v) {
+    return std::max({v.x, v.y, v.z});
+}
 }  // namespace
 
 void SphereCollider::SetRadius(float radius) {

@@ -34,7 +34,8 @@ protected:
 
     // Walks along a direction in small moves, as a frame loop would, with gravity.
     void Walk(const Vec3& step, int moves) {
-        for (int i = 0; i < moves; ++i) controller->Move(step + Vec3{0, -0.1f, 0});
+        for (int i = 0; i < moves; ++i)
+            controller->Move(step + Vec3{0, -0.1f, 0});
     }
 
     Vec3 feet() const { return controller->transform().position(); }

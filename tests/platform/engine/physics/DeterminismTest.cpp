@@ -17,12 +17,14 @@ std::vector<float> SimulateScene(int steps) {
     scene.Ground();
     std::vector<engine::Transform*> watched;
     for (int i = 0; i < 40; ++i) {
-        Vec3 p{scene.random().Range(-2.0f, 2.0f), 1.0f + 0.6f * i, scene.random().Range(-2.0f, 2.0f)};
+        Vec3 p{scene.random().Range(-2.0f, 2.0f), 1.0f + 0.6f * i,
+               scene.random().Range(-2.0f, 2.0f)};
         engine::GameObject* go = scene.CreateObject("Piece");
         go->transform().SetPosition(p);
         go->transform().SetRotation(engine::math::Euler(scene.random().Range(0.0f, 90.0f), 0, 0));
         if (i % 2 == 0)
-            go->AddComponent<engine::BoxCollider>()->SetSize(Vec3{scene.random().Range(0.3f, 1.0f)});
+            go->AddComponent<engine::BoxCollider>()->SetSize(
+                Vec3{scene.random().Range(0.3f, 1.0f)});
         else
             go->AddComponent<engine::SphereCollider>()->SetRadius(scene.random().Range(0.2f, 0.5f));
         auto* body = go->AddComponent<engine::Rigidbody>();

@@ -73,7 +73,7 @@ TEST(Events, LandingReportsTheContactAndLiftingOffEndsIt) {
     EXPECT_EQ(ballEars->collisionEnter, 1);
     EXPECT_EQ(groundEars->collisionEnter, 1);
     EXPECT_GT(ballEars->collisionStay, 0);
-    EXPECT_NEAR(ballEars->enterNormal.y, 1.0f, 0.01f);    // out of the ground, towards the ball
+    EXPECT_NEAR(ballEars->enterNormal.y, 1.0f, 0.01f);     // out of the ground, towards the ball
     EXPECT_NEAR(groundEars->enterNormal.y, -1.0f, 0.01f);  // and the other way round
     EXPECT_NEAR(ballEars->enterPoint.y, 0.0f, 0.05f);
     EXPECT_EQ(ballEars->collisionExit, 0);

@@ -60,8 +60,8 @@ TEST(Joints, AThreePartRagdollHoldsTogetherAndSettles) {
     float worstGap = 0.0f;
     for (int i = 0; i < 250; ++i) {
         scene.StepFrames(1);
-        worstGap = std::max({worstGap, AnchorGap(*shoulder, shoulderOnChest),
-                             AnchorGap(*elbow, elbowOnUpper)});
+        worstGap = std::max(
+            {worstGap, AnchorGap(*shoulder, shoulderOnChest), AnchorGap(*elbow, elbowOnUpper)});
     }
     EXPECT_LT(worstGap, 0.05f);
     EXPECT_GE(elbow->angle(), -10.0f - 3.0f);

@@ -18,7 +18,9 @@ class QueryScene : public ::testing::Test {
 protected:
     void SetUp() override {
         scene.Box("Wall", {0, 0, 5}, {4, 4, 1}, kWater);
-        scene.Box("Trigger", {0, 0, 7}, {4, 4, 1})->GetComponent<engine::Collider>()->SetIsTrigger(true);
+        scene.Box("Trigger", {0, 0, 7}, {4, 4, 1})
+            ->GetComponent<engine::Collider>()
+            ->SetIsTrigger(true);
         scene.Box("Enemy", {0, 0, 10}, {1, 1, 1}, kEnemy);
         scene.Box("Prop", {0, 0, 20}, {4, 4, 1});
     }
@@ -39,25 +41,111 @@ TEST_F(QueryScene, CastsHitTheNearestColliderInTheMask) {
         float distance;
     } cases[] = {
         {"mask in: the wall", false, {0, 0, 0}, 100, all, QueryTriggers::Ignore, "Wall", 4.5f},
-        {"through a masked-out wall", false, {0, 0, 0}, 100, noWater, QueryTriggers::Ignore, "Enemy", 9.5f},
-        {"enemy layer only", false, {0, 0, 0}, 100, LayerBit(kEnemy), QueryTriggers::Ignore, "Enemy", 9.5f},
-        {"mask out: the prop", false, {0, 0, 0}, 100, LayerBit(0), QueryTriggers::Ignore, "Prop", 19.5f},
-        {"triggers when asked", false, {0, 0, 0}, 100, noWater, QueryTriggers::Collide, "Trigger", 6.5f},
-        {"beyond the maximum distance", false, {0, 0, 0}, 9.0f, LayerBit(kEnemy), QueryTriggers::Ignore, nullptr, 0},
-        {"just within it", false, {0, 0, 0}, 9.6f, LayerBit(kEnemy), QueryTriggers::Ignore, "Enemy", 9.5f},
+        {"through a masked-out wall",
+         false,
+         {0, 0, 0},
+         100,
+         noWater,
+         QueryTriggers::Ignore,
+         "Enemy",
+         9.5f},
+        {"enemy layer only",
+         false,
+         {0, 0, 0},
+         100,
+         LayerBit(kEnemy),
+         QueryTriggers::Ignore,
+         "Enemy",
+         9.5f},
+        {"mask out: the prop",
+         false,
+         {0, 0, 0},
+         100,
+         LayerBit(0),
+         QueryTriggers::Ignore,
+         "Prop",
+         19.5f},
+        {"triggers when asked",
+         false,
+         {0, 0, 0},
+         100,
+         noWater,
+         QueryTriggers::Collide,
+         "Trigger",
+         6.5f},
+        {"beyond the maximum distance",
+         false,
+         {0, 0, 0},
+         9.0f,
+         LayerBit(kEnemy),
+         QueryTriggers::Ignore,
+         nullptr,
+         0},
+        {"just within it",
+         false,
+         {0, 0, 0},
+         9.6f,
+         LayerBit(kEnemy),
+         QueryTriggers::Ignore,
+         "Enemy",
+         9.5f},
         {"from inside a box", false, {0, 0, 10}, 100, noWater, QueryTriggers::Ignore, "Prop", 9.5f},
-        {"ray beside the enemy misses", false, {0.8f, 0, 0}, 100, LayerBit(kEnemy), QueryTriggers::Ignore, nullptr, 0},
-        {"sphere beside the enemy hits", true, {0.8f, 0, 0}, 100, LayerBit(kEnemy), QueryTriggers::Ignore, "Enemy", 0},
-        {"sphere through a masked-out wall", true, {0, 0, 0}, 100, noWater, QueryTriggers::Ignore, "Enemy", 9.0f},
-        {"sphere stops at the wall", true, {0, 0, 0}, 100, all, QueryTriggers::Ignore, "Wall", 4.0f},
-        {"sphere from inside a box", true, {0, 0, 10}, 100, noWater, QueryTriggers::Ignore, "Prop", 9.0f},
-        {"sphere beyond the maximum distance", true, {0, 0, 0}, 8.5f, LayerBit(kEnemy), QueryTriggers::Ignore, nullptr, 0},
+        {"ray beside the enemy misses",
+         false,
+         {0.8f, 0, 0},
+         100,
+         LayerBit(kEnemy),
+         QueryTriggers::Ignore,
+         nullptr,
+         0},
+        {"sphere beside the enemy hits",
+         true,
+         {0.8f, 0, 0},
+         100,
+         LayerBit(kEnemy),
+         QueryTriggers::Ignore,
+         "Enemy",
+         0},
+        {"sphere through a masked-out wall",
+         true,
+         {0, 0, 0},
+         100,
+         noWater,
+         QueryTriggers::Ignore,
+         "Enemy",
+         9.0f},
+        {"sphere stops at the wall",
+         true,
+         {0, 0, 0},
+         100,
+         all,
+         QueryTriggers::Ignore,
+         "Wall",
+         4.0f},
+        {"sphere from inside a box",
+         true,
+         {0, 0, 10},
+         100,
+         noWater,
+         QueryTriggers::Ignore,
+         "Prop",
+         9.0f},
+        {"sphere beyond the maximum distance",
+         true,
+         {0, 0, 0},
+         8.5f,
+         LayerBit(kEnemy),
+         QueryTriggers::Ignore,
+         nullptr,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine::RaycastHit hit =
-            c.sphere ? scene.physics->SphereCast(c.origin, 0.5f, {0, 0, 1}, c.maxDistance, c.mask, c.triggers)
-                     : scene.physics->Raycast(c.origin, {0, 0, 1}, c.maxDistance, c.mask, c.triggers);
+            c.sphere
+                ? scene.physics->SphereCast(c.origin, 0.5f, {0, 0, 1}, c.maxDistance, c.mask,
+                                            c.triggers)
+                : scene.physics->Raycast(c.origin, {0, 0, 1}, c.maxDistance, c.mask, c.triggers);
         if (c.expected == nullptr) {
             EXPECT_FALSE(hit);
             continue;
@@ -77,7 +165,8 @@ TEST_F(QueryScene, RaycastAllListsEveryHitNearestFirstAndLinecastStopsAtItsEnd) 
     auto hits = scene.physics->RaycastAll({0, 0, -1}, {0, 0, 1}, 100, engine::kAllLayers,
                                           QueryTriggers::Collide);
     std::vector<std::string> names;
-    for (auto& h : hits) names.push_back(h.collider->gameObject().name());
+    for (auto& h : hits)
+        names.push_back(h.collider->gameObject().name());
     EXPECT_EQ(names, (std::vector<std::string>{"Wall", "Trigger", "Enemy", "Prop"}));
     EXPECT_NEAR(hits[2].distance, 10.5f, 0.01f);
 
@@ -107,7 +196,8 @@ TEST_F(QueryScene, BadCastsHitNothing) {
     EXPECT_FALSE(scene.physics->Raycast({0, 0, 0}, {0, 0, 0}));
     EXPECT_FALSE(scene.physics->Raycast({nan, 0, 0}, {0, 0, 1}));
     EXPECT_FALSE(scene.physics->Raycast({0, 0, 0}, {0, 0, 1}, -1.0f));
-    EXPECT_TRUE(scene.physics->Raycast({0, 0, 0}, {0, 0, 1}, std::numeric_limits<float>::infinity()));
+    EXPECT_TRUE(
+        scene.physics->Raycast({0, 0, 0}, {0, 0, 1}, std::numeric_limits<float>::infinity()));
 }
 
 TEST(Query, AHitOnABodyReportsThePartStruckAndTheBody) {
