@@ -10,6 +10,7 @@
 #include "missions/GameController.h"
 #include "missions/GameSound.h"
 #include "missions/LoadingController.h"
+#include "missions/MissionPlayer.h"
 #include "missions/MissionRefused.h"
 #include "missions/MissionStartScreen.h"
 #include "platform/engine/World.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/ui/Ui.h"
+#include "platform/shooter/PlayerBuilder.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 
@@ -152,6 +154,23 @@ void BuildSpawner(engine::World& world, const MissionSet&, missions::GameControl
     gc.spawner = spawner;
 }
 
+// The player, switched off until the controller has placed it. It starts where the stored
+// mission starts, so the scene's first drawn frame already looks from there.
+void BuildPlayer(engine::World& world, const MissionSet& missions, const MissionHud& hud,
+                 int mission) {
+    shooter::PlayerSpec spec;
+    spec.position = missions.PlayerPositions[mission - 1].position;
+    spec.yaw = missions.PlayerPositions[mission - 1].yaw;
+    GameObject* player = shooter::BuildPlayer(world, spec);
+    auto* additions = player->AddComponent<missions::MissionPlayer>();
+    additions->loosePan = hud.loosePan;
+    additions->InGameUI = hud.InGameUI;
+    additions->InGamePrev = hud.InGamePrev;
+    additions->gameController = hud.controller;
+    player->SetActive(false);
+    hud.controller->FPS_Player = player;
+}
+
 }  // namespace
 
 void GameScenes::Register(engine::World& world, std::shared_ptr<const ContentSet> content) {
@@ -175,6 +194,7 @@ void GameScenes::BuildMission(engine::World& world, const ContentSet& content) {
     BuildAreas(world, content.maps(), gc, *spawn);
     BuildLightAndSound(world, gc);
     BuildDummyCamera(world, gc);
+    BuildPlayer(world, content.missions(), hud, mission);
 }
 
 void GameScenes::BuildMenu(engine::World& world, const ContentSet& content) {

@@ -334,7 +334,7 @@ private:
             ui_.Panel("rateU", canvas_, Vec2{640.0f, 360.0f}, "ENJOYING FINAL SHOT?");
         GameObject* body = PanelBody(panel);
         for (int i = 0; i < 5; ++i)
-            ui_.IconImage("star" + std::to_string(i + 1), body, kTop,
+            ui_.IconImage("rateStar" + std::to_string(i + 1), body, kTop,
                           Vec2{-120.0f + 60.0f * static_cast<float>(i), 130.0f}, 48.0f, Icon::Star,
                           look::kAccent);
         ui_.Text("message", body, kTop, Vec2{0.0f, 196.0f}, Vec2{560.0f, 40.0f},
