@@ -466,9 +466,18 @@ void Renderer::DrawCamera(const RenderFrame& frame, const CameraItem& camera, in
     lit_.Use();
     SetLitUniforms(frame, setup);
 
+    // Near to far, so that hidden surfaces fail the depth test before they are shaded.
+    auto distance2 = [&](const DrawItem* d) {
+        Vec3 delta = Vec3{d->model[3]} - camera.position;
+        return glm::dot(delta, delta);
+    };
     std::vector<Batch> batches;
-    for (auto& [key, b] : opaque)
+    for (auto& [key, b] : opaque) {
+        std::sort(b.items.begin(), b.items.end(), [&](const DrawItem* a, const DrawItem* c) {
+            return distance2(a) < distance2(c);
+        });
         batches.push_back(std::move(b));
+    }
     DrawBatches(batches);
 
     if (camera.clear == CameraClear::Sky) DrawSky(frame, setup);
@@ -487,11 +496,6 @@ void Renderer::DrawCamera(const RenderFrame& frame, const CameraItem& camera, in
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     // Blended shapes from far to near; neighbours that share a look still share a draw.
-    auto distance2 = [&](const DrawItem* d) {
-        Vec3 p{d->model[3]};
-        Vec3 delta = p - camera.position;
-        return glm::dot(delta, delta);
-    };
     std::stable_sort(blended.begin(), blended.end(), [&](const DrawItem* a, const DrawItem* b) {
         return distance2(a) > distance2(b);
     });

@@ -93,7 +93,7 @@ std::vector<Ring> CapsuleRings(float r, float half, int stacks) {
 
 ShapeGeometry ShapeGeometry::Build(Shape shape) {
     ShapeGeometry g;
-    constexpr int kSegments = 24;
+    constexpr int kSegments = 20;
     switch (shape) {
         case Shape::Box:
             Face(g, {0.5f, 0, 0}, {0, 0, 0.5f}, {0, 0.5f, 0});
@@ -104,10 +104,10 @@ ShapeGeometry ShapeGeometry::Build(Shape shape) {
             Face(g, {0, 0, -0.5f}, {0.5f, 0, 0}, {0, 0.5f, 0});
             break;
         case Shape::Sphere:
-            Lathe(g, CapsuleRings(0.5f, 0.0f, kSegments / 2), kSegments);
+            Lathe(g, CapsuleRings(0.5f, 0.0f, kSegments / 2 - 2), kSegments);
             break;
         case Shape::Capsule:
-            Lathe(g, CapsuleRings(0.5f, 0.5f, kSegments / 2), kSegments);
+            Lathe(g, CapsuleRings(0.5f, 0.5f, kSegments / 2 - 2), kSegments);
             break;
         case Shape::Cylinder:
             Lathe(g, {{0.5f, -1.0f, 1, 0, 1}, {0.5f, 1.0f, 1, 0, 0}}, kSegments);
