@@ -15,6 +15,12 @@ namespace {
 
 using desktop::Image;
 
+// Mesa's GL stack keeps a few hundred bytes in libraries it unloads at exit, which a sanitizer
+// build's leak checker then reports as leaked from an unknown module (see ForeignLeaks.h). The
+// whole program's runs with a window leave leak checking to the in-process renderer tests,
+// which open the same window and renderer with those libraries kept loaded.
+constexpr const char* kForeignLeaks = "LSAN_OPTIONS=detect_leaks=0";
+
 // Runs the real program under SDL's offscreen video driver (a GL context on Mesa's software
 // renderer, no display) and checks the pictures it saves.
 class ProgramTest : public ::testing::Test {
@@ -39,10 +45,10 @@ protected:
     // The exit status; what the program printed goes to output.
     int Run(const std::string& arguments, const std::string& environment = "") {
         std::string log = Path("output.txt");
-        std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + environment +
-                              " '" FS_GAME_BINARY "' --data-dir '" + dir_.string() +
-                              "' --config-dir '" + dir_.string() + "' " + arguments + " > '" + log +
-                              "' 2>&1";
+        std::string command =
+            "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(kForeignLeaks) +
+            " " + environment + " '" FS_GAME_BINARY "' --data-dir '" + dir_.string() +
+            "' --config-dir '" + dir_.string() + "' " + arguments + " > '" + log + "' 2>&1";
         int status = std::system(command.c_str());
         std::ifstream in(log);
         output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -190,10 +196,10 @@ TEST_F(ProgramTest, ARealXClickUnderXvfbPressesTheButton) {
     std::string command = "export DISPLAY=" + display +
                           "; for i in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && "
                           "break; sleep 0.1; done; " +
-                          clicker + " env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy '" +
-                          FS_GAME_BINARY + "' --config-dir '" + Path("") + "' --data-dir '" +
-                          Path("") + "' --script '" + script + "' > '" + Path("game.txt") +
-                          "' 2>&1";
+                          clicker + " env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
+                          kForeignLeaks + " '" + FS_GAME_BINARY + "' --config-dir '" + Path("") +
+                          "' --data-dir '" + Path("") + "' --script '" + script + "' > '" +
+                          Path("game.txt") + "' 2>&1";
     int status = std::system(command.c_str());
     std::system(("kill " + pid + " 2>/dev/null").c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ForeignLeaks.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/Window.h"
 
@@ -29,6 +30,7 @@ protected:
         ASSERT_NE(window_, nullptr) << error;
         renderer_ = new Renderer();
         ASSERT_TRUE(renderer_->Init(error)) << error;
+        desktop_testing::KeepGraphicsLibrariesLoaded();
     }
     static void TearDownTestSuite() {
         delete renderer_;
