@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "progress/ProgressStore.h"
+
 namespace app {
 
 namespace {
@@ -40,7 +42,6 @@ std::string UsageText() {
            "  --mission N         start mission N (1 to 30)\n"
            "  --script FILE       run an automation script (see README, \"Automation\")\n"
            "  --screenshot FILE   save the last frame as a PNG\n"
-           "  --store PATH        the progress store file (default: in the data directory)\n"
            "  --data DIR          the game's data files (default: the data/ of this build)\n"
            "  --data-dir DIR      where progress is kept (default " +
            DefaultDataDir() +
@@ -48,6 +49,9 @@ std::string UsageText() {
            "  --config-dir DIR    where settings are kept (default " +
            DefaultConfigDir() +
            ")\n"
+           "  --store FILE        the progress store (default $" +
+           kStoreVariable +
+           ", else progress.db in the data directory)\n"
            "  --help              this text\n";
 }
 
@@ -108,14 +112,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(r.options.script)) break;
         } else if (a == "--screenshot") {
             if (!value(r.options.screenshot)) break;
-        } else if (a == "--store") {
-            if (!value(r.options.store)) break;
         } else if (a == "--data") {
             if (!value(r.options.data)) break;
         } else if (a == "--data-dir") {
             if (!value(r.options.dataDir)) break;
         } else if (a == "--config-dir") {
             if (!value(r.options.configDir)) break;
+        } else if (a == "--store") {
+            if (!value(r.options.storeFile)) break;
         } else {
             r.error = "unknown option '" + a + "'";
             break;
@@ -123,6 +127,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (r.options.dataDir.empty()) r.options.dataDir = DefaultDataDir();
     if (r.options.configDir.empty()) r.options.configDir = DefaultConfigDir();
+    if (r.options.storeFile.empty()) {
+        const char* fromEnvironment = std::getenv(kStoreVariable);
+        r.options.storeFile = fromEnvironment != nullptr && fromEnvironment[0] != '\0'
+                                  ? fromEnvironment
+                                  : progress::ProgressStore::FileIn(r.options.dataDir).string();
+    }
     return r;
 }
 

@@ -17,12 +17,13 @@ struct CommandLine {
     std::optional<double> fixedDt;  // a fixed frame time in seconds, for reproducible runs
     std::string dataDir;            // progress and analytics; empty: the default place
     std::string configDir;          // settings; empty: the default place
-    std::string store;              // the progress store file; empty: in dataDir
-    std::string data;               // the game's data files; empty: the built-in place
-    std::string screenshot;         // a PNG of the last frame
-    std::string script;             // an automation script to run
-    std::optional<int> scene;       // start in this scene
-    std::optional<int> mission;     // start this mission (1..30)
+    // The progress store: --store, else $FINAL_SHOT_STORE, else progress.db in dataDir.
+    std::string storeFile;
+    std::string data;            // the game's data files; empty: the built-in place
+    std::string screenshot;      // a PNG of the last frame
+    std::string script;          // an automation script to run
+    std::optional<int> scene;    // start in this scene
+    std::optional<int> mission;  // start this mission (1..30)
 };
 
 struct ParseResult {
@@ -37,5 +38,8 @@ std::string UsageText();
 // $XDG_CONFIG_HOME/final-shot (default ~/.config/final-shot).
 std::string DefaultDataDir();
 std::string DefaultConfigDir();
+
+// The environment variable that moves the progress store to another file.
+inline constexpr const char* kStoreVariable = "FINAL_SHOT_STORE";
 
 }  // namespace app

@@ -1,25 +1,28 @@
 #include "app/DemonstrationScene.h"
 
-#include <algorithm>
+#include <memory>
+#include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/render/Texture2D.h"
+#include "platform/engine/ui/Ui.h"
 
 namespace app {
 
 namespace {
 
-using desktop::Shape;
+using engine::GameObject;
+using engine::PrimitiveShape;
+using engine::Shading;
 using engine::Vec2;
 using engine::Vec3;
 using engine::Vec4;
-
-// A shape of the demonstration and how it looks.
-class DemoLook : public engine::Component {
-public:
-    Shape shape = Shape::Box;
-    Vec4 color{1.0f};
-    desktop::BlendMode blend = desktop::BlendMode::Opaque;
-};
+using engine::World;
 
 class Turntable : public engine::Component {
 public:
@@ -30,159 +33,171 @@ public:
     }
 };
 
-// The panel: a title, a counter label and one button whose handler counts presses.
+// Counts the button's presses and shows the count; the button turns green once pressed.
 class DemoPanel : public engine::Component {
 public:
+    engine::Ref<engine::Label> counter;
+    engine::Ref<engine::Image> buttonImage;
     int presses = 0;
-    bool held = false;
+
     void Awake() override {
-        Expose(std::string(DemonstrationScene::kButtonHandler), [this] { ++presses; });
+        Expose(std::string(DemonstrationScene::kButtonHandler), [this] { OnDemoPress(); });
+    }
+    void OnDemoPress() {
+        ++presses;
+        if (auto* label = counter.Get())
+            label->SetText("Pressed " + std::to_string(presses) +
+                           (presses == 1 ? " time" : " times"));
+        if (auto* image = buttonImage.Get()) image->color = {0.15f, 0.7f, 0.25f, 1.0f};
     }
 };
 
-// Reference-canvas layout of the button (1280x720, y down).
-constexpr Vec2 kButtonPosition{490.0f, 560.0f};
-constexpr Vec2 kButtonSize{300.0f, 84.0f};
-
-struct CanvasFit {
-    float scale;
-    Vec2 offset;
-};
-
-CanvasFit Fit(int width, int height) {
-    float scale =
-        std::min(static_cast<float>(width) / 1280.0f, static_cast<float>(height) / 720.0f);
-    return {scale, Vec2{(static_cast<float>(width) - 1280.0f * scale) * 0.5f,
-                        (static_cast<float>(height) - 720.0f * scale) * 0.5f}};
+std::shared_ptr<engine::Material> Lit(const char* name, Vec4 color,
+                                      Shading shading = Shading::Lit) {
+    auto m = std::make_shared<engine::Material>(name, shading);
+    m->SetColor(color);
+    return m;
 }
 
-void AddShape(engine::World& w, const char* name, Shape shape, Vec3 position, Vec3 scale,
-              Vec4 color, float spin = 0.0f,
-              desktop::BlendMode blend = desktop::BlendMode::Opaque) {
-    engine::GameObject* go = w.CreateObject(name);
+GameObject* Shape(World& w, const char* name, PrimitiveShape shape, Vec3 position, Vec3 scale,
+                  std::shared_ptr<engine::Material> material, float spin = 0.0f) {
+    GameObject* go = w.CreateObject(name);
     go->transform().SetPosition(position);
     go->transform().SetLocalScale(scale);
-    auto* look = go->AddComponent<DemoLook>();
-    look->shape = shape;
-    look->color = color;
-    look->blend = blend;
+    auto* r = go->AddComponent<engine::MeshRenderer>();
+    r->SetShape(shape);
+    r->SetSharedMaterial(std::move(material));
     if (spin != 0.0f) go->AddComponent<Turntable>()->degreesPerSecond = spin;
+    return go;
 }
 
-void Build(engine::World& w) {
-    AddShape(w, "floor", Shape::Plane, {0, 0, 10}, {12, 1, 12}, {0.45f, 0.52f, 0.40f, 1});
-    AddShape(w, "crate", Shape::Box, {-2.6f, 0.75f, 8}, {1.5f, 1.5f, 1.5f}, {0.85f, 0.25f, 0.2f, 1},
-             25.0f);
-    AddShape(w, "ball", Shape::Sphere, {0, 1.0f, 9}, {2, 2, 2}, {0.2f, 0.45f, 0.9f, 1});
-    AddShape(w, "pillar", Shape::Capsule, {2.6f, 1.0f, 8}, {1, 1, 1}, {0.95f, 0.8f, 0.25f, 1});
-    AddShape(w, "drum", Shape::Cylinder, {4.8f, 0.6f, 11}, {1.0f, 0.6f, 1.0f},
-             {0.6f, 0.6f, 0.65f, 1});
+// A checker of two colours, 8 by 8 squares.
+std::shared_ptr<engine::Texture2D> Checker(Vec4 a, Vec4 b) {
+    auto t = std::make_shared<engine::Texture2D>(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            t->SetPixel(x, y, ((x / 8 + y / 8) % 2 == 0) ? a : b);
+    t->filterMode = engine::FilterMode::Point;
+    t->Apply();
+    return t;
+}
+
+void BuildWorld(World& w) {
+    engine::RenderSettings& settings = engine::RenderSystem::Of(w).settings();
+    settings.skybox =
+        engine::Material::Sky("day", {0.20f, 0.42f, 0.78f, 1}, {0.72f, 0.83f, 0.93f, 1},
+                              {0.42f, 0.44f, 0.44f, 1}, {1.0f, 0.95f, 0.8f, 1});
+    settings.fog = true;
+    settings.fogColor = {0.72f, 0.83f, 0.93f, 1};
+    settings.fogDensity = 0.02f;
+    settings.ambientLight = {0.33f, 0.35f, 0.39f, 1};
+
+    GameObject* camera = w.CreateObject("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->transform().SetPosition({0, 2.2f, 0});
+    camera->transform().SetRotation(engine::math::Euler(10, 0, 0));
+    camera->AddComponent<engine::Camera>();
+
+    GameObject* sun = w.CreateObject("sun");
+    sun->transform().SetRotation(
+        engine::math::LookRotation(glm::normalize(Vec3{-0.4f, -0.8f, 0.45f})));
+    auto* sunLight = sun->AddComponent<engine::Light>();
+    sunLight->type = engine::LightType::Directional;
+    sunLight->color = {1.0f, 0.96f, 0.88f, 1};
+    GameObject* lamp = w.CreateObject("lamp");
+    lamp->transform().SetPosition({0.5f, 2.5f, 6.5f});
+    auto* lampLight = lamp->AddComponent<engine::Light>();
+    lampLight->color = {1.0f, 0.6f, 0.3f, 1};
+    lampLight->range = 6.0f;
+    lampLight->intensity = 1.2f;
+    GameObject* spot = w.CreateObject("spot");
+    spot->transform().SetPosition({4.8f, 4.0f, 11.0f});
+    spot->transform().SetRotation(engine::math::Euler(90, 0, 0));
+    auto* spotLight = spot->AddComponent<engine::Light>();
+    spotLight->type = engine::LightType::Spot;
+    spotLight->color = {0.5f, 0.7f, 1.0f, 1};
+    spotLight->range = 8.0f;
+    spotLight->spotAngle = 50.0f;
+    spotLight->intensity = 1.5f;
+
+    Shape(w, "floor", PrimitiveShape::Plane, {0, 0, 10}, {12, 1, 12},
+          Lit("grass", {0.45f, 0.52f, 0.40f, 1}));
+    auto crate = Lit("crate", {1, 1, 1, 1});
+    crate->mainTexture = Checker({0.85f, 0.25f, 0.2f, 1}, {0.95f, 0.85f, 0.7f, 1});
+    Shape(w, "crate", PrimitiveShape::Box, {-2.6f, 0.75f, 8}, {1.5f, 1.5f, 1.5f}, crate, 25.0f);
+    Shape(w, "ball", PrimitiveShape::Sphere, {0, 1.0f, 9}, {2, 2, 2},
+          Lit("blue", {0.2f, 0.45f, 0.9f, 1}));
+    Shape(w, "pillar", PrimitiveShape::Capsule, {2.6f, 1.0f, 8}, {1, 1, 1},
+          Lit("yellow", {0.95f, 0.8f, 0.25f, 1}));
+    Shape(w, "drum", PrimitiveShape::Cylinder, {4.8f, 0.6f, 11}, {1.0f, 0.6f, 1.0f},
+          Lit("steel", {0.6f, 0.6f, 0.65f, 1}));
+    // Many posts of one look: drawn together as one instanced batch.
+    auto wood = Lit("wood", {0.55f, 0.4f, 0.3f, 1});
     for (int i = 0; i < 12; ++i)
-        AddShape(w, "post", Shape::Box, {-11.0f + 2.0f * static_cast<float>(i), 0.5f, 22},
-                 {0.4f, 1.0f, 0.4f}, {0.55f, 0.4f, 0.3f, 1});
-    AddShape(w, "glass", Shape::Quad, {-0.8f, 1.2f, 6}, {1.2f, 1.6f, 1}, {0.6f, 0.9f, 1.0f, 0.35f},
-             0.0f, desktop::BlendMode::Alpha);
-    w.CreateObject("panel")->AddComponent<DemoPanel>();
+        Shape(w, "post", PrimitiveShape::Box, {-11.0f + 2.0f * static_cast<float>(i), 0.5f, 22},
+              {0.4f, 1.0f, 0.4f}, wood);
+    Shape(w, "glass", PrimitiveShape::Quad, {-0.8f, 1.2f, 6}, {1.2f, 1.6f, 1},
+          Lit("glass", {0.6f, 0.9f, 1.0f, 0.35f}, Shading::Transparent));
+}
+
+GameObject* Widget(World& w, const char* name, GameObject* parent, Vec2 anchor, Vec2 position,
+                   Vec2 size) {
+    GameObject* go = w.CreateObject(name, &parent->transform());
+    go->AddComponent<engine::RectTransform>()->Place(anchor, position, size);
+    return go;
+}
+
+engine::Label* Text(World& w, const char* name, GameObject* parent, Vec2 anchor, Vec2 position,
+                    Vec2 size, std::string text, float fontSize) {
+    auto* label = Widget(w, name, parent, anchor, position, size)->AddComponent<engine::Label>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    return label;
+}
+
+void BuildCanvas(World& w) {
+    GameObject* canvas = w.CreateObject("canvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::RectTransform>();
+    auto* panel = canvas->AddComponent<DemoPanel>();
+
+    Text(w, "title", canvas, {0.5f, 0.0f}, {0, 90}, {800, 100}, "Final Shot", 64);
+    panel->counter =
+        Text(w, "counter", canvas, {0.5f, 0.0f}, {0, 165}, {800, 50}, "Not pressed yet", 30);
+
+    // The currencies in the top left corner, as the menu shows them.
+    const engine::Icon icons[] = {engine::Icon::Cash, engine::Icon::Gold, engine::Icon::Energy};
+    for (int i = 0; i < 3; ++i) {
+        auto* icon =
+            Widget(w, "icon", canvas, {0, 0}, {60.0f + 70.0f * static_cast<float>(i), 50}, {56, 56})
+                ->AddComponent<engine::Image>();
+        icon->icon = icons[i];
+    }
+    // A star filling clockwise, as the offer countdowns fill.
+    auto* ring =
+        Widget(w, "timer", canvas, {1, 0}, {-60, 50}, {64, 64})->AddComponent<engine::Image>();
+    ring->icon = engine::Icon::Star;
+    ring->color = {1.0f, 0.85f, 0.3f, 1.0f};
+    ring->fillMethod = engine::FillMethod::Radial360;
+    ring->SetFillAmount(0.7f);
+
+    GameObject* button = Widget(w, "button", canvas, {0.5f, 1.0f}, {0, -118}, {300, 84});
+    auto* image = button->AddComponent<engine::Image>();
+    image->color = {0.9f, 0.45f, 0.1f, 1};
+    button->AddComponent<engine::Button>()->onClick.Add(
+        canvas, std::string(DemonstrationScene::kButtonHandler));
+    panel->buttonImage = image;
+    auto* caption = Text(w, "caption", button, {0.5f, 0.5f}, {0, 0}, {300, 84}, "Press me", 36);
+    caption->raycastTarget = false;
 }
 
 }  // namespace
 
-void DemonstrationScene::Register(engine::World& world) {
-    world.scenes().Register(kIndex, "demonstration", Build);
-}
-
-void DemonstrationFrameSource::Collect(desktop::RenderFrame& frame, int width, int height) {
-    desktop::CameraItem camera;
-    camera.position = {0, 2.2f, 0};
-    camera.rotation = engine::math::Euler(10, 0, 0);
-    frame.cameras.push_back(camera);
-    frame.sky.kind = desktop::SkyKind::Day;
-    frame.sky.fogDensity = 0.02f;
-    desktop::LightItem sun;
-    sun.direction = glm::normalize(Vec3{-0.4f, -0.8f, 0.45f});
-    sun.color = {1.0f, 0.96f, 0.88f};
-    frame.lights.push_back(sun);
-    desktop::LightItem lamp;
-    lamp.kind = desktop::LightKind::Point;
-    lamp.position = {0.5f, 2.5f, 6.5f};
-    lamp.color = {1.0f, 0.6f, 0.3f};
-    lamp.range = 6.0f;
-    lamp.intensity = 1.2f;
-    frame.lights.push_back(lamp);
-
-    for (auto* look : world_.FindObjectsOfType<DemoLook>()) {
-        desktop::DrawItem d;
-        d.shape = look->shape;
-        d.model = look->transform().localToWorldMatrix();
-        d.color = look->color;
-        d.blend = look->blend;
-        frame.draws.push_back(d);
-    }
-
-    CanvasFit fit = Fit(width, height);
-    auto place = [&](desktop::UiItem item, Vec2 at, Vec2 size) {
-        item.position = fit.offset + at * fit.scale;
-        item.size = size * fit.scale;
-        item.fontSize *= fit.scale;
-        item.cornerRadius *= fit.scale;
-        frame.ui.push_back(item);
-    };
-    desktop::UiItem title;
-    title.kind = desktop::UiItem::Kind::Text;
-    title.text = "Final Shot";
-    title.fontSize = 64;
-    title.align = desktop::TextAlign::UpperCenter;
-    place(title, {0, 40}, {1280, 100});
-
-    auto* panel = world_.FindObjectOfType<DemoPanel>();
-    if (panel == nullptr) return;
-    desktop::UiItem counter = title;
-    counter.fontSize = 30;
-    counter.text = panel->presses == 0 ? "Not pressed yet"
-                                       : "Pressed " + std::to_string(panel->presses) +
-                                             (panel->presses == 1 ? " time" : " times");
-    place(counter, {0, 130}, {1280, 50});
-
-    desktop::UiItem button;
-    button.kind = desktop::UiItem::Kind::Rect;
-    button.color = panel->presses > 0 ? Vec4{0.15f, 0.7f, 0.25f, 1} : Vec4{0.9f, 0.45f, 0.1f, 1};
-    if (panel->held) button.color *= Vec4{0.78f, 0.78f, 0.78f, 1};
-    button.cornerRadius = 18;
-    place(button, kButtonPosition, kButtonSize);
-    desktop::UiItem caption = title;
-    caption.text = "Press me";
-    caption.fontSize = 36;
-    caption.align = desktop::TextAlign::MiddleCenter;
-    place(caption, kButtonPosition, kButtonSize);
-}
-
-void DemonstrationInput::Pointer(desktop::PointerPhase phase, int id, Vec2 position) {
-    auto* panel = world_.FindObjectOfType<DemoPanel>();
-    if (panel == nullptr) return;
-    CanvasFit fit = Fit(width_, height_);
-    Vec2 p = (position - fit.offset) / fit.scale;
-    bool over = p.x >= kButtonPosition.x && p.y >= kButtonPosition.y &&
-                p.x < kButtonPosition.x + kButtonSize.x && p.y < kButtonPosition.y + kButtonSize.y;
-    if (phase == desktop::PointerPhase::Down && over && pressedBy_ < 0) {
-        pressedBy_ = id;
-        panel->held = true;
-    } else if (phase == desktop::PointerPhase::Up && pressedBy_ == id) {
-        pressedBy_ = -1;
-        panel->held = false;
-        if (over) panel->gameObject().SendMessage(DemonstrationScene::kButtonHandler);
-    }
-}
-
-void DemonstrationInput::ReleaseAll() {
-    pressedBy_ = -1;
-    if (auto* panel = world_.FindObjectOfType<DemoPanel>()) panel->held = false;
-}
-
-std::optional<Vec2> DemonstrationInput::FindButton(std::string_view handler) const {
-    if (handler != DemonstrationScene::kButtonHandler) return std::nullopt;
-    if (world_.FindObjectOfType<DemoPanel>() == nullptr) return std::nullopt;
-    CanvasFit fit = Fit(width_, height_);
-    return fit.offset + (kButtonPosition + kButtonSize * 0.5f) * fit.scale;
+void DemonstrationScene::Register(World& world) {
+    world.scenes().Register(kIndex, "demonstration", [](World& w) {
+        BuildWorld(w);
+        BuildCanvas(w);
+    });
 }
 
 }  // namespace app

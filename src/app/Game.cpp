@@ -4,14 +4,29 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <thread>
+#include <variant>
+
+#include <nlohmann/json.hpp>
 
 #include "app/AutomationScript.h"
 #include "app/DemonstrationScene.h"
 #include "app/ScriptRunner.h"
+#include "app/SettingsFile.h"
 #include "platform/desktop/AudioDevice.h"
+#include "platform/desktop/ControlsInput.h"
 #include "platform/desktop/DesktopFrontEnd.h"
+#include "platform/desktop/SdlAudioOutput.h"
+#include "platform/desktop/WorldFrameSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/audio/NullAudioOutput.h"
+#include "platform/engine/prefs/Preferences.h"
+#include "platform/engine/ui/Ui.h"
+#include "platform/touch/Controls.h"
+#include "progress/Keys.h"
+#include "progress/ProgressStore.h"
 
 namespace app {
 
@@ -20,8 +35,7 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr double kFrameTime = 1.0 / 60.0;
-constexpr int kSampleRate = 48000;
-constexpr int kChannels = 2;
+constexpr int kMissionScene = 1;
 
 // Set by SIGINT or SIGTERM in a headless run (with a window, SDL turns them into its quit
 // event). A flag is all a signal handler may safely touch.
@@ -37,23 +51,25 @@ double SecondsSince(SteadyClock::time_point start) {
 
 }  // namespace
 
-// Everything one run owns. The world goes last, after the sources and sinks its systems use.
+// Everything one run owns. The world goes first (its systems use the rest); Shutdown runs the
+// quit hooks and the store's last commit before anything else is taken apart.
 struct Game::State : public AutomationTarget {
     engine::World world;
-    DemonstrationFrameSource frames{world};
-    DemonstrationInput demoInput{world};
+    desktop::WorldFrameSource frames{world};
+    std::unique_ptr<desktop::ControlsInput> controlsInput;
     desktop::DesktopFrontEnd* frontEnd = nullptr;
-    std::unique_ptr<desktop::AudioDevice> audio;
     ScriptRunner* runner = nullptr;
 
     explicit State(std::uint64_t seed) : world(engine::WorldOptions{seed}) {}
     ~State() override { world.Shutdown(); }
 
     std::optional<engine::Vec2> FindButton(std::string_view handler) override {
-        if (frontEnd != nullptr) demoInput.SetWindowSize(frontEnd->width(), frontEnd->height());
-        return demoInput.FindButton(handler);
+        auto* ui = world.FindSystem<engine::UiSystem>();
+        engine::Button* button = ui != nullptr ? ui->FindButton(handler) : nullptr;
+        if (button == nullptr) return std::nullopt;
+        return button->GetComponent<engine::RectTransform>()->screenRect().center();
     }
-    desktop::InputSink& input() override { return demoInput; }
+    desktop::InputSink& input() override { return *controlsInput; }
     bool Screenshot(const std::string& path, std::string& error) override {
         if (frontEnd == nullptr) {
             error = "a screenshot needs the window; this run is headless";
@@ -62,8 +78,21 @@ struct Game::State : public AutomationTarget {
         return frontEnd->Screenshot(path, error);
     }
     bool DumpStore(const std::string& path, std::string& error) override {
-        error = "cannot dump the store to " + path + ": this build has no progress store";
-        return false;
+        auto* store = world.FindSystem<engine::Preferences>();
+        if (store == nullptr) {
+            error = "there is no progress store to dump";
+            return false;
+        }
+        nlohmann::ordered_json dump = nlohmann::ordered_json::object();
+        for (const auto& [key, value] : store->Entries())
+            std::visit([&, k = &key](const auto& v) { dump[*k] = v; }, value);
+        std::ofstream file(path, std::ios::trunc);
+        file << dump.dump(2) << '\n';
+        if (!file) {
+            error = "cannot write the store dump to " + path;
+            return false;
+        }
+        return true;
     }
 };
 
@@ -94,39 +123,64 @@ int Game::Run() {
     state_ = std::make_unique<State>(options_.seed);
     State& s = *state_;
     engine::World& world = s.world;
-    DemonstrationScene::Register(world);
 
+    const auto settingsFile = SettingsPath(options_.configDir);
+    const SettingsLoad settings = LoadSettings(settingsFile);
+    if (const std::string problems = settings.Summary(settingsFile); !problems.empty())
+        world.log().Warning(problems);
+    ApplySettings(world, settings.settings);
+    progress::ProgressStore::Attach(world, options_.storeFile);
+
+    // Systems run in the order added: the window's events first, then the script, so that both
+    // reach the controls before they latch the frame's input.
+    std::unique_ptr<engine::AudioOutput> output;
     if (!options_.headless) {
+        const services::WindowSettings& w = settings.settings.window;
         desktop::FrontEndOptions frontEndOptions;
-        s.frontEnd = &world.AddSystem<desktop::DesktopFrontEnd>(world, frontEndOptions, s.frames,
-                                                                s.demoInput);
+        frontEndOptions.window.width = w.width;
+        frontEndOptions.window.height = w.height;
+        frontEndOptions.window.fullscreen = w.fullscreen;
+        frontEndOptions.window.vsync = w.vsync;
+        frontEndOptions.pauseWhenUnfocused = w.pauseWhenUnfocused;
+        s.frontEnd = &world.AddSystem<desktop::DesktopFrontEnd>(world, frontEndOptions, s.frames);
         std::string error;
         if (!s.frontEnd->Open(error)) {
             std::fprintf(stderr, "final-shot: %s (--headless runs without a window)\n",
                          error.c_str());
             return 1;
         }
-        s.audio = desktop::AudioDevice::Open(kSampleRate, kChannels, error);
-        if (s.audio)
-            s.frontEnd->SetAudioDevice(s.audio.get());
-        else
+        auto device = desktop::AudioDevice::Open(engine::AudioSystem::kDefaultSampleRate, 2, error);
+        if (device) {
+            s.frontEnd->SetAudioDevice(device.get());
+            auto sdl = std::make_unique<desktop::SdlAudioOutput>(std::move(device));
+            sdl->SetGain(settings.settings.audio.volume);
+            output = std::move(sdl);
+        } else {
             world.log().Warning("audio: no sound device (" + error + "); the game plays silently");
+        }
     } else {
         std::signal(SIGINT, RequestStop);
         std::signal(SIGTERM, RequestStop);
     }
+    if (!output) output = std::make_unique<engine::NullAudioOutput>();
     if (!options_.script.empty())
         s.runner = &world.AddSystem<ScriptRunner>(world, s, options_.script, script.commands);
+    auto& controls = world.AddSystem<touch::Controls>(world);
+    s.controlsInput = std::make_unique<desktop::ControlsInput>(controls);
+    world.AddSystem<engine::UiSystem>(world);
+    world.AddSystem<engine::AudioSystem>(world, std::move(output));
 
+    DemonstrationScene::Register(world);
     int scene = world.scenes().IsRegistered(0) ? 0 : DemonstrationScene::kIndex;
     if (options_.mission) {
-        if (!world.scenes().IsRegistered(1)) {
+        if (!world.scenes().IsRegistered(kMissionScene)) {
             std::fprintf(stderr,
                          "final-shot: --mission needs the mission scene (scene 1), "
                          "which this build does not have yet\n");
             return 2;
         }
-        scene = 1;
+        progress::ProgressStore(world).SetInt(progress::key::kLevelCount, *options_.mission);
+        scene = kMissionScene;
     }
     if (options_.scene) {
         if (!world.scenes().IsRegistered(*options_.scene)) {
@@ -142,8 +196,7 @@ int Game::Run() {
     std::int64_t frames = 0;
     while (!world.quitRequested() && stopRequested == 0) {
         const SteadyClock::time_point frameStart = SteadyClock::now();
-        float dt = static_cast<float>(options_.fixedDt.value_or(frameTime));
-        world.Step(dt);
+        world.Step(static_cast<float>(options_.fixedDt.value_or(frameTime)));
         if (++frames == 1)
             world.log().Info("first frame after " +
                              std::to_string(static_cast<int>(SecondsSince(started) * 1000.0)) +

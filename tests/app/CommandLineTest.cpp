@@ -14,7 +14,7 @@ TEST(CommandLine, EveryOptionIsReadIntoItsField) {
     ASSERT_EQ(r.error, "");
     const app::CommandLine& o = r.options;
     EXPECT_TRUE(o.headless);
-    EXPECT_EQ(o.store, "/tmp/p.db");
+    EXPECT_EQ(o.storeFile, "/tmp/p.db");
     EXPECT_EQ(o.data, "/tmp/data");
     EXPECT_EQ(o.seed, 42u);
     EXPECT_DOUBLE_EQ(o.fixedDt.value_or(0), 0.02);

@@ -9,6 +9,23 @@ TestWorld::TestWorld(TestWorldOptions options)
     clock().Set(options.clock);
     clock().SetUtcOffset(std::chrono::minutes(0));
     log().SetSink([this](engine::LogLevel, std::string_view m) { messages_.emplace_back(m); });
+    if (!options.store) return;
+    storeFile_ = options.storeFile;
+    if (storeFile_.empty()) {
+        tempDir_ = std::make_unique<TempDir>();
+        if (tempDir_->path().empty()) {
+            log().Error("no temporary folder for the test's store; it is kept in memory");
+            store_ = &AddSystem<engine::Preferences>(*this);
+            return;
+        }
+        storeFile_ = *tempDir_ / "progress.db";
+    }
+    store_ = &AddSystem<engine::Preferences>(*this, storeFile_, options.storeOptions);
+}
+
+TestWorld::~TestWorld() {
+    // The store closes its file before its folder goes.
+    Shutdown();
 }
 
 void TestWorld::StepFrames(int n) {

@@ -5,12 +5,14 @@
 #include "platform/desktop/AudioDevice.h"
 #include "platform/desktop/PngWriter.h"
 #include "platform/engine/World.h"
+#include "platform/engine/ui/UiSystem.h"
+#include "platform/touch/Controls.h"
 
 namespace desktop {
 
 DesktopFrontEnd::DesktopFrontEnd(engine::World& world, const FrontEndOptions& options,
-                                 FrameSource& source, InputSink& input)
-    : world_(world), options_(options), source_(&source), router_(input) {}
+                                 FrameSource& source)
+    : world_(world), options_(options), source_(&source) {}
 
 DesktopFrontEnd::~DesktopFrontEnd() {
     renderer_.reset();  // its GL objects go while the context still exists
@@ -34,10 +36,24 @@ void DesktopFrontEnd::FocusChanged(bool focused) {
     if (focused == focused_) return;
     focused_ = focused;
     if (!options_.pauseWhenUnfocused) return;
-    if (!focused) router_.ReleaseAll();
+    touch::Controls* controls = touch::Controls::Of(world_);
+    if (!focused && controls != nullptr) controls->FocusLost();
     if (audio_ != nullptr) audio_->SetPaused(!focused);
+    ApplyPointer(controls);
+}
+
+void DesktopFrontEnd::ApplyPointer(const touch::Controls* controls) {
     // The pointer is only held in the window while the game has the player's attention.
-    SDL_SetRelativeMouseMode(focused && pointerLocked_ ? SDL_TRUE : SDL_FALSE);
+    bool lock = controls != nullptr && controls->pointerLocked() && focused_;
+    if (lock != pointerLocked_) {
+        pointerLocked_ = lock;
+        SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
+    }
+    bool visible = (controls == nullptr || controls->pointerVisible()) && !lock;
+    if (visible != pointerVisible_) {
+        pointerVisible_ = visible;
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
 }
 
 void DesktopFrontEnd::BeginFrame() {
@@ -62,9 +78,13 @@ void DesktopFrontEnd::BeginFrame() {
             default:
                 break;
         }
-        if (focused_ || !options_.pauseWhenUnfocused) router_.Handle(e, w, h);
+        touch::Controls* controls = touch::Controls::Of(world_);
+        if (controls != nullptr && (focused_ || !options_.pauseWhenUnfocused))
+            router_.Handle(e, *controls, w, h);
     }
-    if (focused_ || !options_.pauseWhenUnfocused) router_.Flush(world_.time().unscaledDeltaTime());
+    if (auto* ui = world_.FindSystem<engine::UiSystem>())
+        ui->SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    ApplyPointer(touch::Controls::Of(world_));
 }
 
 void DesktopFrontEnd::Render() {
@@ -85,19 +105,6 @@ Image DesktopFrontEnd::Capture() {
 
 bool DesktopFrontEnd::Screenshot(const std::string& path, std::string& error) {
     return PngWriter::Write(path, Capture(), error);
-}
-
-void DesktopFrontEnd::SetPointerLocked(bool locked) {
-    if (locked == pointerLocked_) return;
-    pointerLocked_ = locked;
-    router_.SetPointerLocked(locked);
-    SDL_SetRelativeMouseMode(locked && focused_ ? SDL_TRUE : SDL_FALSE);
-}
-
-void DesktopFrontEnd::SetPointerHidden(bool hidden) {
-    if (hidden == pointerHidden_) return;
-    pointerHidden_ = hidden;
-    SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
 }
 
 }  // namespace desktop

@@ -12,6 +12,9 @@
 namespace engine {
 class World;
 }
+namespace touch {
+class Controls;
+}
 
 namespace desktop {
 
@@ -24,12 +27,13 @@ struct FrontEndOptions {
 };
 
 // The window as a system of the world: at the start of each frame it reads the window's events
-// into the input sink; at render time it collects the frame from its source, draws it and
-// shows it. Closing the window asks the world to quit. F11 toggles full screen.
+// into the touch-controls layer, tells the UI the window's size and holds or frees the pointer
+// as the scene asks; at render time it collects the frame from its source, draws it and shows
+// it. Closing the window asks the world to quit. F11 toggles full screen.
 class DesktopFrontEnd : public engine::System {
 public:
-    DesktopFrontEnd(engine::World& world, const FrontEndOptions& options, FrameSource& source,
-                    InputSink& input);
+    // Input goes to the world's touch::Controls, found each frame (none: input is dropped).
+    DesktopFrontEnd(engine::World& world, const FrontEndOptions& options, FrameSource& source);
     ~DesktopFrontEnd() override;
 
     // Opens the window and the renderer; false with the reason in error. Until it is open
@@ -41,12 +45,8 @@ public:
     void Render() override;
 
     void SetFrameSource(FrameSource& source) { source_ = &source; }
-    void SetInputSink(InputSink& sink) { router_.SetSink(sink); }
     // Sound to pause while the window is out of focus; nullptr for none.
     void SetAudioDevice(AudioDevice* device) { audio_ = device; }
-    // A locked pointer is hidden and held in the window; mouse motion then looks.
-    void SetPointerLocked(bool locked);
-    void SetPointerHidden(bool hidden);
     void SetFullscreen(bool fullscreen) { window_->SetFullscreen(fullscreen); }
     void SetVsync(bool vsync) { window_->SetVsync(vsync); }
     void SetPauseWhenUnfocused(bool pause) { options_.pauseWhenUnfocused = pause; }
@@ -66,6 +66,9 @@ public:
 
 private:
     void FocusChanged(bool focused);
+    // Holds the pointer in the window (relative motion) or frees it, and shows or hides it, as
+    // the touch-controls layer says the scene wants.
+    void ApplyPointer(const touch::Controls* controls);
 
     engine::World& world_;
     FrontEndOptions options_;
@@ -78,7 +81,7 @@ private:
     bool controllers_ = false;
     bool focused_ = true;
     bool pointerLocked_ = false;
-    bool pointerHidden_ = false;
+    bool pointerVisible_ = true;
 };
 
 }  // namespace desktop

@@ -2,56 +2,133 @@
 
 #include <SDL.h>
 
-#include <cmath>
+#include <optional>
+
+#include "platform/touch/Controls.h"
 
 namespace desktop {
 
 namespace {
 
 using engine::Vec2;
+using touch::GamepadAxis;
+using touch::GamepadButton;
+using touch::Key;
+using touch::MouseButton;
 
-// What can hold a control, one bit each: its first and second key, the mouse, the gamepad.
-enum Source : int { kKey = 0, kAltKey = 1, kMouse = 2, kPad = 3 };
-
-struct KeyBinding {
-    SDL_Scancode key;
-    Control control;
-    int source;
-};
-
-constexpr KeyBinding kKeyBindings[] = {
-    {SDL_SCANCODE_R, Control::Reload, kKey},
-    {SDL_SCANCODE_C, Control::Crouch, kKey},
-    {SDL_SCANCODE_LCTRL, Control::Crouch, kAltKey},
-    {SDL_SCANCODE_LSHIFT, Control::Sprint, kKey},
-    {SDL_SCANCODE_G, Control::Grenade, kKey},
-    {SDL_SCANCODE_Q, Control::WeaponSwitch, kKey},
-    {SDL_SCANCODE_TAB, Control::WeaponSwitch, kAltKey},
-    {SDL_SCANCODE_ESCAPE, Control::Pause, kKey},
-};
-
-struct PadBinding {
-    SDL_GameControllerButton button;
-    Control control;
-};
-
-constexpr PadBinding kPadBindings[] = {
-    {SDL_CONTROLLER_BUTTON_X, Control::Reload},
-    {SDL_CONTROLLER_BUTTON_B, Control::Crouch},
-    {SDL_CONTROLLER_BUTTON_LEFTSTICK, Control::Sprint},
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Control::Grenade},
-    {SDL_CONTROLLER_BUTTON_Y, Control::WeaponSwitch},
-    {SDL_CONTROLLER_BUTTON_START, Control::Pause},
-};
-
-// Finger ids are 64-bit and large; pointers from touch start above the mouse's id 0.
-int FingerPointer(SDL_FingerID finger) {
-    return 1 + static_cast<int>(finger & 0x3fffffff);
+std::optional<Key> KeyOf(SDL_Scancode code) {
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (code - SDL_SCANCODE_A));
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (code - SDL_SCANCODE_1));
+    switch (code) {
+        case SDL_SCANCODE_0:
+            return Key::Num0;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+            return Key::Enter;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftCtrl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightCtrl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        default:
+            return std::nullopt;
+    }
 }
 
-float Axis(Sint16 value) {
-    float v = static_cast<float>(value) / 32767.0f;
-    return std::fabs(v) < InputRouter::kStickDeadZone ? 0.0f : std::fmax(-1.0f, std::fmin(1.0f, v));
+std::optional<MouseButton> MouseButtonOf(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return MouseButton::Left;
+        case SDL_BUTTON_RIGHT:
+            return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE:
+            return MouseButton::Middle;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<GamepadButton> PadButtonOf(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return GamepadButton::South;
+        case SDL_CONTROLLER_BUTTON_B:
+            return GamepadButton::East;
+        case SDL_CONTROLLER_BUTTON_X:
+            return GamepadButton::West;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return GamepadButton::North;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return GamepadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return GamepadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_START:
+            return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return GamepadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return GamepadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return GamepadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return GamepadButton::DpadRight;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<GamepadAxis> PadAxisOf(Uint8 axis) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return GamepadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return GamepadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return GamepadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return GamepadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return GamepadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return GamepadAxis::RightTrigger;
+        default:
+            return std::nullopt;
+    }
+}
+
+// SDL's finger ids are 64-bit and arbitrary; the layer's fingers are small numbers.
+int FingerOf(SDL_FingerID finger) {
+    return static_cast<int>(finger & 0xffff);
 }
 
 }  // namespace
@@ -61,167 +138,71 @@ InputRouter::~InputRouter() {
         SDL_GameControllerClose(pad);
 }
 
-void InputRouter::Hold(Control control, int source, bool held) {
-    std::uint32_t& h = holders_[static_cast<std::size_t>(control)];
-    bool before = h != 0;
-    if (held)
-        h |= 1u << source;
-    else
-        h &= ~(1u << source);
-    bool after = h != 0;
-    if (before != after) sink_->SetControl(control, after);
-}
-
-void InputRouter::UpdateMove() {
-    Vec2 keys{static_cast<float>(moveKeys_[3]) - static_cast<float>(moveKeys_[2]),
-              static_cast<float>(moveKeys_[0]) - static_cast<float>(moveKeys_[1])};
-    Vec2 axis = keys + padMove_;
-    float length = glm::length(axis);
-    if (length > 1.0f) axis /= length;
-    sink_->SetMove(axis);
-}
-
-void InputRouter::KeyChanged(int scancode, bool down) {
-    switch (scancode) {
-        case SDL_SCANCODE_W:
-        case SDL_SCANCODE_UP:
-            moveKeys_[0] = down;
-            UpdateMove();
-            return;
-        case SDL_SCANCODE_S:
-        case SDL_SCANCODE_DOWN:
-            moveKeys_[1] = down;
-            UpdateMove();
-            return;
-        case SDL_SCANCODE_A:
-        case SDL_SCANCODE_LEFT:
-            moveKeys_[2] = down;
-            UpdateMove();
-            return;
-        case SDL_SCANCODE_D:
-        case SDL_SCANCODE_RIGHT:
-            moveKeys_[3] = down;
-            UpdateMove();
-            return;
-        default:
-            break;
-    }
-    for (const KeyBinding& b : kKeyBindings)
-        if (b.key == scancode) Hold(b.control, b.source, down);
-}
-
-void InputRouter::Handle(const SDL_Event& e, int windowWidth, int windowHeight) {
+void InputRouter::Handle(const SDL_Event& e, touch::Controls& c, int windowWidth,
+                         int windowHeight) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (e.key.repeat == 0) KeyChanged(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+            if (e.key.repeat != 0) break;
+            if (auto key = KeyOf(e.key.keysym.scancode))
+                e.type == SDL_KEYDOWN ? c.KeyDown(*key) : c.KeyUp(*key);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers come as touch events
-            if (locked_)
-                sink_->AddLook({static_cast<float>(e.motion.xrel) * kMouseDegreesPerPixel,
-                                -static_cast<float>(e.motion.yrel) * kMouseDegreesPerPixel});
-            else
-                sink_->Pointer(PointerPhase::Move, 0,
-                               {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            c.MouseMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)},
+                        {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
             break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
+        case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (locked_) {
-                if (e.button.button == SDL_BUTTON_LEFT) Hold(Control::Fire, kMouse, down);
-                if (e.button.button == SDL_BUTTON_RIGHT) Hold(Control::Zoom, kMouse, down);
-            } else if (e.button.button == SDL_BUTTON_LEFT) {
-                sink_->Pointer(down ? PointerPhase::Down : PointerPhase::Up, 0,
-                               {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            if (auto button = MouseButtonOf(e.button.button)) {
+                Vec2 at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+                e.type == SDL_MOUSEBUTTONDOWN ? c.MouseButtonDown(*button, at)
+                                              : c.MouseButtonUp(*button, at);
             }
             break;
-        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
-                                 : e.type == SDL_FINGERUP ? PointerPhase::Up
-                                                          : PointerPhase::Move;
-            sink_->Pointer(phase, FingerPointer(e.tfinger.fingerId),
-                           {e.tfinger.x * static_cast<float>(windowWidth),
-                            e.tfinger.y * static_cast<float>(windowHeight)});
+            Vec2 at{e.tfinger.x * static_cast<float>(windowWidth),
+                    e.tfinger.y * static_cast<float>(windowHeight)};
+            int finger = FingerOf(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN)
+                c.TouchDown(finger, at);
+            else if (e.type == SDL_FINGERUP)
+                c.TouchUp(finger, at);
+            else
+                c.TouchMove(finger, at);
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED: {
-            SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
-            if (pad != nullptr)
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
                 pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
             break;
-        }
-        case SDL_CONTROLLERDEVICEREMOVED: {
-            auto it = pads_.find(e.cdevice.which);
-            if (it != pads_.end()) {
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
                 SDL_GameControllerClose(it->second);
                 pads_.erase(it);
-                for (int c = 0; c < kControlCount; ++c)
-                    Hold(static_cast<Control>(c), kPad, false);
-                padMove_ = padLook_ = Vec2{0.0f};
-                UpdateMove();
+                // What the pad held is let go with it.
+                for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
+                    c.GamepadButtonUp(static_cast<GamepadButton>(b));
+                for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a)
+                    c.GamepadAxisMotion(static_cast<GamepadAxis>(a), 0.0f);
             }
             break;
-        }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            for (const PadBinding& b : kPadBindings)
-                if (b.button == e.cbutton.button)
-                    Hold(b.control, kPad, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (auto button = PadButtonOf(e.cbutton.button))
+                e.type == SDL_CONTROLLERBUTTONDOWN ? c.GamepadButtonDown(*button)
+                                                   : c.GamepadButtonUp(*button);
             break;
         case SDL_CONTROLLERAXISMOTION:
-            switch (e.caxis.axis) {
-                case SDL_CONTROLLER_AXIS_LEFTX:
-                    padMove_.x = Axis(e.caxis.value);
-                    UpdateMove();
-                    break;
-                case SDL_CONTROLLER_AXIS_LEFTY:
-                    padMove_.y = -Axis(e.caxis.value);
-                    UpdateMove();
-                    break;
-                case SDL_CONTROLLER_AXIS_RIGHTX:
-                    padLook_.x = Axis(e.caxis.value);
-                    break;
-                case SDL_CONTROLLER_AXIS_RIGHTY:
-                    padLook_.y = -Axis(e.caxis.value);
-                    break;
-                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-                    Hold(Control::Fire, kPad, e.caxis.value > 16000);
-                    break;
-                case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-                    Hold(Control::Zoom, kPad, e.caxis.value > 16000);
-                    break;
-                default:
-                    break;
-            }
+            if (auto axis = PadAxisOf(e.caxis.axis))
+                c.GamepadAxisMotion(*axis, static_cast<float>(e.caxis.value) / 32767.0f);
             break;
         default:
             break;
     }
-}
-
-void InputRouter::Flush(float realDeltaSeconds) {
-    if (padLook_ != Vec2{0.0f})
-        sink_->AddLook(padLook_ * kStickDegreesPerSecond * realDeltaSeconds);
-}
-
-void InputRouter::SetPointerLocked(bool locked) {
-    if (locked == locked_) return;
-    locked_ = locked;
-    // What the mouse buttons held no longer means the same thing.
-    Hold(Control::Fire, kMouse, false);
-    Hold(Control::Zoom, kMouse, false);
-}
-
-void InputRouter::ReleaseAll() {
-    holders_.fill(0);
-    moveKeys_.fill(false);
-    padMove_ = padLook_ = Vec2{0.0f};
-    sink_->ReleaseAll();
 }
 
 }  // namespace desktop

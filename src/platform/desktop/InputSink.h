@@ -40,8 +40,8 @@ public:
     virtual void SetControl(Control control, bool held) = 0;
     // The movement stick: x strafes right, y walks forward, each in -1..1.
     virtual void SetMove(engine::Vec2 axis) = 0;
-    // Look motion in degrees this frame: x turns right, y looks up.
-    virtual void AddLook(engine::Vec2 degrees) = 0;
+    // Look motion this frame, as a drag across the look pad in pixels: x turns right, y up.
+    virtual void AddLook(engine::Vec2 amount) = 0;
     // Lets go of everything held (focus lost, device gone).
     virtual void ReleaseAll() = 0;
 };

@@ -17,13 +17,15 @@ enum class Shape : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Quad };
 inline constexpr int kShapeCount = 6;
 
 // Pixels that a material or a UI image shows. The key names the texture across frames; a new
-// version makes the renderer upload the pixels again.
+// version makes the renderer upload the pixels again. Material textures run bottom row first,
+// with texture coordinate (0, 0) at the bottom left; UI textures run top row first, as they
+// appear on screen.
 struct TextureRef {
     const void* key = nullptr;
     std::uint32_t version = 0;
     int width = 0;
     int height = 0;
-    const std::uint8_t* rgba = nullptr;  // width * height * 4 bytes, top row first
+    const std::uint8_t* rgba = nullptr;  // width * height * 4 bytes
     bool smooth = true;                  // linear filtering; false for crisp pixel art
     explicit operator bool() const { return key != nullptr && rgba != nullptr; }
 };
@@ -53,6 +55,9 @@ struct DrawItem {
     BlendMode blend = BlendMode::Opaque;
     bool lit = true;
     int layer = 0;  // the object's layer, tested against each camera's culling mask
+    // The cameras (by their index in the frame) that see this shape: a source that culls per
+    // camera clears the bits of cameras the shape is outside of.
+    std::uint32_t cameras = 0xffffffffu;
 };
 
 enum class LightKind : std::uint8_t { Directional, Point, Spot };
@@ -67,12 +72,25 @@ struct LightItem {
     float spotAngle = 30.0f;  // spot: full cone angle in degrees
 };
 
-enum class SkyKind : std::uint8_t { Day, Night };
+enum class FogMode : std::uint8_t { None, Linear, Exponential, ExponentialSquared };
 
+// The scene's sky, ambient light and fog. The sky is a gradient from the ground through the
+// horizon to the zenith with a sun; a dark zenith shows stars.
 struct SkyItem {
-    SkyKind kind = SkyKind::Day;
-    // Exponential-squared fog toward the sky's horizon colour; 0 turns it off.
+    engine::Vec3 zenith{0.20f, 0.42f, 0.78f};
+    engine::Vec3 horizon{0.72f, 0.83f, 0.93f};
+    engine::Vec3 ground{0.42f, 0.44f, 0.44f};
+    engine::Vec3 sun{1.0f, 0.95f, 0.8f};
+    float exposure = 1.0f;
+    engine::Vec3 ambient{0.33f, 0.35f, 0.39f};  // light that reaches every surface
+    FogMode fog = FogMode::ExponentialSquared;
+    engine::Vec3 fogColor{0.72f, 0.83f, 0.93f};
     float fogDensity = 0.01f;
+    float fogStart = 0.0f;
+    float fogEnd = 300.0f;
+
+    static SkyItem Day();
+    static SkyItem Night();
 };
 
 enum class CameraClear : std::uint8_t { Sky, Color, DepthOnly, Nothing };
@@ -102,7 +120,7 @@ enum class TextAlign : std::uint8_t {
     LowerRight
 };
 
-enum class FillMethod : std::uint8_t { None, Horizontal, Vertical, Radial };
+enum class FillMethod : std::uint8_t { None, Radial };
 
 // One UI element in window pixels (origin top left), drawn in list order over the 3D passes.
 struct UiItem {
@@ -116,7 +134,9 @@ struct UiItem {
     // Image
     TextureRef texture;
     FillMethod fill = FillMethod::None;
-    float fillAmount = 1.0f;
+    // Radial fill: the arc shown, in turns clockwise from the top (end may pass 1).
+    float fillStart = 0.0f;
+    float fillEnd = 1.0f;
     // Text
     std::string text;
     float fontSize = 24.0f;  // in window pixels

@@ -77,7 +77,9 @@ uniform int uLightCount;
 uniform vec4 uLightPosition[8];   // xyz position, w kind: 0 directional, 1 point, 2 spot
 uniform vec4 uLightDirection[8];  // xyz where it shines, w range
 uniform vec4 uLightColor[8];      // rgb colour times intensity, w cosine of the cone's half angle
-uniform vec4 uFog;                // rgb colour, a density
+uniform vec3 uFogColor;
+uniform vec4 uFog;                // x mode: 0 none, 1 linear, 2 exponential, 3 squared; y density;
+                                  // z start, w end (linear)
 uniform float uLit;
 uniform float uAdditive;
 out vec4 fragColor;
@@ -117,11 +119,15 @@ void main() {
         color = base.rgb * diffuse + specular;
     }
     float distance = length(vWorld - uCameraPosition);
-    float fog = clamp(1.0 - exp(-pow(uFog.a * distance, 2.0)), 0.0, 1.0);
+    float fog = 0.0;
+    if (uFog.x > 2.5) fog = 1.0 - exp(-pow(uFog.y * distance, 2.0));
+    else if (uFog.x > 1.5) fog = 1.0 - exp(-uFog.y * distance);
+    else if (uFog.x > 0.5) fog = (distance - uFog.z) / max(uFog.w - uFog.z, 1e-4);
+    fog = clamp(fog, 0.0, 1.0);
     if (uAdditive > 0.5) {
         fragColor = vec4(color * base.a * (1.0 - fog), 1.0);
     } else {
-        fragColor = vec4(mix(color, uFog.rgb, fog), base.a);
+        fragColor = vec4(mix(color, uFogColor, fog), base.a);
     }
 }
 )";
@@ -145,7 +151,9 @@ uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDirection;  // towards the sun or moon
-uniform float uNight;
+uniform vec3 uSun;
+uniform float uExposure;
+uniform float uStars;  // 0 by day, up to 1 under a dark zenith
 out vec4 fragColor;
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
@@ -158,17 +166,13 @@ void main() {
     vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, pow(up, 0.6))
                            : mix(uHorizon, uGround, clamp(-up * 6.0, 0.0, 1.0));
     float toSun = max(dot(dir, uSunDirection), 0.0);
-    if (uNight < 0.5) {
-        color += vec3(1.0, 0.95, 0.8) * (pow(toSun, 900.0) * 2.0 + pow(toSun, 12.0) * 0.12);
-    } else {
-        color += vec3(0.85, 0.88, 1.0) * smoothstep(0.9994, 0.9996, toSun);
-        if (up > 0.02) {
-            vec3 cell = floor(dir * 220.0);
-            float star = step(0.9965, Hash(cell));
-            color += vec3(star * (0.5 + 0.5 * Hash(cell + 7.0))) * smoothstep(0.02, 0.2, up);
-        }
+    color += uSun * (smoothstep(0.9993, 0.9996, toSun) + pow(toSun, 12.0) * 0.12 * (1.0 - uStars));
+    if (uStars > 0.0 && up > 0.02) {
+        vec3 cell = floor(dir * 220.0);
+        float star = step(0.9965, Hash(cell));
+        color += vec3(star * (0.5 + 0.5 * Hash(cell + 7.0))) * smoothstep(0.02, 0.2, up) * uStars;
     }
-    fragColor = vec4(color, 1.0);
+    fragColor = vec4(color * uExposure, 1.0);
 }
 )";
 
@@ -197,15 +201,12 @@ uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform vec2 uSize;
 uniform float uCorner;     // corner radius in pixels
-uniform vec2 uFill;        // x: 0 none, 1 horizontal, 2 vertical, 3 radial; y: amount
+uniform vec3 uFill;        // x: 1 for a radial fill; y, z: the arc shown, in turns
 out vec4 fragColor;
 void main() {
     if (uFill.x > 0.5) {
-        float t;
-        if (uFill.x < 1.5) t = vUv.x;
-        else if (uFill.x < 2.5) t = 1.0 - vUv.y;
-        else t = fract(atan(vLocal.x, -vLocal.y) / 6.2831853 + 1.0);  // clockwise from the top
-        if (t > uFill.y) discard;
+        float t = fract(atan(vLocal.x, -vLocal.y) / 6.2831853 + 1.0);  // clockwise from the top
+        if (fract(t - uFill.y + 1.0) > uFill.z - uFill.y) discard;
     }
     vec4 color = texture(uTexture, vUv) * uColor;
     if (uCorner > 0.0) {
@@ -217,22 +218,8 @@ void main() {
 }
 )";
 
-struct SkyLook {
-    Vec3 zenith, horizon, ground, ambientSky, ambientGround;
-};
-
-SkyLook LookOf(SkyKind kind) {
-    if (kind == SkyKind::Night)
-        return {{0.012f, 0.018f, 0.055f},
-                {0.07f, 0.09f, 0.16f},
-                {0.03f, 0.03f, 0.045f},
-                {0.10f, 0.12f, 0.22f},
-                {0.04f, 0.04f, 0.06f}};
-    return {{0.20f, 0.42f, 0.78f},
-            {0.72f, 0.83f, 0.93f},
-            {0.42f, 0.44f, 0.44f},
-            {0.42f, 0.47f, 0.58f},
-            {0.24f, 0.22f, 0.20f}};
+float Luminance(const Vec3& c) {
+    return glm::dot(c, Vec3{0.2126f, 0.7152f, 0.0722f});
 }
 
 Vec3 SunDirection(const RenderFrame& frame) {
@@ -246,6 +233,21 @@ void SetVec3(GlProgram& p, const char* name, const Vec3& v) {
 }
 
 }  // namespace
+
+SkyItem SkyItem::Day() {
+    return SkyItem{};
+}
+
+SkyItem SkyItem::Night() {
+    SkyItem s;
+    s.zenith = {0.012f, 0.018f, 0.055f};
+    s.horizon = {0.07f, 0.09f, 0.16f};
+    s.ground = {0.03f, 0.03f, 0.045f};
+    s.sun = {0.85f, 0.88f, 1.0f};
+    s.ambient = {0.08f, 0.09f, 0.15f};
+    s.fogColor = s.horizon;
+    return s;
+}
 
 struct Renderer::CameraSetup {
     Mat4 viewProjection{1.0f};
@@ -372,13 +374,15 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    std::vector<const CameraItem*> cameras;
-    for (const CameraItem& c : frame.cameras)
-        cameras.push_back(&c);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const CameraItem* a, const CameraItem* b) { return a->depth < b->depth; });
-    for (const CameraItem* c : cameras)
-        DrawCamera(frame, *c, width, height);
+    std::vector<int> order;
+    for (int i = 0; i < static_cast<int>(frame.cameras.size()); ++i)
+        order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return frame.cameras[static_cast<std::size_t>(a)].depth <
+               frame.cameras[static_cast<std::size_t>(b)].depth;
+    });
+    for (int i : order)
+        DrawCamera(frame, i, width, height);
 
     DrawUi(frame, width, height);
     textures_.EndFrame();
@@ -386,8 +390,8 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     ReleaseUnusedMeshes();
 }
 
-void Renderer::DrawCamera(const RenderFrame& frame, const CameraItem& camera, int width,
-                          int height) {
+void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, int height) {
+    const CameraItem& camera = frame.cameras[static_cast<std::size_t>(cameraIndex)];
     // A far plane at or before the near plane leaves nothing to see: such a camera draws
     // nothing at all, not even its clear.
     if (!(camera.farClip > camera.nearClip) || camera.nearClip <= 0.0f) return;
@@ -401,11 +405,11 @@ void Renderer::DrawCamera(const RenderFrame& frame, const CameraItem& camera, in
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
 
-    SkyLook look = LookOf(frame.sky.kind);
+    const SkyItem& sky = frame.sky;
     glDepthMask(GL_TRUE);
     switch (camera.clear) {
         case CameraClear::Sky:
-            glClearColor(look.horizon.r, look.horizon.g, look.horizon.b, 1);
+            glClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClear::Color:
@@ -436,8 +440,10 @@ void Renderer::DrawCamera(const RenderFrame& frame, const CameraItem& camera, in
     // Sort what this camera sees into opaque batches, decals and blended shapes.
     std::map<std::tuple<const void*, const void*, bool>, Batch> opaque;
     std::vector<const DrawItem*> decals, blended;
+    const auto cameraBit = 1u << (cameraIndex & 31);
     for (const DrawItem& item : frame.draws) {
         if ((camera.cullingMask & (1u << (item.layer & 31))) == 0) continue;
+        if ((item.cameras & cameraBit) == 0) continue;
         switch (item.blend) {
             case BlendMode::Opaque: {
                 const void* meshKey =
@@ -519,14 +525,16 @@ void Renderer::DrawCamera(const RenderFrame& frame, const CameraItem& camera, in
 }
 
 void Renderer::SetLitUniforms(const RenderFrame& frame, const CameraSetup& setup) {
-    SkyLook look = LookOf(frame.sky.kind);
+    const SkyItem& sky = frame.sky;
     glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(setup.viewProjection));
     SetVec3(lit_, "uCameraPosition", setup.position);
-    SetVec3(lit_, "uAmbientSky", look.ambientSky);
-    SetVec3(lit_, "uAmbientGround", look.ambientGround);
-    glUniform4f(lit_.Uniform("uFog"), look.horizon.r, look.horizon.g, look.horizon.b,
-                std::max(0.0f, frame.sky.fogDensity));
+    // The ambient light as a hemisphere: a little more from the sky than from the ground.
+    SetVec3(lit_, "uAmbientSky", sky.ambient * 1.25f);
+    SetVec3(lit_, "uAmbientGround", sky.ambient * 0.7f);
+    SetVec3(lit_, "uFogColor", sky.fogColor);
+    glUniform4f(lit_.Uniform("uFog"), static_cast<float>(sky.fog), std::max(0.0f, sky.fogDensity),
+                sky.fogStart, sky.fogEnd);
     glUniform1i(lit_.Uniform("uTexture"), 0);
 
     std::array<Vec4, kMaxLights> position{}, direction{}, color{};
@@ -587,16 +595,20 @@ void Renderer::DrawBatches(std::vector<Batch>& batches) {
 }
 
 void Renderer::DrawSky(const RenderFrame& frame, const CameraSetup& setup) {
-    SkyLook look = LookOf(frame.sky.kind);
+    const SkyItem& sky = frame.sky;
     sky_.Use();
     SetVec3(sky_, "uForward", setup.forward);
     SetVec3(sky_, "uRight", setup.right);
     SetVec3(sky_, "uUp", setup.up);
-    SetVec3(sky_, "uZenith", look.zenith);
-    SetVec3(sky_, "uHorizon", look.horizon);
-    SetVec3(sky_, "uGround", look.ground);
+    SetVec3(sky_, "uZenith", sky.zenith);
+    SetVec3(sky_, "uHorizon", sky.horizon);
+    SetVec3(sky_, "uGround", sky.ground);
+    SetVec3(sky_, "uSun", sky.sun);
+    glUniform1f(sky_.Uniform("uExposure"), sky.exposure);
     SetVec3(sky_, "uSunDirection", SunDirection(frame));
-    glUniform1f(sky_.Uniform("uNight"), frame.sky.kind == SkyKind::Night ? 1.0f : 0.0f);
+    // Stars come out as the zenith darkens.
+    glUniform1f(sky_.Uniform("uStars"),
+                std::clamp(1.0f - Luminance(sky.zenith) * 12.0f, 0.0f, 1.0f));
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
@@ -654,8 +666,8 @@ void Renderer::DrawUiQuad(const UiItem& item, unsigned texture, Vec2 position, V
     glUniform4f(ui_.Uniform("uColor"), item.color.r, item.color.g, item.color.b, item.color.a);
     float corner = text ? 0.0f : std::min(item.cornerRadius, std::min(size.x, size.y) * 0.5f);
     glUniform1f(ui_.Uniform("uCorner"), corner);
-    float method = text ? 0.0f : static_cast<float>(item.fill);
-    glUniform2f(ui_.Uniform("uFill"), method, std::clamp(item.fillAmount, 0.0f, 1.0f));
+    float radial = !text && item.fill == FillMethod::Radial ? 1.0f : 0.0f;
+    glUniform3f(ui_.Uniform("uFill"), radial, item.fillStart, item.fillEnd);
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 

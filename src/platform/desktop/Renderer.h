@@ -57,7 +57,7 @@ private:
     GpuMesh& MeshFor(const DrawItem& item);
     void Upload(GpuMesh& mesh, const float* vertices, int vertexCount, const std::uint32_t* indices,
                 int indexCount);
-    void DrawCamera(const RenderFrame& frame, const CameraItem& camera, int width, int height);
+    void DrawCamera(const RenderFrame& frame, int cameraIndex, int width, int height);
     void SetLitUniforms(const RenderFrame& frame, const CameraSetup& setup);
     void DrawBatches(std::vector<Batch>& batches);
     void DrawSky(const RenderFrame& frame, const CameraSetup& setup);

@@ -19,10 +19,10 @@ void Vertex(ShapeGeometry& g, Vec3 p, Vec3 n, Vec2 uv) {
 void Face(ShapeGeometry& g, Vec3 c, Vec3 u, Vec3 v) {
     auto base = static_cast<std::uint32_t>(g.vertexCount());
     Vec3 n = -glm::normalize(glm::cross(u, v));
-    Vertex(g, c - u - v, n, {0, 1});
-    Vertex(g, c + u - v, n, {1, 1});
-    Vertex(g, c + u + v, n, {1, 0});
-    Vertex(g, c - u + v, n, {0, 0});
+    Vertex(g, c - u - v, n, {0, 0});
+    Vertex(g, c + u - v, n, {1, 0});
+    Vertex(g, c + u + v, n, {1, 1});
+    Vertex(g, c - u + v, n, {0, 1});
     g.indices.insert(g.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
@@ -75,7 +75,7 @@ void Cap(ShapeGeometry& g, float y, float radius, bool up, int segments) {
 std::vector<Ring> CapsuleRings(float r, float half, int stacks) {
     std::vector<Ring> rings;
     float total = 2.0f * half + 2.0f * r;
-    auto v = [&](float y) { return 1.0f - (y + half + r) / total; };
+    auto v = [&](float y) { return (y + half + r) / total; };
     for (int i = 0; i <= stacks; ++i) {  // lower hemisphere, south pole up to the equator
         float phi = -kPi / 2 + (kPi / 2) * static_cast<float>(i) / static_cast<float>(stacks);
         float y = -half + r * std::sin(phi);
@@ -110,7 +110,7 @@ ShapeGeometry ShapeGeometry::Build(Shape shape) {
             Lathe(g, CapsuleRings(0.5f, 0.5f, kSegments / 2 - 2), kSegments);
             break;
         case Shape::Cylinder:
-            Lathe(g, {{0.5f, -1.0f, 1, 0, 1}, {0.5f, 1.0f, 1, 0, 0}}, kSegments);
+            Lathe(g, {{0.5f, -1.0f, 1, 0, 0}, {0.5f, 1.0f, 1, 0, 1}}, kSegments);
             Cap(g, 1.0f, 0.5f, true, kSegments);
             Cap(g, -1.0f, 0.5f, false, kSegments);
             break;

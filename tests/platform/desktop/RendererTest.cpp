@@ -57,7 +57,7 @@ protected:
         box.model = glm::scale(glm::translate(engine::Mat4{1.0f}, Vec3{0, 0, 4}), Vec3{2.0f});
         box.color = color;
         f.draws.push_back(box);
-        f.sky.fogDensity = 0.0f;
+        f.sky.fog = FogMode::None;
         return f;
     }
 
@@ -79,7 +79,7 @@ TEST_F(RendererTest, DaySkyIsBlueAboveAndPaleAtTheHorizonNightIsDark) {
     Vec4 top = At(day, kWidth / 2, 2), horizon = Centre(day);
     EXPECT_GT(top.b, top.r + 0.2f);
     EXPECT_GT(Brightness(horizon), Brightness(top));
-    f.sky.kind = SkyKind::Night;
+    f.sky = SkyItem::Night();
     Image night = Draw(f);
     EXPECT_LT(Brightness(At(night, kWidth / 2, 2)), 0.3f);
 }
@@ -164,6 +164,7 @@ TEST_F(RendererTest, FogFadesDistantShapesTowardsTheHorizon) {
     f.draws[0].lit = false;
     f.draws[0].model = glm::scale(glm::translate(engine::Mat4{1.0f}, Vec3{0, 0, 60}), Vec3{30});
     EXPECT_LT(Brightness(Centre(Draw(f))), 0.05f);
+    f.sky.fog = FogMode::ExponentialSquared;
     f.sky.fogDensity = 0.05f;
     EXPECT_GT(Brightness(Centre(Draw(f))), 1.0f);
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/audio/AudioClip.h"
+
+namespace engine {
+
+// Every sound the game plays, synthesised in code at 48 kHz mono: no recording ships with the
+// game. Each call builds a fresh clip (the same samples every time: the noise comes from a
+// fixed seed), so callers build each once and share it. Loops are seamless.
+class GeneratedSounds {
+public:
+    static constexpr int kSampleRate = 48000;
+
+    static std::shared_ptr<const AudioClip> RifleShot();       // sharp crack, short room tail
+    static std::shared_ptr<const AudioClip> SniperShot();      // heavy boom, long echo
+    static std::shared_ptr<const AudioClip> DryClick();        // hammer on an empty chamber
+    static std::shared_ptr<const AudioClip> Reload();          // magazine out, in, bolt racked
+    static std::shared_ptr<const AudioClip> Ready();           // weapon raised, slide checked
+    static std::shared_ptr<const AudioClip> GrenadePull();     // pin ring pulled
+    static std::shared_ptr<const AudioClip> Explosion();       // blast and rumble
+    static std::shared_ptr<const AudioClip> BulletStrike();    // impact on flesh and cloth
+    static std::shared_ptr<const AudioClip> HeadShotSting();   // boom and bright bell hit
+    static std::shared_ptr<const AudioClip> HeadShotVoice();   // a voice calling "head shot"
+    static std::shared_ptr<const AudioClip> ButtonClick();     // soft menu tick
+    static std::shared_ptr<const AudioClip> RewardChime();     // rising bells
+    static std::shared_ptr<const AudioClip> HelicopterLoop();  // rotor chop and turbine, loop
+    static std::shared_ptr<const AudioClip> MenuMusic();       // steady, heroic loop
+    static std::shared_ptr<const AudioClip> MissionMusic();    // low, tense loop
+
+    // The clips by the names data files use ("rifleShot", "menuMusic", ...); nullptr for an
+    // unknown name.
+    static std::shared_ptr<const AudioClip> Create(std::string_view name);
+    static std::vector<std::string> Names();
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/prefs/PreferenceValue.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class Clock;
+class Log;
+
+// The preferences' file: one SQLite database in WAL mode holding a single table of
+// (key, type, value, checksum) rows.
+//
+// Opening takes the file for this process alone (exclusive locking), so a second running copy
+// of the game is refused instead of writing over the first one's progress. Before anything is
+// read into the game the file is checked: SQLite's integrity check, the file's application id,
+// and a checksum on every row that catches a flipped byte SQLite's own check cannot see. A
+// damaged file is never repaired or replaced in place: it is moved aside with its -wal and
+// -shm companions under a `.corrupt-<UTC time>` name, reported, and a fresh file takes its
+// place.
+//
+// Commits use WAL with synchronous=NORMAL: a commit survives the process being killed at any
+// moment (only a power cut may lose the last ones) and costs no fsync. The automatic
+// checkpoint is off so that a commit never stalls a frame; the owner checkpoints at moments
+// when a short stall is invisible.
+class PreferencesDatabase {
+public:
+    enum class OpenStatus {
+        Opened,       // ready; every stored row has been handed over
+        InUse,        // another running copy holds the file; it was not touched
+        Unavailable,  // the file cannot be opened or created now (folder, disk, rights)
+    };
+    using RowSink = std::function<void(std::string key, PreferenceValue value)>;
+
+    // vfs names the SQLite file layer to use; empty for the system's default.
+    PreferencesDatabase(Log& log, const Clock& clock, std::filesystem::path file, std::string vfs);
+    ~PreferencesDatabase();
+    PreferencesDatabase(const PreferencesDatabase&) = delete;
+    PreferencesDatabase& operator=(const PreferencesDatabase&) = delete;
+
+    // Opens the file, creating it and its folder when absent; on Opened, every stored row has
+    // gone to sink. Damage is handled inside (moved aside, reported once, fresh file).
+    OpenStatus Open(const RowSink& sink);
+    bool isOpen() const { return db_ != nullptr; }
+    const std::filesystem::path& file() const { return file_; }
+
+    // One write transaction: Begin, then any number of Put and Clear, then Commit. After any
+    // of them fails, Abort rolls back and lastError() says why.
+    bool Begin();
+    bool Put(std::string_view key, const PreferenceValue& value);
+    bool Clear();
+    bool Commit();
+    void Abort();
+
+    // Copies the WAL into the database and empties it.
+    bool Checkpoint();
+    // Frames in the WAL since the last checkpoint.
+    int walFrames() const { return walFrames_; }
+    const std::string& lastError() const { return lastError_; }
+
+    // Closes the file; a clean close also removes the emptied WAL.
+    void Close(bool clean = true);
+
+private:
+    enum class Inspection { Good, Empty, Damaged, InUse, Unavailable };
+
+    bool OpenConnection(int flags);
+    Inspection Inspect(const RowSink& sink, std::string& problem);
+    bool CreateSchema();
+    bool Configure();
+    bool Prepare();
+    bool MoveAside(const std::string& problem);
+    // Records what failed, with SQLite's reason, in lastError(); always false.
+    bool Fail(std::string_view what);
+    // Runs a prepared statement to its end; false on an error, with Fail left to say what.
+    bool Step(sqlite3_stmt* statement);
+    static int OnWalCommit(void* self, sqlite3* db, const char* name, int frames);
+
+    Log& log_;
+    const Clock& clock_;
+    std::filesystem::path file_;
+    std::string vfs_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* put_ = nullptr;
+    sqlite3_stmt* clear_ = nullptr;
+    int walFrames_ = 0;
+    std::string lastError_;
+};
+
+}  // namespace engine

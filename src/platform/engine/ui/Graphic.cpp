@@ -1,0 +1,12 @@
+#include "platform/engine/ui/Graphic.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/RectTransform.h"
+
+namespace engine {
+
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+
+// The pictures the game draws in code instead of loading them: currencies, consumables, the
+// rating star, the lock on closed missions, arrows, the spin wheel and the aiming marks.
+enum class Icon {
+    None,
+    Cash,
+    Gold,
+    Energy,
+    Grenade,
+    HealthKit,
+    Star,
+    Lock,
+    ArrowLeft,
+    ArrowRight,
+    ArrowUp,
+    ArrowDown,
+    Spin,
+    Crosshair,
+    HitMarker,
+};
+
+std::string_view IconName(Icon icon);
+
+}  // namespace engine

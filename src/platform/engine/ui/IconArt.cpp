@@ -1,0 +1,229 @@
+#include "platform/engine/ui/IconArt.h"
+
+#include <array>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+using Kind = IconShape::Kind;
+
+IconShape Circle(Vec2 c, float r, Vec4 color) {
+    return {Kind::Circle, {c}, r, 0, 0, 360, color};
+}
+IconShape Ring(Vec2 c, float r, float w, Vec4 color, float from = 0.0f, float to = 360.0f) {
+    return {Kind::Ring, {c}, r, w, from, to, color};
+}
+IconShape Poly(std::vector<Vec2> points, Vec4 color) {
+    return {Kind::Polygon, std::move(points), 0, 0, 0, 360, color};
+}
+IconShape Box(Vec2 lo, Vec2 hi, Vec4 color) {
+    return Poly({lo, {hi.x, lo.y}, hi, {lo.x, hi.y}}, color);
+}
+IconShape Line(Vec2 a, Vec2 b, float w, Vec4 color) {
+    return {Kind::Line, {a, b}, 0, w, 0, 360, color};
+}
+
+// The point at a clockwise angle from the top, on a circle.
+Vec2 OnCircle(Vec2 c, float r, float degrees) {
+    const float a = degrees * math::kDeg2Rad;
+    return c + Vec2{std::sin(a), -std::cos(a)} * r;
+}
+
+const Vec4 kWhite{1.0f};
+const Vec4 kDark{0.15f, 0.15f, 0.18f, 1.0f};
+
+std::vector<IconShape> Cash() {
+    const Vec4 green{0.30f, 0.68f, 0.32f, 1.0f};
+    const Vec4 light{0.62f, 0.88f, 0.60f, 1.0f};
+    return {Box({0.05f, 0.25f}, {0.95f, 0.75f}, green), Box({0.1f, 0.3f}, {0.9f, 0.7f}, light),
+            Circle({0.5f, 0.5f}, 0.15f, green), Circle({0.2f, 0.5f}, 0.05f, green),
+            Circle({0.8f, 0.5f}, 0.05f, green)};
+}
+
+std::vector<IconShape> Gold() {
+    return {Circle({0.5f, 0.5f}, 0.45f, {1.0f, 0.80f, 0.20f, 1.0f}),
+            Ring({0.5f, 0.5f}, 0.36f, 0.06f, {0.85f, 0.58f, 0.10f, 1.0f}),
+            Circle({0.38f, 0.36f}, 0.07f, {1.0f, 0.95f, 0.70f, 1.0f})};
+}
+
+std::vector<IconShape> Energy() {
+    const Vec4 blue{0.30f, 0.80f, 1.0f, 1.0f};
+    return {Poly({{0.62f, 0.04f}, {0.50f, 0.56f}, {0.24f, 0.56f}}, blue),
+            Poly({{0.50f, 0.44f}, {0.76f, 0.44f}, {0.38f, 0.96f}}, blue)};
+}
+
+std::vector<IconShape> Grenade() {
+    const Vec4 olive{0.36f, 0.45f, 0.20f, 1.0f};
+    const Vec4 grey{0.60f, 0.62f, 0.60f, 1.0f};
+    return {Circle({0.5f, 0.62f}, 0.33f, olive),
+            Line({0.5f, 0.36f}, {0.5f, 0.88f}, 0.04f, {0.25f, 0.32f, 0.14f, 1.0f}),
+            Line({0.24f, 0.62f}, {0.76f, 0.62f}, 0.04f, {0.25f, 0.32f, 0.14f, 1.0f}),
+            Box({0.40f, 0.14f}, {0.60f, 0.31f}, grey),
+            Line({0.60f, 0.18f}, {0.80f, 0.36f}, 0.06f, grey),
+            Ring({0.30f, 0.18f}, 0.09f, 0.03f, grey)};
+}
+
+std::vector<IconShape> HealthKit() {
+    const Vec4 red{0.86f, 0.16f, 0.16f, 1.0f};
+    return {Ring({0.5f, 0.22f}, 0.14f, 0.05f, kDark, 270.0f, 450.0f),
+            Box({0.08f, 0.22f}, {0.92f, 0.88f}, {0.95f, 0.95f, 0.95f, 1.0f}),
+            Box({0.42f, 0.33f}, {0.58f, 0.77f}, red), Box({0.28f, 0.47f}, {0.72f, 0.63f}, red)};
+}
+
+std::vector<IconShape> Star() {
+    const Vec4 yellow{1.0f, 0.84f, 0.15f, 1.0f};
+    const Vec2 c{0.5f, 0.54f};
+    std::array<Vec2, 5> outer, inner;
+    for (int i = 0; i < 5; ++i) {
+        outer[i] = OnCircle(c, 0.48f, 72.0f * static_cast<float>(i));
+        inner[i] = OnCircle(c, 0.19f, 72.0f * static_cast<float>(i) + 36.0f);
+    }
+    // A star is not convex: a pentagon in the middle and one triangle per point.
+    std::vector<IconShape> shapes{Poly({inner.begin(), inner.end()}, yellow)};
+    for (int i = 0; i < 5; ++i)
+        shapes.push_back(Poly({inner[(i + 4) % 5], outer[i], inner[i]}, yellow));
+    return shapes;
+}
+
+std::vector<IconShape> Lock() {
+    const Vec4 steel{0.70f, 0.72f, 0.75f, 1.0f};
+    return {Ring({0.5f, 0.44f}, 0.24f, 0.08f, steel, 270.0f, 450.0f),
+            Line({0.26f, 0.44f}, {0.26f, 0.5f}, 0.08f, steel),
+            Line({0.74f, 0.44f}, {0.74f, 0.5f}, 0.08f, steel),
+            Box({0.18f, 0.48f}, {0.82f, 0.94f}, {0.85f, 0.65f, 0.20f, 1.0f}),
+            Circle({0.5f, 0.66f}, 0.07f, kDark),
+            Box({0.47f, 0.68f}, {0.53f, 0.82f}, kDark)};
+}
+
+// Arrows point right and are turned by quarter turns about the centre.
+std::vector<IconShape> Arrow(int quarterTurns) {
+    std::vector<IconShape> shapes{Box({0.08f, 0.40f}, {0.56f, 0.60f}, kWhite),
+                                  Poly({{0.52f, 0.14f}, {0.94f, 0.5f}, {0.52f, 0.86f}}, kWhite)};
+    for (IconShape& s : shapes)
+        for (Vec2& p : s.points)
+            for (int t = 0; t < quarterTurns; ++t)
+                p = Vec2{1.0f - p.y, p.x};  // clockwise on screen
+    return shapes;
+}
+
+std::vector<IconShape> Spin() {
+    const std::array<Vec4, 2> colors{Vec4{0.95f, 0.30f, 0.25f, 1.0f},
+                                     Vec4{1.0f, 0.85f, 0.25f, 1.0f}};
+    const Vec2 c{0.5f, 0.54f};
+    std::vector<IconShape> shapes{Circle(c, 0.44f, kDark)};
+    for (int i = 0; i < 8; ++i) {
+        std::vector<Vec2> slice{c};
+        for (int k = 0; k <= 4; ++k)
+            slice.push_back(
+                OnCircle(c, 0.40f, 45.0f * static_cast<float>(i) + 11.25f * static_cast<float>(k)));
+        shapes.push_back(Poly(std::move(slice), colors[i % 2]));
+    }
+    shapes.push_back(Circle(c, 0.08f, kWhite));
+    shapes.push_back(Poly({{0.42f, 0.02f}, {0.58f, 0.02f}, {0.5f, 0.18f}}, kWhite));
+    return shapes;
+}
+
+std::vector<IconShape> Crosshair() {
+    return {Line({0.5f, 0.04f}, {0.5f, 0.38f}, 0.05f, kWhite),
+            Line({0.5f, 0.62f}, {0.5f, 0.96f}, 0.05f, kWhite),
+            Line({0.04f, 0.5f}, {0.38f, 0.5f}, 0.05f, kWhite),
+            Line({0.62f, 0.5f}, {0.96f, 0.5f}, 0.05f, kWhite), Circle({0.5f, 0.5f}, 0.03f, kWhite)};
+}
+
+std::vector<IconShape> HitMarker() {
+    return {Line({0.12f, 0.12f}, {0.38f, 0.38f}, 0.07f, kWhite),
+            Line({0.88f, 0.12f}, {0.62f, 0.38f}, 0.07f, kWhite),
+            Line({0.12f, 0.88f}, {0.38f, 0.62f}, 0.07f, kWhite),
+            Line({0.88f, 0.88f}, {0.62f, 0.62f}, 0.07f, kWhite)};
+}
+
+std::vector<IconShape> Build(Icon icon) {
+    switch (icon) {
+        case Icon::None:
+            return {};
+        case Icon::Cash:
+            return Cash();
+        case Icon::Gold:
+            return Gold();
+        case Icon::Energy:
+            return Energy();
+        case Icon::Grenade:
+            return Grenade();
+        case Icon::HealthKit:
+            return HealthKit();
+        case Icon::Star:
+            return Star();
+        case Icon::Lock:
+            return Lock();
+        case Icon::ArrowRight:
+            return Arrow(0);
+        case Icon::ArrowDown:
+            return Arrow(1);
+        case Icon::ArrowLeft:
+            return Arrow(2);
+        case Icon::ArrowUp:
+            return Arrow(3);
+        case Icon::Spin:
+            return Spin();
+        case Icon::Crosshair:
+            return Crosshair();
+        case Icon::HitMarker:
+            return HitMarker();
+    }
+    return {};
+}
+
+constexpr int kIconCount = static_cast<int>(Icon::HitMarker) + 1;
+
+}  // namespace
+
+const std::vector<IconShape>& IconArt(Icon icon) {
+    // Built once: the art is constant, the same for every world.
+    static const std::array<std::vector<IconShape>, kIconCount> art = [] {
+        std::array<std::vector<IconShape>, kIconCount> all;
+        for (int i = 0; i < kIconCount; ++i)
+            all[i] = Build(static_cast<Icon>(i));
+        return all;
+    }();
+    const int index = static_cast<int>(icon);
+    return art[index >= 0 && index < kIconCount ? index : 0];
+}
+
+std::string_view IconName(Icon icon) {
+    switch (icon) {
+        case Icon::None:
+            return "none";
+        case Icon::Cash:
+            return "cash";
+        case Icon::Gold:
+            return "gold";
+        case Icon::Energy:
+            return "energy";
+        case Icon::Grenade:
+            return "grenade";
+        case Icon::HealthKit:
+            return "health kit";
+        case Icon::Star:
+            return "star";
+        case Icon::Lock:
+            return "lock";
+        case Icon::ArrowLeft:
+            return "arrow left";
+        case Icon::ArrowRight:
+            return "arrow right";
+        case Icon::ArrowUp:
+            return "arrow up";
+        case Icon::ArrowDown:
+            return "arrow down";
+        case Icon::Spin:
+            return "spin";
+        case Icon::Crosshair:
+            return "crosshair";
+        case Icon::HitMarker:
+            return "hit marker";
+    }
+    return "none";
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "platform/touch/VirtualButton.h"
+
+#include "platform/engine/World.h"
+#include "platform/touch/Controls.h"
+
+namespace touch {
+void VirtualButton::OnDisable() {
+    pointers_.clear();
+    if (Controls* c = Controls::Of(world())) c->ReleaseSource(Controls::SourceOf(this));
+}
+
+void VirtualButton::OnPointerDown(const engine::PointerEvent& e) {
+    pointers_.insert(e.pointerId);
+    if (Controls* c = Controls::Of(world()))
+        c->SetButtonHeld(control, Controls::SourceOf(this), true);
+}
+
+void VirtualButton::Lift(int pointerId) {
+    if (pointers_.erase(pointerId) == 0 || !pointers_.empty()) return;
+    if (Controls* c = Controls::Of(world()))
+        c->SetButtonHeld(control, Controls::SourceOf(this), false);
+}
+
+}  // namespace touch

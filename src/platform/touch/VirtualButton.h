@@ -1,0 +1,30 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/ui/PointerHandler.h"
+
+namespace touch {
+
+// An on-screen button that holds a virtual control while a finger is on it (fire, zoom,
+// crouch, reload). It holds from the finger's down to its up, wherever the finger slides; a
+// second finger on it keeps it held until both are up. Hiding the button lets go.
+class VirtualButton : public engine::Component, public engine::PointerHandler {
+public:
+    std::string control;
+
+    bool held() const { return !pointers_.empty(); }
+
+    void OnDisable() override;
+    void OnPointerDown(const engine::PointerEvent& e) override;
+    void OnPointerUp(const engine::PointerEvent& e) override { Lift(e.pointerId); }
+    void OnPointerCancel(int pointerId) override { Lift(pointerId); }
+
+private:
+    void Lift(int pointerId);
+    std::set<int> pointers_;
+};
+
+}  // namespace touch

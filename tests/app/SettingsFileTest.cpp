@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "TestWorld.h"
+#include "app/SettingsFile.h"
+#include "platform/engine/time/Culture.h"
+
+using app::ParseSettings;
+using app::SettingsLoad;
+
+namespace {
+bool Mentions(const SettingsLoad& load, const std::string& fragment) {
+    for (const auto& p : load.problems)
+        if (p.find(fragment) != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
+TEST(SettingsFile, AGoodFileReplacesTheDefaultsItNames) {
+    const SettingsLoad load = ParseSettings(R"({
+        "addresses": {"gameStorePage": "https://shop.example/game",
+                      "promotionLinks": ["https://a.example", "https://b.example",
+                                         "https://c.example", "https://d.example"],
+                      "feedbackMail": "help@studio.example"},
+        "ads": {"testMode": true, "appId": "app-7"},
+        "culture": "de-DE",
+        "window": {"width": 1920, "height": 1080, "fullscreen": true},
+        "audio": {"volume": 0.25}
+    })");
+    EXPECT_TRUE(load.problems.empty()) << load.Summary("settings.json");
+    const services::Settings defaults;
+    EXPECT_EQ(load.settings.addresses.gameStorePage, "https://shop.example/game");
+    EXPECT_EQ(load.settings.addresses.makerStorePage, defaults.addresses.makerStorePage);
+    EXPECT_EQ(load.settings.addresses.promotionLinks[3], "https://d.example");
+    EXPECT_EQ(load.settings.addresses.feedbackMail, "help@studio.example");
+    EXPECT_TRUE(load.settings.ads.testMode);
+    EXPECT_EQ(load.settings.ads.appId, "app-7");
+    EXPECT_EQ(load.settings.ads.bannerId, defaults.ads.bannerId);
+    EXPECT_EQ(load.settings.culture, "de-DE");
+    EXPECT_EQ(load.settings.window.width, 1920);
+    EXPECT_TRUE(load.settings.window.vsync);
+    EXPECT_FLOAT_EQ(load.settings.audio.volume, 0.25f);
+
+    testing_support::TestWorld world;
+    app::ApplySettings(world, load.settings);
+    EXPECT_EQ(engine::Culture::Of(world).name(), "de-DE");
+    EXPECT_EQ(services::Settings::Of(world).addresses.gameStorePage, "https://shop.example/game");
+}
+
+TEST(SettingsFile, AWrongEntryIsNamedAndItsDefaultStands) {
+    const services::Settings defaults;
+    const struct {
+        const char* json;
+        const char* path;  // named in the message
+    } cases[] = {
+        {R"({"window": {"width": "wide"}})", "/window/width: expected a whole number"},
+        {R"({"window": {"width": 99999}})", "/window/width"},
+        {R"({"window": {"height": 1.5}})", "/window/height"},
+        {R"({"audio": {"volume": 2}})", "/audio/volume: expected a number from 0 to 1"},
+        {R"({"ads": {"testMode": 1}})", "/ads/testMode: expected true or false"},
+        {R"({"culture": "klingon"})", "/culture: expected one of invariant"},
+        {R"({"addresses": {"privacyPolicy": "file:///etc/passwd"}})", "/addresses/privacyPolicy"},
+        {R"({"addresses": {"gameStorePage": "mailto:a@b.example"}})", "/addresses/gameStorePage"},
+        {R"({"addresses": {"feedbackMail": "a@b.example?cc=everyone@c.example"}})",
+         "/addresses/feedbackMail"},
+        {R"({"addresses": {"promotionLinks": ["https://a.example"]}})",
+         "/addresses/promotionLinks: expected a list of 4"},
+        {R"({"addresses": {"promotionLinks": ["https://a.example", 3, "https://c.example", "https://d.example"]}})",
+         "/addresses/promotionLinks/1: expected a text"},
+        {R"({"window": []})", "/window: expected an object"},
+        {R"([1, 2])", ": expected an object"},
+        {R"({"window": {"width": 800, "colour": "red"}})", "/window/colour: unknown setting"},
+        {R"({"volume": 1})", "/volume: unknown setting"},
+        {R"({"window": {"width": 800,}})", "not valid JSON"},
+        {"", "not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const SettingsLoad load = ParseSettings(c.json);
+        ASSERT_EQ(load.problems.size(), 1u) << load.Summary("settings.json");
+        EXPECT_TRUE(Mentions(load, c.path)) << load.problems[0];
+        // Only the wrong entry falls back: a good neighbour in the same file still counts.
+        EXPECT_EQ(load.settings.window.height, defaults.window.height);
+        EXPECT_EQ(load.settings.addresses.privacyPolicy, defaults.addresses.privacyPolicy);
+        EXPECT_EQ(load.settings.addresses.feedbackMail, defaults.addresses.feedbackMail);
+        EXPECT_EQ(load.settings.culture, "invariant");
+        EXPECT_EQ(load.settings.addresses.promotionLinks[1], defaults.addresses.promotionLinks[1]);
+    }
+    EXPECT_EQ(ParseSettings(R"({"window": {"width": 800, "colour": "red"}})").settings.window.width,
+              800);
+}
+
+TEST(SettingsFile, SeveralProblemsMakeOneMessage) {
+    const SettingsLoad load = ParseSettings(R"({"window": {"width": -1}, "sound": true})");
+    const std::string summary = load.Summary("/home/p/.config/final-shot/settings.json");
+    EXPECT_NE(summary.find("/home/p/.config/final-shot/settings.json: 2 problems"),
+              std::string::npos);
+    EXPECT_NE(summary.find("/window/width"), std::string::npos);
+    EXPECT_NE(summary.find("/sound: unknown setting"), std::string::npos);
+    EXPECT_EQ(ParseSettings("{}").Summary("x"), "");
+}
+
+TEST(SettingsFile, NoFileMeansTheDefaults) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("final-shot-settings-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    const auto file = app::SettingsPath(dir.string());
+    EXPECT_EQ(file.filename(), "settings.json");
+    SettingsLoad load = app::LoadSettings(file);
+    EXPECT_FALSE(load.fileFound);
+    EXPECT_TRUE(load.problems.empty());
+    EXPECT_EQ(load.settings.window.width, 1280);
+
+    std::filesystem::create_directories(dir);
+    std::ofstream(file) << R"({"window": {"width": 1600}})";
+    load = app::LoadSettings(file);
+    EXPECT_TRUE(load.fileFound);
+    EXPECT_EQ(load.settings.window.width, 1600);
+
+    // A directory where the file should be cannot be read: a message, and the defaults.
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file);
+    load = app::LoadSettings(file);
+    EXPECT_EQ(load.problems.size(), 1u);
+    EXPECT_EQ(load.settings.window.width, 1280);
+    std::filesystem::remove_all(dir);
+}

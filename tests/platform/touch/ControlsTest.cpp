@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TestWorld.h"
+#include "platform/engine/ui/Ui.h"
+#include "platform/touch/Controls.h"
+#include "platform/touch/TouchPad.h"
+#include "platform/touch/VirtualButton.h"
+#include "platform/touch/VirtualStick.h"
+
+using engine::Vec2;
+using touch::ButtonState;
+using touch::Controls;
+using touch::Key;
+
+namespace {
+
+// A mission HUD: a move stick bottom-left, a look pad on the right half, a fire button
+// bottom-right over the pad, all on a 1280x720 screen.
+struct Hud {
+    testing_support::TestWorld world;
+    engine::UiSystem& ui = world.AddSystem<engine::UiSystem>(world);
+    Controls& controls = world.AddSystem<Controls>(world);
+    touch::VirtualStick* stick = nullptr;
+    touch::VirtualButton* fire = nullptr;
+
+    Hud() {
+        engine::World::BuildScope scope(world);
+        engine::GameObject* canvas = world.CreateObject("canvas");
+        canvas->AddComponent<engine::Canvas>();
+        canvas->AddComponent<engine::RectTransform>();
+        stick = Widget(canvas, "move", {100, 420}, {200, 200})->AddComponent<touch::VirtualStick>();
+        stick->control = touch::control::kMove;
+        Widget(canvas, "look", {640, 0}, {640, 720})->AddComponent<touch::TouchPad>()->control =
+            touch::control::kLookPad;
+        fire =
+            Widget(canvas, "fire", {1080, 520}, {150, 150})->AddComponent<touch::VirtualButton>();
+        fire->control = touch::control::kFire;
+    }
+
+    engine::GameObject* Widget(engine::GameObject* parent, const char* name, Vec2 topLeft,
+                               Vec2 size) {
+        engine::GameObject* go = world.CreateObject(name, &parent->transform());
+        go->AddComponent<engine::RectTransform>()->Place(Vec2{0.0f}, topLeft, size, Vec2{0.0f});
+        go->AddComponent<engine::Image>()->color.a = 0.3f;
+        return go;
+    }
+
+    ButtonState Fire() const { return controls.Button(touch::control::kFire); }
+};
+
+bool Same(ButtonState a, ButtonState b) {
+    return a.held == b.held && a.pressed == b.pressed && a.released == b.released;
+}
+
+}  // namespace
+
+TEST(Controls, OneFingerMovesWhileAnotherFires) {
+    Hud h;
+    h.controls.TouchDown(0, {200, 520});  // the stick's centre
+    h.controls.TouchMove(0, {200, 420});  // a full radius up: straight ahead
+    h.controls.TouchDown(1, {1150, 600});
+    h.world.StepFrames(1);
+    EXPECT_NEAR(h.controls.Stick("Move").y, 1.0f, 1e-5f);
+    EXPECT_NEAR(h.controls.Stick("Move").x, 0.0f, 1e-5f);
+    EXPECT_TRUE(Same(h.Fire(), {true, true, false}));
+
+    h.controls.TouchMove(0, {400, 520});  // past the edge to the right: clamped
+    h.world.StepFrames(1);
+    EXPECT_EQ(h.controls.Stick("Move"), (Vec2{1.0f, 0.0f}));
+    EXPECT_TRUE(Same(h.Fire(), {true, false, false}));
+
+    h.controls.TouchUp(1, {1150, 600});
+    h.world.StepFrames(1);
+    EXPECT_TRUE(Same(h.Fire(), {false, false, true}));
+    EXPECT_EQ(h.controls.Stick("Move"), (Vec2{1.0f, 0.0f})) << "the moving finger is still down";
+    h.world.StepFrames(1);
+    EXPECT_TRUE(Same(h.Fire(), {false, false, false}));
+
+    h.controls.TouchUp(0, {400, 520});
+    h.world.StepFrames(1);
+    EXPECT_EQ(h.controls.Stick("Move"), (Vec2{0.0f}));
+}
+
+TEST(Controls, ATapBetweenTwoFramesIsOnePressedFrame) {
+    Hud h;
+    h.controls.TouchDown(2, {1150, 600});
+    h.controls.TouchUp(2, {1150, 600});
+    h.world.StepFrames(1);
+    EXPECT_TRUE(Same(h.Fire(), {true, true, false}));
+    h.world.StepFrames(1);
+    EXPECT_TRUE(Same(h.Fire(), {false, false, true}));
+}
+
+TEST(Controls, TheLookPadReportsEachFramesDragWithYUp) {
+    Hud h;
+    h.controls.TouchDown(0, {800, 300});
+    h.controls.TouchMove(0, {810, 290});
+    h.controls.TouchMove(0, {830, 280});
+    h.world.StepFrames(1);
+    EXPECT_EQ(h.controls.PadDelta("LookPad"), (Vec2{30.0f, 20.0f}));
+    h.world.StepFrames(1);
+    EXPECT_EQ(h.controls.PadDelta("LookPad"), (Vec2{0.0f}));
+}
+
+TEST(Controls, HidingAHeldButtonLetsGo) {
+    Hud h;
+    h.controls.TouchDown(0, {1150, 600});
+    h.world.StepFrames(1);
+    h.fire->gameObject().SetActive(false);  // the crouch button hides the controls
+    h.world.StepFrames(1);
+    EXPECT_TRUE(Same(h.Fire(), {false, false, true}));
+    h.fire->gameObject().SetActive(true);
+    h.controls.TouchUp(0, {1150, 600});
+    h.world.StepFrames(1);
+    EXPECT_FALSE(h.Fire().held);
+}
+
+TEST(Controls, TheKeyboardAndPadFeedTheSameControls) {
+    Hud h;
+    h.controls.KeyDown(Key::W);
+    h.controls.KeyDown(Key::D);
+    h.controls.KeyDown(Key::Q);
+    h.controls.KeyDown(Key::Num1);
+    h.world.StepFrames(1);
+    const Vec2 move = h.controls.Stick("Move");
+    EXPECT_NEAR(move.x, std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(move.y, std::sqrt(0.5f), 1e-5f);
+    EXPECT_TRUE(h.controls.GetButtonDown("WeaponSwitch"));
+    h.controls.KeyUp(Key::Q);
+    h.controls.KeyUp(Key::D);
+    h.world.StepFrames(1);
+    EXPECT_TRUE(h.controls.GetButton("WeaponSwitch")) << "the other key still holds it";
+    EXPECT_EQ(h.controls.Stick("Move"), (Vec2{0.0f, 1.0f}));
+
+    h.controls.GamepadAxisMotion(touch::GamepadAxis::RightX, 0.1f);  // inside the dead zone
+    h.controls.GamepadAxisMotion(touch::GamepadAxis::RightTrigger, 0.9f);
+    h.controls.GamepadButtonDown(touch::GamepadButton::West);
+    h.world.StepFrames(1);
+    EXPECT_EQ(h.controls.Stick("Look"), (Vec2{0.0f}));
+    EXPECT_TRUE(h.Fire().pressed);
+    EXPECT_TRUE(h.controls.GetButtonDown("Reload"));
+    h.controls.GamepadAxisMotion(touch::GamepadAxis::RightY, -0.8f);  // pushed up
+    h.world.StepFrames(1);
+    EXPECT_NEAR(h.controls.Stick("Look").y, 0.8f, 1e-3f);
+
+    h.controls.FocusLost();
+    h.world.StepFrames(1);
+    EXPECT_EQ(h.controls.Stick("Move"), (Vec2{0.0f}));
+    EXPECT_EQ(h.controls.Stick("Look"), (Vec2{0.0f}));
+    EXPECT_TRUE(h.Fire().released);
+    EXPECT_FALSE(h.controls.GetButton("WeaponSwitch"));
+}
+
+TEST(Controls, TheMouseIsThePointerUntilTheSceneLocksIt) {
+    Hud h;
+    // Free: a click goes through the UI, so it presses the on-screen fire button.
+    h.controls.MouseButtonDown(touch::MouseButton::Left, {1150, 600});
+    h.world.StepFrames(1);
+    EXPECT_TRUE(h.Fire().pressed);
+    EXPECT_TRUE(h.controls.primaryPointerHeld());
+    h.controls.MouseButtonUp(touch::MouseButton::Left, {1150, 600});
+    h.world.StepFrames(2);
+
+    // Locked and hidden: motion turns the view, the buttons fire and zoom wherever it is.
+    h.controls.SetPointerLocked(true);
+    h.controls.SetPointerVisible(false);
+    h.controls.MouseMove({0, 0}, {5, -3});
+    h.controls.MouseButtonDown(touch::MouseButton::Left, {0, 0});
+    h.controls.MouseButtonDown(touch::MouseButton::Right, {0, 0});
+    h.world.StepFrames(1);
+    EXPECT_EQ(h.controls.PadDelta("LookPad"), (Vec2{5.0f, 3.0f}));
+    EXPECT_TRUE(h.Fire().pressed);
+    EXPECT_TRUE(h.controls.GetButtonDown("Zoom"));
+    EXPECT_FALSE(h.ui.IsPointerHeld(0));
+    h.controls.MouseButtonUp(touch::MouseButton::Left, {0, 0});
+    h.world.StepFrames(1);
+    EXPECT_TRUE(h.Fire().released);
+}
