@@ -76,7 +76,7 @@ std::string ParseLine(const std::vector<std::string>& words, ScriptCommand& c) {
             return {};
         case Kind::Look:
             if (!Number(words[1], a) || !Number(words[2], b))
-                return "look needs two numbers of degrees";
+                return "look needs two numbers of pixels";
             c.amount = {static_cast<float>(a), static_cast<float>(b)};
             return {};
         case Kind::Wait:

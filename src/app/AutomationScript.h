@@ -17,7 +17,7 @@ namespace app {
 //                        grenade, switch, pause)
 //   hold INPUT SECONDS   hold it for that many seconds of game time
 //   move X Y             set the movement stick (x strafes right, y walks forward; -1..1)
-//   look DX DY           turn by DX degrees right and DY degrees up this frame
+//   look DX DY           drag the look pad DX pixels right and DY pixels up this frame
 //   wait SECONDS         let that much game time pass
 //   frames N             let N frames pass
 //   screenshot FILE      save the last frame as a PNG

@@ -9,7 +9,11 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "PngReader.h"
+#include "TestWorld.h"
+#include "platform/engine/prefs/Preferences.h"
 
 namespace {
 
@@ -207,4 +211,43 @@ TEST_F(ProgramTest, ARealXClickUnderXvfbPressesTheButton) {
     ASSERT_EQ(shot.width, 1280);
     Rgb button = At(shot, 505, 575);
     EXPECT_GT(button.g, button.r + 60) << "the X click pressed the button";
+}
+
+TEST_F(ProgramTest, StoreDumpWritesEveryKeyWithItsType) {
+    {
+        testing_support::TestWorld world;
+        engine::Preferences store(world, Path("progress.db"));
+        store.SetInt("cash", 1500);
+        store.SetFloat("Sensitivity", 0.5f);
+        store.SetString("DailyDate", "2026-01-01 12:00:00");
+        ASSERT_TRUE(store.Commit());
+    }
+    std::string script = WriteScript("frames 2\nstore-dump " + Path("dump.json") + "\nquit\n");
+    ASSERT_EQ(Run("--headless --fixed-dt 0.02 --store '" + Path("progress.db") + "' --script '" +
+                  script + "'"),
+              0)
+        << output;
+    std::ifstream in(Path("dump.json"));
+    auto dump = nlohmann::json::parse(in);
+    EXPECT_EQ(dump["cash"], 1500);
+    EXPECT_TRUE(dump["cash"].is_number_integer());
+    EXPECT_DOUBLE_EQ(dump["Sensitivity"].get<double>(), 0.5);
+    EXPECT_TRUE(dump["Sensitivity"].is_number_float());
+    EXPECT_EQ(dump["DailyDate"], "2026-01-01 12:00:00");
+    EXPECT_EQ(dump.size(), 3u);
+}
+
+TEST_F(ProgramTest, TheUiScalesWithTheWindowAndTheClickFindsTheScaledButton) {
+    std::ofstream(Path("settings.json")) << R"({"window": {"width": 640, "height": 360}})";
+    std::string script = WriteScript("frames 2\nclick OnDemoPress\nframes 1\nscreenshot " +
+                                     Path("small.png") + "\nquit\n");
+    ASSERT_EQ(Run("--fixed-dt 0.02 --script '" + script + "'"), 0) << output;
+    Image small = Load(Path("small.png"));
+    ASSERT_EQ(small.width, 640);
+    ASSERT_EQ(small.height, 360);
+    // Half the reference size: the button spans x 245..395, y 280..322.
+    Rgb button = At(small, 253, 288);
+    EXPECT_GT(button.g, button.r + 60) << "the scaled button was found and pressed";
+    Rgb outside = At(small, 236, 288);
+    EXPECT_LT(outside.g, outside.r + 60);
 }
