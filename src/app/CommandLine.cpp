@@ -42,7 +42,7 @@ std::string UsageText() {
            "  --mission N         start mission N (1 to 30)\n"
            "  --script FILE       run an automation script (see README, \"Automation\")\n"
            "  --screenshot FILE   save the last frame as a PNG\n"
-           "  --data DIR          the game's data files (default: the data/ of this build)\n"
+           "  --data DIR          the game's data files\n"
            "  --data-dir DIR      where progress is kept (default " +
            DefaultDataDir() +
            ")\n"
