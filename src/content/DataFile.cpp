@@ -35,6 +35,13 @@ std::string LineAndColumn(std::string_view text, std::size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+std::string Join(std::initializer_list<std::string_view> names) {
+    std::string list;
+    for (std::string_view n : names)
+        list += (list.empty() ? "" : ", ") + std::string(n);
+    return list;
+}
+
 }  // namespace
 
 void DataProblems::Add(std::string_view place, std::string_view what) {
@@ -103,6 +110,24 @@ std::vector<std::string> DataNode::Keys() const {
     for (auto it = value_->begin(); it != value_->end(); ++it)
         out.push_back(it.key());
     return out;
+}
+
+bool DataNode::ExpectObject(std::string_view what) const {
+    if (IsObject()) return true;
+    Problem("expected " + std::string(what) + ", found " +
+            (value_ == nullptr ? std::string("nothing") : Describe(*value_)));
+    return false;
+}
+
+void DataNode::AllowOnly(std::initializer_list<std::string_view> known) const {
+    if (value_ == nullptr || !value_->is_object()) return;
+    for (auto it = value_->begin(); it != value_->end(); ++it) {
+        bool found = false;
+        for (std::string_view k : known)
+            found = found || k == it.key();
+        if (found) continue;
+        (*this)[it.key()].Problem("unknown field; expected one of " + Join(known));
+    }
 }
 
 void DataNode::Problem(std::string_view what) const {
@@ -174,9 +199,7 @@ std::string DataNode::String(std::string fallback) const {
 }
 
 int DataNode::Choice(std::initializer_list<std::string_view> allowed, int fallbackIndex) const {
-    std::string list;
-    for (std::string_view a : allowed)
-        list += (list.empty() ? "" : ", ") + std::string(a);
+    std::string list = Join(allowed);
     if (!Present(("one of " + list).c_str())) return fallbackIndex;
     if (value_->is_string()) {
         std::string s = value_->get<std::string>();

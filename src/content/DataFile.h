@@ -43,6 +43,14 @@ public:
     const std::string& path() const { return path_; }
     bool exists() const { return value_ != nullptr && !value_->is_null(); }
     bool Has(std::string_view key) const;
+    // The kind of value here, for fields that take more than one form.
+    bool IsText() const { return value_ != nullptr && value_->is_string(); }
+    bool IsNumber() const { return value_ != nullptr && value_->is_number(); }
+    bool IsArray() const { return value_ != nullptr && value_->is_array(); }
+    bool IsObject() const { return value_ != nullptr && value_->is_object(); }
+    // True when this is an object; otherwise records one problem saying what was expected,
+    // instead of one "missing" for every field read from it.
+    bool ExpectObject(std::string_view what) const;
 
     // Members and elements. A missing one is only reported when it is read.
     DataNode operator[](std::string_view key) const;
@@ -64,6 +72,10 @@ public:
     int Choice(std::initializer_list<std::string_view> allowed, int fallbackIndex) const;
     engine::Vec3 Vec3(engine::Vec3 fallback) const;
     engine::Vec4 Colour(engine::Vec4 fallback) const;  // [r, g, b] or [r, g, b, a], 0..1
+
+    // Reports every member of this object whose name is not in the list: a misspelt optional
+    // field would otherwise fall back to its default without a word.
+    void AllowOnly(std::initializer_list<std::string_view> known) const;
 
     // Records a problem at this place.
     void Problem(std::string_view what) const;

@@ -25,6 +25,7 @@ void GameObject::SetLayer(int layer) {
                             "' is outside 0..31; it stays " + std::to_string(layer_));
         return;
     }
+    if (layer != layer_) ++world_->layerEpoch_;
     layer_ = layer;
 }
 

@@ -111,6 +111,7 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::MarkChanged() {
     stale_ = true;
     ++version_;
+    ++gameObject_->world().transformEpoch_;
     for (Transform* c : children_)
         c->MarkChanged();
 }

@@ -116,6 +116,12 @@ public:
     template <class T>
     T& Shared();
 
+    // Bumped whenever any transform of this world changes. A system that mirrors transforms
+    // (physics) compares it with the value it last saw and skips its scan when nothing moved.
+    std::uint64_t transformEpoch() const { return transformEpoch_; }
+    // Bumped whenever any object of this world changes its layer, for the same purpose.
+    std::uint64_t layerEpoch() const { return layerEpoch_; }
+
     // Asks the front end to end the program after this frame.
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -126,6 +132,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;
 
     struct Phase {
         std::vector<Component*> list;
@@ -166,6 +173,8 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemIndex_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
+    std::uint64_t transformEpoch_ = 0;
+    std::uint64_t layerEpoch_ = 0;
     std::uint64_t nextObjectId_ = 1;
     std::uint64_t nextComponentOrder_ = 1;
     int buildDepth_ = 0;

@@ -1,0 +1,79 @@
+// fs-check-content: checks the mission scene's data files and, on request, draws a plan of
+// each map area. Prints one line per problem and exits non-zero when there is any, so it can
+// guard the data in the build and in a designer's edit loop alike.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "content/ContentSet.h"
+#include "content/MapPlan.h"
+
+namespace {
+
+constexpr int kUsage = 2;
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: fs-check-content [--plan DIR] DATA_DIR\n"
+                 "  checks DATA_DIR/maps.json and DATA_DIR/missions.json\n"
+                 "  --plan DIR  also writes DIR/chapter1.svg ... chapter3.svg, top-down plans\n");
+    return kUsage;
+}
+
+bool WritePlans(const content::ContentSet& set, const std::filesystem::path& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+        std::fprintf(stderr, "cannot create %s: %s\n", dir.c_str(), error.message().c_str());
+        return false;
+    }
+    for (const content::AreaMap& area : set.maps().areas) {
+        std::filesystem::path file = dir / (std::string(content::AreaName(area.area)) + ".svg");
+        std::ofstream out(file);
+        out << content::MapPlan::Svg(area, set.missions());
+        if (!out) {
+            std::fprintf(stderr, "cannot write %s\n", file.c_str());
+            return false;
+        }
+        std::printf("plan written to %s\n", file.c_str());
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dataDir, planDir;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--plan" && i + 1 < argc)
+            planDir = argv[++i];
+        else if (arg == "--help" || arg == "-h")
+            return Usage(), 0;
+        else if (!arg.empty() && arg[0] != '-' && dataDir.empty())
+            dataDir = arg;
+        else
+            return Usage();
+    }
+    if (dataDir.empty()) return Usage();
+
+    content::ContentSet set = content::ContentSet::Load(dataDir);
+    const content::ContentReport& report = set.report();
+    for (const std::string& problem : report.problems)
+        std::printf("%s\n", problem.c_str());
+    if (!report.ok()) {
+        std::string refused;
+        for (int n = 1; n <= content::kMissionCount; ++n)
+            if (!report.CanStart(n)) refused += (refused.empty() ? "" : ", ") + std::to_string(n);
+        std::printf("%zu problem%s; missions that cannot be started: %s\n", report.problems.size(),
+                    report.problems.size() == 1 ? "" : "s",
+                    refused.empty() ? "none" : refused.c_str());
+    } else {
+        std::printf("content ok: %d missions can be started\n", report.StartableCount());
+    }
+    bool plans = planDir.empty() || WritePlans(set, planDir);
+    return report.ok() && plans ? 0 : 1;
+}
