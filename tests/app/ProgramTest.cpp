@@ -190,10 +190,11 @@ TEST_F(ProgramTest, ARealXClickUnderXvfbPressesTheButton) {
     std::string pid;
     std::ifstream(Path("xvfb.pid")) >> pid;
 
-    // The game waits (in real time) for the click, then saves the frame and quits.
-    std::string script = WriteScript("wait 6\nscreenshot " + Path("x.png") + "\nquit\n");
+    // The game waits for the click, then saves the frame and quits. The waits are generous:
+    // on a loaded machine (a sanitizer build beside other tests) the window can take seconds.
+    std::string script = WriteScript("wait 15\nscreenshot " + Path("x.png") + "\nquit\n");
     std::string clicker =
-        "( for i in $(seq 50); do xdotool search --name 'Final Shot' >/dev/null 2>&1 && break; "
+        "( for i in $(seq 300); do xdotool search --name 'Final Shot' >/dev/null 2>&1 && break; "
         "sleep 0.1; done; sleep 1; "
         "w=$(xdotool search --name 'Final Shot' | head -1); "
         "xdotool mousemove --window $w 640 600 sleep 0.3 click 1 ) &";
