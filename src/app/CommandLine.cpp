@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "progress/ProgressStore.h"
@@ -33,9 +34,15 @@ std::string DefaultConfigDir() {
 
 std::string UsageText() {
     return "usage: final-shot [options]\n"
-           "  --headless          run without a window\n"
-           "  --frames N          headless: frames to run (default 300)\n"
+           "  --headless          no window and no sound device; the same game loop\n"
+           "  --frames N          quit after N frames (default: when the player quits)\n"
+           "  --fixed-dt S        every frame advances S seconds, for reproducible runs\n"
            "  --seed N            seed of the random generator (default 1)\n"
+           "  --scene N           start in scene N\n"
+           "  --mission N         start mission N (1 to 30)\n"
+           "  --script FILE       run an automation script (see README, \"Automation\")\n"
+           "  --screenshot FILE   save the last frame as a PNG\n"
+           "  --data DIR          the game's data files\n"
            "  --data-dir DIR      where progress is kept (default " +
            DefaultDataDir() +
            ")\n"
@@ -67,8 +74,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.options.help = true;
         } else if (a == "--frames") {
             if (!value(v)) break;
-            if (!ParseNumber(v, r.options.frames) || r.options.frames < 0) {
-                r.error = "--frames takes a whole number >= 0, not '" + v + "'";
+            if (!ParseNumber(v, r.options.frames) || r.options.frames < 1) {
+                r.error = "--frames takes a whole number >= 1, not '" + v + "'";
                 break;
             }
         } else if (a == "--seed") {
@@ -77,6 +84,36 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 r.error = "--seed takes a whole number >= 0, not '" + v + "'";
                 break;
             }
+        } else if (a == "--fixed-dt") {
+            if (!value(v)) break;
+            double dt = 0.0;
+            if (!ParseNumber(v, dt) || !std::isfinite(dt) || dt <= 0.0 || dt > 1.0) {
+                r.error = "--fixed-dt takes seconds above 0 and at most 1, not '" + v + "'";
+                break;
+            }
+            r.options.fixedDt = dt;
+        } else if (a == "--scene") {
+            if (!value(v)) break;
+            int scene = 0;
+            if (!ParseNumber(v, scene) || scene < 0) {
+                r.error = "--scene takes a scene number >= 0, not '" + v + "'";
+                break;
+            }
+            r.options.scene = scene;
+        } else if (a == "--mission") {
+            if (!value(v)) break;
+            int mission = 0;
+            if (!ParseNumber(v, mission) || mission < 1 || mission > 30) {
+                r.error = "--mission takes a mission number from 1 to 30, not '" + v + "'";
+                break;
+            }
+            r.options.mission = mission;
+        } else if (a == "--script") {
+            if (!value(r.options.script)) break;
+        } else if (a == "--screenshot") {
+            if (!value(r.options.screenshot)) break;
+        } else if (a == "--data") {
+            if (!value(r.options.data)) break;
         } else if (a == "--data-dir") {
             if (!value(r.options.dataDir)) break;
         } else if (a == "--config-dir") {

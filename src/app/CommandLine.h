@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,12 +12,18 @@ namespace app {
 struct CommandLine {
     bool headless = false;
     bool help = false;
-    int frames = 300;  // headless: how many frames to run
+    int frames = 0;  // quit after this many frames; 0 runs until the player quits
     std::uint64_t seed = 1;
-    std::string dataDir;    // progress and analytics; empty: the default place
-    std::string configDir;  // settings; empty: the default place
+    std::optional<double> fixedDt;  // a fixed frame time in seconds, for reproducible runs
+    std::string dataDir;            // progress and analytics; empty: the default place
+    std::string configDir;          // settings; empty: the default place
     // The progress store: --store, else $FINAL_SHOT_STORE, else progress.db in dataDir.
     std::string storeFile;
+    std::string data;            // the game's data files; empty: the built-in place
+    std::string screenshot;      // a PNG of the last frame
+    std::string script;          // an automation script to run
+    std::optional<int> scene;    // start in this scene
+    std::optional<int> mission;  // start this mission (1..30)
 };
 
 struct ParseResult {

@@ -76,6 +76,15 @@ public:
         return ready();
     }
     bool ready() const { return text_.find("ready\n") != std::string::npos; }
+    // Waits until the child reports its first committed frame, or a generous deadline passes:
+    // a slow machine (a sanitizer build, a busy CI host) must not turn kills during frames
+    // into kills during start-up.
+    bool WaitFirstFrame() {
+        auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (Frames().empty() && ReadSome(deadline)) {
+        }
+        return !Frames().empty();
+    }
 
     void Kill() { kill(pid_, SIGKILL); }
     // Waits for the child to end; its wait status.
@@ -168,6 +177,7 @@ TEST(KilledGame, LosesNothingItCommitted) {
             std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
         } else {
             ASSERT_TRUE(child.WaitReady());
+            ASSERT_TRUE(child.WaitFirstFrame());
             child.ReadUntil(Clock::now() + std::chrono::microseconds(random() % 8000));
         }
         child.Kill();

@@ -1,5 +1,6 @@
 #include "platform/engine/prefs/Preferences.h"
 
+#include <algorithm>
 #include <bit>
 #include <utility>
 
@@ -73,6 +74,16 @@ void Preferences::SetString(std::string_view key, std::string_view value) {
 
 bool Preferences::HasKey(std::string_view key) const {
     return table_.find(key) != table_.end();
+}
+
+std::vector<std::pair<std::string, PreferenceValue>> Preferences::Entries() const {
+    std::vector<std::pair<std::string, PreferenceValue>> entries;
+    entries.reserve(table_.size());
+    for (const auto& [key, entry] : table_)
+        entries.emplace_back(key, entry.value);
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return entries;
 }
 
 void Preferences::DeleteAll() {

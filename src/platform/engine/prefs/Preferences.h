@@ -72,6 +72,8 @@ public:
     void SetString(std::string_view key, std::string_view value);
     // Whether any value, of any type, is stored under the key.
     bool HasKey(std::string_view key) const;
+    // Every key with its value, in key order (for dumps and tools).
+    std::vector<std::pair<std::string, PreferenceValue>> Entries() const;
     // Removes every key.
     void DeleteAll();
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/desktop/InputSink.h"
+
+namespace app {
+
+// One line of an automation script, parsed. Scripts drive the real game through the same
+// input path as a player: end-to-end tests and bots are written in them.
+//
+//   click HANDLER        press and release the visible, interactable button bound to HANDLER
+//   press INPUT          hold a virtual input for one frame (fire, zoom, reload, crouch, sprint,
+//                        grenade, switch, pause)
+//   hold INPUT SECONDS   hold it for that many seconds of game time
+//   move X Y             set the movement stick (x strafes right, y walks forward; -1..1)
+//   look DX DY           drag the look pad DX pixels right and DY pixels up this frame
+//   wait SECONDS         let that much game time pass
+//   frames N             let N frames pass
+//   screenshot FILE      save the last frame as a PNG
+//   store-dump FILE      write the whole progress store as JSON
+//   quit                 end the program
+// Blank lines and lines starting with # are ignored.
+struct ScriptCommand {
+    enum class Kind { Click, Press, Hold, Move, Look, Wait, Frames, Screenshot, StoreDump, Quit };
+    Kind kind = Kind::Quit;
+    int line = 0;
+    std::string text;  // handler or file
+    desktop::Control control = desktop::Control::Fire;
+    double seconds = 0.0;
+    int frames = 0;
+    engine::Vec2 amount{0.0f};
+};
+
+class AutomationScript {
+public:
+    struct ParseResult {
+        std::vector<ScriptCommand> commands;
+        std::string error;  // "FILE:LINE: what is wrong"; empty on success
+    };
+
+    // name is how messages call the script (usually its path).
+    static ParseResult Parse(std::string_view text, const std::string& name);
+    // Reads and parses a file; a file that cannot be read is an error too.
+    static ParseResult Load(const std::string& path);
+};
+
+}  // namespace app

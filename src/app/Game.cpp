@@ -1,0 +1,232 @@
+#include "app/Game.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AutomationScript.h"
+#include "app/DemonstrationScene.h"
+#include "app/ScriptRunner.h"
+#include "app/SettingsFile.h"
+#include "platform/desktop/AudioDevice.h"
+#include "platform/desktop/ControlsInput.h"
+#include "platform/desktop/DesktopFrontEnd.h"
+#include "platform/desktop/SdlAudioOutput.h"
+#include "platform/desktop/WorldFrameSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/audio/NullAudioOutput.h"
+#include "platform/engine/prefs/Preferences.h"
+#include "platform/engine/ui/Ui.h"
+#include "platform/touch/Controls.h"
+#include "progress/Keys.h"
+#include "progress/ProgressStore.h"
+
+namespace app {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr double kFrameTime = 1.0 / 60.0;
+constexpr int kMissionScene = 1;
+
+// Set by SIGINT or SIGTERM in a headless run (with a window, SDL turns them into its quit
+// event). A flag is all a signal handler may safely touch.
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void RequestStop(int) {
+    stopRequested = 1;
+}
+
+double SecondsSince(SteadyClock::time_point start) {
+    return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+}  // namespace
+
+// Everything one run owns. The world goes first (its systems use the rest); Shutdown runs the
+// quit hooks and the store's last commit before anything else is taken apart.
+struct Game::State : public AutomationTarget {
+    engine::World world;
+    desktop::WorldFrameSource frames{world};
+    std::unique_ptr<desktop::ControlsInput> controlsInput;
+    desktop::DesktopFrontEnd* frontEnd = nullptr;
+    ScriptRunner* runner = nullptr;
+
+    explicit State(std::uint64_t seed) : world(engine::WorldOptions{seed}) {}
+    ~State() override { world.Shutdown(); }
+
+    std::optional<engine::Vec2> FindButton(std::string_view handler) override {
+        auto* ui = world.FindSystem<engine::UiSystem>();
+        engine::Button* button = ui != nullptr ? ui->FindButton(handler) : nullptr;
+        if (button == nullptr) return std::nullopt;
+        return button->GetComponent<engine::RectTransform>()->screenRect().center();
+    }
+    desktop::InputSink& input() override { return *controlsInput; }
+    bool Screenshot(const std::string& path, std::string& error) override {
+        if (frontEnd == nullptr) {
+            error = "a screenshot needs the window; this run is headless";
+            return false;
+        }
+        return frontEnd->Screenshot(path, error);
+    }
+    bool DumpStore(const std::string& path, std::string& error) override {
+        auto* store = world.FindSystem<engine::Preferences>();
+        if (store == nullptr) {
+            error = "there is no progress store to dump";
+            return false;
+        }
+        nlohmann::ordered_json dump = nlohmann::ordered_json::object();
+        for (const auto& [key, value] : store->Entries())
+            std::visit([&, k = &key](const auto& v) { dump[*k] = v; }, value);
+        std::ofstream file(path, std::ios::trunc);
+        file << dump.dump(2) << '\n';
+        if (!file) {
+            error = "cannot write the store dump to " + path;
+            return false;
+        }
+        return true;
+    }
+};
+
+Game::Game(CommandLine options) : options_(std::move(options)) {}
+Game::~Game() = default;
+
+int Game::Run() {
+    const SteadyClock::time_point started = SteadyClock::now();
+    if (options_.headless && !options_.screenshot.empty()) {
+        std::fprintf(stderr,
+                     "final-shot: --screenshot needs the window; leave out --headless "
+                     "(SDL_VIDEODRIVER=offscreen draws without a display)\n");
+        return 2;
+    }
+    if (!options_.data.empty() && !std::filesystem::is_directory(options_.data)) {
+        std::fprintf(stderr, "final-shot: --data %s is not a folder\n", options_.data.c_str());
+        return 2;
+    }
+    AutomationScript::ParseResult script;
+    if (!options_.script.empty()) {
+        script = AutomationScript::Load(options_.script);
+        if (!script.error.empty()) {
+            std::fprintf(stderr, "final-shot: %s\n", script.error.c_str());
+            return 2;
+        }
+    }
+
+    state_ = std::make_unique<State>(options_.seed);
+    State& s = *state_;
+    engine::World& world = s.world;
+
+    const auto settingsFile = SettingsPath(options_.configDir);
+    const SettingsLoad settings = LoadSettings(settingsFile);
+    if (const std::string problems = settings.Summary(settingsFile); !problems.empty())
+        world.log().Warning(problems);
+    ApplySettings(world, settings.settings);
+    progress::ProgressStore::Attach(world, options_.storeFile);
+
+    // Systems run in the order added: the window's events first, then the script, so that both
+    // reach the controls before they latch the frame's input.
+    std::unique_ptr<engine::AudioOutput> output;
+    if (!options_.headless) {
+        const services::WindowSettings& w = settings.settings.window;
+        desktop::FrontEndOptions frontEndOptions;
+        frontEndOptions.window.width = w.width;
+        frontEndOptions.window.height = w.height;
+        frontEndOptions.window.fullscreen = w.fullscreen;
+        frontEndOptions.window.vsync = w.vsync;
+        frontEndOptions.pauseWhenUnfocused = w.pauseWhenUnfocused;
+        s.frontEnd = &world.AddSystem<desktop::DesktopFrontEnd>(world, frontEndOptions, s.frames);
+        std::string error;
+        if (!s.frontEnd->Open(error)) {
+            std::fprintf(stderr, "final-shot: %s (--headless runs without a window)\n",
+                         error.c_str());
+            return 1;
+        }
+        auto device = desktop::AudioDevice::Open(engine::AudioSystem::kDefaultSampleRate, 2, error);
+        if (device) {
+            s.frontEnd->SetAudioDevice(device.get());
+            auto sdl = std::make_unique<desktop::SdlAudioOutput>(std::move(device));
+            sdl->SetGain(settings.settings.audio.volume);
+            output = std::move(sdl);
+        } else {
+            world.log().Warning("audio: no sound device (" + error + "); the game plays silently");
+        }
+    } else {
+        std::signal(SIGINT, RequestStop);
+        std::signal(SIGTERM, RequestStop);
+    }
+    if (!output) output = std::make_unique<engine::NullAudioOutput>();
+    if (!options_.script.empty())
+        s.runner = &world.AddSystem<ScriptRunner>(world, s, options_.script, script.commands);
+    auto& controls = world.AddSystem<touch::Controls>(world);
+    s.controlsInput = std::make_unique<desktop::ControlsInput>(controls);
+    world.AddSystem<engine::UiSystem>(world);
+    world.AddSystem<engine::AudioSystem>(world, std::move(output));
+
+    DemonstrationScene::Register(world);
+    int scene = world.scenes().IsRegistered(0) ? 0 : DemonstrationScene::kIndex;
+    if (options_.mission) {
+        if (!world.scenes().IsRegistered(kMissionScene)) {
+            std::fprintf(stderr,
+                         "final-shot: --mission needs the mission scene (scene 1), "
+                         "which this build does not have yet\n");
+            return 2;
+        }
+        progress::ProgressStore(world).SetInt(progress::key::kLevelCount, *options_.mission);
+        scene = kMissionScene;
+    }
+    if (options_.scene) {
+        if (!world.scenes().IsRegistered(*options_.scene)) {
+            std::fprintf(stderr, "final-shot: there is no scene %d\n", *options_.scene);
+            return 2;
+        }
+        scene = *options_.scene;
+    }
+    world.scenes().LoadScene(scene);
+
+    SteadyClock::time_point last = SteadyClock::now();
+    double frameTime = kFrameTime;
+    std::int64_t frames = 0;
+    while (!world.quitRequested() && stopRequested == 0) {
+        const SteadyClock::time_point frameStart = SteadyClock::now();
+        world.Step(static_cast<float>(options_.fixedDt.value_or(frameTime)));
+        if (++frames == 1)
+            world.log().Info("first frame after " +
+                             std::to_string(static_cast<int>(SecondsSince(started) * 1000.0)) +
+                             " ms");
+        if (options_.frames > 0 && frames >= options_.frames) break;
+        // Headless, real-time runs keep the pace a display would set.
+        if (options_.headless && !options_.fixedDt) {
+            double spent = SecondsSince(frameStart);
+            if (spent < kFrameTime)
+                std::this_thread::sleep_for(std::chrono::duration<double>(kFrameTime - spent));
+        }
+        const SteadyClock::time_point now = SteadyClock::now();
+        frameTime = std::chrono::duration<double>(now - last).count();
+        last = now;
+    }
+
+    int status = 0;
+    if (s.runner != nullptr && s.runner->failed()) {
+        std::fprintf(stderr, "final-shot: %s\n", s.runner->error().c_str());
+        status = 2;
+    }
+    if (!options_.screenshot.empty() && s.frontEnd != nullptr) {
+        std::string error;
+        if (!s.frontEnd->Screenshot(options_.screenshot, error)) {
+            std::fprintf(stderr, "final-shot: %s\n", error.c_str());
+            if (status == 0) status = 1;
+        }
+    }
+    state_.reset();
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/AutomationScript.h"
+#include "platform/desktop/InputSink.h"
+#include "platform/engine/System.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+// What a script acts on: the game's input path, its buttons, its pictures and its store.
+class AutomationTarget {
+public:
+    virtual ~AutomationTarget() = default;
+    // The centre, in window pixels, of the visible and interactable button bound to handler.
+    virtual std::optional<engine::Vec2> FindButton(std::string_view handler) = 0;
+    virtual desktop::InputSink& input() = 0;
+    // False with the reason in error.
+    virtual bool Screenshot(const std::string& path, std::string& error) = 0;
+    virtual bool DumpStore(const std::string& path, std::string& error) = 0;
+};
+
+// Plays a parsed script at the start of each frame, before the game's own hooks, so its input
+// is seen that frame exactly as a device's would be. A command that takes time (click, press,
+// hold, wait, frames) lets the frame run and goes on in a later one. A failing command stops the
+// script with a message naming its line; the program then ends with status 2.
+class ScriptRunner : public engine::System {
+public:
+    // The pointer id of scripted clicks, apart from the mouse (0) and fingers.
+    static constexpr int kPointerId = 1 << 30;
+
+    ScriptRunner(engine::World& world, AutomationTarget& target, std::string name,
+                 std::vector<ScriptCommand> commands);
+
+    void BeginFrame() override;
+
+    bool finished() const { return next_ >= commands_.size() && phase_ == Phase::Ready; }
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+
+private:
+    enum class Phase { Ready, Release, Waiting };
+
+    // Runs commands until one has to wait for a later frame.
+    void Advance();
+    // Starts one command; false when it must wait.
+    bool Begin(const ScriptCommand& c);
+    void Fail(const ScriptCommand& c, const std::string& problem);
+
+    engine::World& world_;
+    AutomationTarget& target_;
+    std::string name_;
+    std::vector<ScriptCommand> commands_;
+    std::size_t next_ = 0;
+    Phase phase_ = Phase::Ready;
+    const ScriptCommand* current_ = nullptr;
+    engine::Vec2 clickAt_{0.0f};
+    double until_ = 0.0;           // game time a hold or wait ends at
+    std::int64_t untilFrame_ = 0;  // frame a frames command ends at
+    std::string error_;
+};
+
+}  // namespace app

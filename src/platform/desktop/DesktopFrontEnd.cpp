@@ -1,0 +1,110 @@
+#include "platform/desktop/DesktopFrontEnd.h"
+
+#include <SDL.h>
+
+#include "platform/desktop/AudioDevice.h"
+#include "platform/desktop/PngWriter.h"
+#include "platform/engine/World.h"
+#include "platform/engine/ui/UiSystem.h"
+#include "platform/touch/Controls.h"
+
+namespace desktop {
+
+DesktopFrontEnd::DesktopFrontEnd(engine::World& world, const FrontEndOptions& options,
+                                 FrameSource& source)
+    : world_(world), options_(options), source_(&source) {}
+
+DesktopFrontEnd::~DesktopFrontEnd() {
+    renderer_.reset();  // its GL objects go while the context still exists
+    window_.reset();
+    if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool DesktopFrontEnd::Open(std::string& error) {
+    if (isOpen()) return true;
+    // Game controllers are a nicety: the game runs without them.
+    controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    window_ = Window::Create(options_.window, error);
+    if (!window_) return false;
+    auto renderer = std::make_unique<Renderer>();
+    if (!renderer->Init(error)) return false;
+    renderer_ = std::move(renderer);
+    return true;
+}
+
+void DesktopFrontEnd::FocusChanged(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    if (!options_.pauseWhenUnfocused) return;
+    touch::Controls* controls = touch::Controls::Of(world_);
+    if (!focused && controls != nullptr) controls->FocusLost();
+    if (audio_ != nullptr) audio_->SetPaused(!focused);
+    ApplyPointer(controls);
+}
+
+void DesktopFrontEnd::ApplyPointer(const touch::Controls* controls) {
+    // The pointer is only held in the window while the game has the player's attention.
+    bool lock = controls != nullptr && controls->pointerLocked() && focused_;
+    if (lock != pointerLocked_) {
+        pointerLocked_ = lock;
+        SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
+    }
+    bool visible = (controls == nullptr || controls->pointerVisible()) && !lock;
+    if (visible != pointerVisible_) {
+        pointerVisible_ = visible;
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+void DesktopFrontEnd::BeginFrame() {
+    if (!isOpen()) return;
+    SDL_Event e;
+    const int w = window_->width(), h = window_->height();
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                world_.Quit();
+                continue;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FocusChanged(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FocusChanged(false);
+                continue;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.scancode == SDL_SCANCODE_F11 && e.key.repeat == 0) {
+                    window_->SetFullscreen(!window_->fullscreen());
+                    continue;
+                }
+                break;
+            default:
+                break;
+        }
+        touch::Controls* controls = touch::Controls::Of(world_);
+        if (controls != nullptr && (focused_ || !options_.pauseWhenUnfocused))
+            router_.Handle(e, *controls, w, h);
+    }
+    if (auto* ui = world_.FindSystem<engine::UiSystem>())
+        ui->SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    ApplyPointer(touch::Controls::Of(world_));
+}
+
+void DesktopFrontEnd::Render() {
+    if (!isOpen()) return;
+    const int w = window_->width(), h = window_->height();
+    frame_.Clear();
+    source_->Collect(frame_, w, h);
+    renderer_->Draw(frame_, w, h);
+    window_->Swap();
+}
+
+Image DesktopFrontEnd::Capture() {
+    if (!isOpen()) return {};
+    const int w = window_->width(), h = window_->height();
+    renderer_->Draw(frame_, w, h);
+    return renderer_->ReadPixels(w, h);
+}
+
+bool DesktopFrontEnd::Screenshot(const std::string& path, std::string& error) {
+    return PngWriter::Write(path, Capture(), error);
+}
+
+}  // namespace desktop

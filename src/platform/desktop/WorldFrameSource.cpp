@@ -1,0 +1,277 @@
+#include "platform/desktop/WorldFrameSource.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/desktop/IconRaster.h"
+#include "platform/engine/World.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/Mesh.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/render/Texture2D.h"
+#include "platform/engine/ui/IconArt.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Label.h"
+#include "platform/engine/ui/UiSystem.h"
+
+namespace desktop {
+
+namespace {
+
+using engine::Vec3;
+using engine::Vec4;
+
+// Meshes, textures and icons not drawn for this many frames are let go.
+constexpr std::int64_t kForgetAfter = 120;
+
+CameraClear ClearOf(engine::CameraClearFlags flags) {
+    switch (flags) {
+        case engine::CameraClearFlags::Skybox:
+            return CameraClear::Sky;
+        case engine::CameraClearFlags::SolidColor:
+            return CameraClear::Color;
+        case engine::CameraClearFlags::Depth:
+            return CameraClear::DepthOnly;
+        case engine::CameraClearFlags::Nothing:
+            break;
+    }
+    return CameraClear::Nothing;
+}
+
+SkyItem SkyOf(const engine::RenderSettings& settings) {
+    SkyItem sky;
+    if (const engine::Material* m = settings.skybox.get()) {
+        sky.zenith = Vec3(m->GetColor("_SkyTint"));
+        sky.horizon = Vec3(m->GetColor("_HorizonColor"));
+        sky.ground = Vec3(m->GetColor("_GroundColor"));
+        sky.sun = Vec3(m->GetColor("_SunColor"));
+        float exposure = m->GetFloat("_Exposure");
+        sky.exposure = exposure > 0.0f ? exposure : 1.0f;
+    }
+    sky.ambient = Vec3(settings.ambientLight);
+    sky.fogColor = Vec3(settings.fogColor);
+    sky.fogDensity = settings.fogDensity;
+    sky.fogStart = settings.fogStartDistance;
+    sky.fogEnd = settings.fogEndDistance;
+    if (!settings.fog)
+        sky.fog = FogMode::None;
+    else if (settings.fogMode == engine::FogMode::Linear)
+        sky.fog = FogMode::Linear;
+    else if (settings.fogMode == engine::FogMode::Exponential)
+        sky.fog = FogMode::Exponential;
+    else
+        sky.fog = FogMode::ExponentialSquared;
+    return sky;
+}
+
+TextAlign AlignOf(const engine::Label& label) {
+    int column = label.horizontal == engine::HorizontalAlignment::Left     ? 0
+                 : label.horizontal == engine::HorizontalAlignment::Center ? 1
+                                                                           : 2;
+    int row = label.vertical == engine::VerticalAlignment::Top      ? 0
+              : label.vertical == engine::VerticalAlignment::Middle ? 1
+                                                                    : 2;
+    return static_cast<TextAlign>(row * 3 + column);
+}
+
+}  // namespace
+
+int WorldFrameSource::IconSizeFor(float shownSize) {
+    int size = 32;
+    while (size < 256 && static_cast<float>(size) < shownSize)
+        size *= 2;
+    return size;
+}
+
+void WorldFrameSource::Collect(RenderFrame& frame, int width, int height) {
+    ++collects_;
+    CollectScene(frame, width, height);
+    CollectUi(frame);
+    Forget();
+}
+
+void WorldFrameSource::CollectScene(RenderFrame& frame, int width, int height) {
+    const engine::RenderFrame built = engine::RenderSystem::Of(world_).BuildFrame(
+        {static_cast<float>(width), static_cast<float>(height)});
+    frame.sky = SkyOf(built.settings);
+
+    std::unordered_map<const engine::MeshRenderer*, std::size_t> drawn;
+    for (std::size_t c = 0; c < built.cameras.size() && c < 32; ++c) {
+        const engine::CameraView& view = built.cameras[c];
+        const engine::Camera& camera = *view.camera;
+        CameraItem item;
+        item.position = camera.transform().position();
+        item.rotation = camera.transform().rotation();
+        item.fieldOfView = camera.fieldOfView;
+        item.nearClip = camera.nearClipPlane;
+        item.farClip = camera.farClipPlane;
+        item.depth = camera.depth;
+        item.viewport = camera.rect;
+        item.clear = ClearOf(view.clear);
+        item.clearColor = view.clearColor;
+        item.cullingMask = camera.cullingMask;
+        frame.cameras.push_back(item);
+
+        for (const engine::DrawItem& d : view.items) {
+            auto [it, added] = drawn.emplace(d.renderer, frame.draws.size());
+            if (added) {
+                DrawItem out;
+                out.cameras = 0;
+                out.model = d.model;
+                out.layer = d.renderer->gameObject().layer();
+                if (auto shape = d.renderer->shape())
+                    out.shape = static_cast<Shape>(*shape);
+                else
+                    out.mesh = MeshFor(d.renderer->mesh());
+                const engine::Material& m = *d.material;
+                out.color = m.color();
+                out.texture = TextureFor(m.mainTexture);
+                switch (m.shading()) {
+                    case engine::Shading::Lit:
+                        break;
+                    case engine::Shading::Unlit:
+                    case engine::Shading::Sky:
+                        out.lit = false;
+                        break;
+                    case engine::Shading::Additive:
+                        out.lit = false;
+                        out.blend = BlendMode::Additive;
+                        if (m.HasColor("_TintColor")) out.color = m.GetColor("_TintColor");
+                        break;
+                    case engine::Shading::Transparent:
+                        // Blended before the transparent queue: a decal lying on a surface.
+                        out.blend = m.renderQueue() < 3000 ? BlendMode::Decal : BlendMode::Alpha;
+                        break;
+                }
+                frame.draws.push_back(out);
+            }
+            frame.draws[it->second].cameras |= 1u << c;
+        }
+    }
+
+    for (const engine::LightItem& l : built.lights) {
+        LightItem out;
+        out.kind = l.light->type == engine::LightType::Directional ? LightKind::Directional
+                   : l.light->type == engine::LightType::Point     ? LightKind::Point
+                                                                   : LightKind::Spot;
+        out.position = l.position;
+        out.direction = l.direction;
+        out.color = Vec3(l.light->color);
+        out.intensity = l.light->intensity;
+        out.range = l.light->range;
+        out.spotAngle = l.light->spotAngle;
+        frame.lights.push_back(out);
+    }
+}
+
+void WorldFrameSource::CollectUi(RenderFrame& frame) {
+    auto* ui = world_.FindSystem<engine::UiSystem>();
+    if (ui == nullptr) return;
+    for (const engine::UiDrawItem& d : ui->DrawList()) {
+        UiItem item;
+        item.position = d.screenRect.min;
+        item.size = d.screenRect.size;
+        item.color = d.color;
+        if (const engine::Image* image = d.image) {
+            item.kind = UiItem::Kind::Rect;
+            if (image->icon != engine::Icon::None) {
+                item.kind = UiItem::Kind::Image;
+                item.texture =
+                    IconFor(image->icon, IconSizeFor(std::max(item.size.x, item.size.y)));
+            }
+            if (image->fillMethod == engine::FillMethod::Horizontal) {
+                engine::Rect filled = image->FilledRect(d.screenRect);
+                item.position = filled.min;
+                item.size = filled.size;
+            } else if (image->fillMethod == engine::FillMethod::Radial360) {
+                item.fill = FillMethod::Radial;
+                item.fillStart = image->radialStartDegrees() / 360.0f;
+                item.fillEnd = image->radialEndDegrees() / 360.0f;
+            }
+            if (item.size.x <= 0.0f || item.size.y <= 0.0f) continue;
+        } else if (const engine::Label* label = d.label) {
+            if (label->text.empty()) continue;
+            item.kind = UiItem::Kind::Text;
+            item.text = label->text;
+            item.fontSize = label->fontSize * d.canvasScale;
+            item.align = AlignOf(*label);
+            item.wrap = label->wrap;
+        }
+        frame.ui.push_back(std::move(item));
+    }
+}
+
+MeshRef WorldFrameSource::MeshFor(const std::shared_ptr<engine::Mesh>& mesh) {
+    if (!mesh || mesh->vertexCount() == 0 || !mesh->Validate()) return {};
+    MeshEntry& e = meshes_[mesh.get()];
+    e.lastSeen = collects_;
+    if (e.mesh != mesh || e.key == 0 || e.meshVersion != mesh->version()) {
+        e.mesh = mesh;
+        e.meshVersion = mesh->version();
+        e.key = nextKey_++;
+        e.vertices.clear();
+        for (int i = 0; i < mesh->vertexCount(); ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const Vec3& p = mesh->positions[k];
+            const Vec3& n = mesh->normals[k];
+            engine::Vec2 uv = mesh->uvs[k];
+            e.vertices.insert(e.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        }
+        // Engine meshes turn counter-clockwise about the normal by the right-hand rule; the
+        // renderer's front faces turn the other way in the engine's left-handed space.
+        e.indices = mesh->indices;
+        for (std::size_t t = 0; t + 2 < e.indices.size(); t += 3)
+            std::swap(e.indices[t + 1], e.indices[t + 2]);
+    }
+    MeshRef ref;
+    ref.key = &e;
+    ref.version = e.key;
+    ref.vertices = e.vertices.data();
+    ref.vertexCount = mesh->vertexCount();
+    ref.indices = e.indices.data();
+    ref.indexCount = static_cast<int>(e.indices.size());
+    return ref;
+}
+
+TextureRef WorldFrameSource::TextureFor(const std::shared_ptr<engine::Texture2D>& texture) {
+    if (!texture) return {};
+    TextureEntry& e = textures_[texture.get()];
+    e.lastSeen = collects_;
+    if (e.texture != texture || e.key == 0 || e.textureVersion != texture->version()) {
+        e.texture = texture;
+        e.textureVersion = texture->version();
+        e.key = nextKey_++;
+    }
+    TextureRef ref;
+    ref.key = &e;
+    ref.version = e.key;
+    ref.width = texture->width();
+    ref.height = texture->height();
+    ref.rgba = texture->pixels().data();
+    ref.smooth = texture->filterMode == engine::FilterMode::Bilinear;
+    return ref;
+}
+
+TextureRef WorldFrameSource::IconFor(engine::Icon icon, int size) {
+    auto [it, added] = icons_.try_emplace({icon, size});
+    if (added) it->second = IconRaster::Paint(engine::IconArt(icon), size);
+    TextureRef ref;
+    ref.key = &it->second;
+    ref.version = 1;
+    ref.width = ref.height = size;
+    ref.rgba = it->second.rgba.data();
+    return ref;
+}
+
+void WorldFrameSource::Forget() {
+    // Entries drawn in the last frames stay: a screenshot draws the last frame again.
+    std::erase_if(meshes_,
+                  [&](const auto& e) { return collects_ - e.second.lastSeen > kForgetAfter; });
+    std::erase_if(textures_,
+                  [&](const auto& e) { return collects_ - e.second.lastSeen > kForgetAfter; });
+}
+
+}  // namespace desktop

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "PngReader.h"
+#include "TestWorld.h"
+#include "platform/engine/prefs/Preferences.h"
+
+namespace {
+
+using desktop::Image;
+
+// Mesa's GL stack keeps a few hundred bytes in libraries it unloads at exit, which a sanitizer
+// build's leak checker then reports as leaked from an unknown module (see ForeignLeaks.h). The
+// whole program's runs with a window leave leak checking to the in-process renderer tests,
+// which open the same window and renderer with those libraries kept loaded.
+constexpr const char* kForeignLeaks = "LSAN_OPTIONS=detect_leaks=0";
+
+// Runs the real program under SDL's offscreen video driver (a GL context on Mesa's software
+// renderer, no display) and checks the pictures it saves.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               ("final-shot-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::string WriteScript(const std::string& text) {
+        std::string path = Path("script.txt");
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // The exit status; what the program printed goes to output.
+    int Run(const std::string& arguments, const std::string& environment = "") {
+        std::string log = Path("output.txt");
+        std::string command =
+            "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(kForeignLeaks) +
+            " " + environment + " '" FS_GAME_BINARY "' --data-dir '" + dir_.string() +
+            "' --config-dir '" + dir_.string() + "' " + arguments + " > '" + log + "' 2>&1";
+        int status = std::system(command.c_str());
+        std::ifstream in(log);
+        output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    Image Load(const std::string& path) {
+        Image image;
+        std::string error;
+        EXPECT_TRUE(desktop_testing::ReadPng(path, image, error)) << path << ": " << error;
+        return image;
+    }
+
+    std::string output;
+
+private:
+    std::filesystem::path dir_;
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb At(const Image& image, int x, int y) {
+    const std::uint8_t* p = image.At(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+// Pixels within a rect that are nearly white: glyphs of the white labels.
+int WhitePixels(const Image& image, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            Rgb c = At(image, x, y);
+            n += c.r > 235 && c.g > 235 && c.b > 235;
+        }
+    return n;
+}
+
+// The demonstration's layout at 1280x720: the title across the top, the ball in the middle,
+// the button at the bottom (x 490..790, y 560..644), its caption in its middle.
+TEST_F(ProgramTest, TheDemonstrationSceneShowsSkyShapesTextAndAPressedButton) {
+    std::string script = WriteScript(
+        "frames 3\n"
+        "screenshot " +
+        Path("before.png") +
+        "\n"
+        "click OnDemoPress\n"
+        "frames 1\n"
+        "screenshot " +
+        Path("after.png") +
+        "\n"
+        "quit\n");
+    ASSERT_EQ(Run("--fixed-dt 0.0166667 --script '" + script + "'"), 0) << output;
+
+    Image before = Load(Path("before.png"));
+    ASSERT_EQ(before.width, 1280);
+    ASSERT_EQ(before.height, 720);
+    Rgb sky = At(before, 100, 20);
+    EXPECT_GT(sky.b, sky.r + 40) << "the day sky is blue at the top";
+    // The ball is lit from the upper right: its lit side is bright blue, its far side dark.
+    Rgb litSide = At(before, 665, 305), shadedSide = At(before, 650, 392);
+    EXPECT_GT(litSide.b, 200);
+    EXPECT_GT(litSide.b, litSide.r + 60);
+    EXPECT_GT(litSide.b, shadedSide.b + 80);
+    EXPECT_GT(WhitePixels(before, 470, 40, 810, 115), 1500) << "the title's text";
+    EXPECT_EQ(WhitePixels(before, 20, 40, 400, 115), 0);
+    EXPECT_GT(WhitePixels(before, 500, 130, 780, 170), 300) << "the counter's text";
+
+    Rgb idle = At(before, 505, 575);
+    EXPECT_GT(idle.r, idle.g + 60) << "the button starts orange";
+    Image after = Load(Path("after.png"));
+    Rgb pressed = At(after, 505, 575);
+    EXPECT_GT(pressed.g, pressed.r + 60) << "the pressed button turns green";
+    EXPECT_GT(WhitePixels(after, 560, 580, 720, 625), 400) << "the button's caption";
+}
+
+TEST_F(ProgramTest, ScreenshotOptionSavesTheLastFrameAfterTheGivenFrames) {
+    ASSERT_EQ(Run("--frames 2 --fixed-dt 0.02 --screenshot '" + Path("last.png") + "'"), 0)
+        << output;
+    Image last = Load(Path("last.png"));
+    EXPECT_EQ(last.width, 1280);
+    EXPECT_EQ(last.height, 720);
+}
+
+TEST_F(ProgramTest, AScriptMistakeEndsTheRunWithStatusTwoAndTheLine) {
+    std::string script = WriteScript("frames 1\ndance\n");
+    EXPECT_EQ(Run("--script '" + script + "'"), 2);
+    EXPECT_NE(output.find("script.txt:2: unknown command 'dance'"), std::string::npos) << output;
+
+    script = WriteScript("frames 2\nclick OnMissing\nquit\n");
+    EXPECT_EQ(Run("--fixed-dt 0.02 --script '" + script + "'"), 2);
+    EXPECT_NE(output.find("script.txt:2: no visible, interactable button is bound to "
+                          "'OnMissing'"),
+              std::string::npos)
+        << output;
+}
+
+TEST_F(ProgramTest, HeadlessRunsTheSameLoopWithoutAWindowOrSoundDevice) {
+    std::string script = WriteScript("frames 5\nclick OnDemoPress\nwait 0.5\nquit\n");
+    EXPECT_EQ(Run("--headless --fixed-dt 0.02 --script '" + script + "'"), 0) << output;
+    EXPECT_EQ(Run("--headless --screenshot x.png"), 2);
+    EXPECT_NE(output.find("--screenshot needs the window"), std::string::npos) << output;
+}
+
+TEST_F(ProgramTest, NoSoundDeviceFallsBackToSilenceWithOneMessage) {
+    ASSERT_EQ(Run("--frames 3 --fixed-dt 0.02", "SDL_AUDIODRIVER=none-such"), 0) << output;
+    std::size_t first = output.find("no sound device");
+    ASSERT_NE(first, std::string::npos) << output;
+    EXPECT_EQ(output.find("no sound device", first + 1), std::string::npos) << output;
+}
+
+TEST_F(ProgramTest, BadOptionsAndUnknownScenesExitTwo) {
+    EXPECT_EQ(Run("--frames soon"), 2);
+    EXPECT_NE(output.find("usage:"), std::string::npos);
+    EXPECT_EQ(Run("--headless --scene 57 --frames 1"), 2);
+    EXPECT_NE(output.find("there is no scene 57"), std::string::npos) << output;
+    EXPECT_EQ(Run("--help"), 0);
+    EXPECT_NE(output.find("--fixed-dt S"), std::string::npos);
+}
+
+}  // namespace
+
+// The one run through a real X server: Xvfb, with xdotool moving the real pointer and
+// clicking, so the click travels X -> SDL -> the input router -> the button.
+TEST_F(ProgramTest, ARealXClickUnderXvfbPressesTheButton) {
+    if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
+        GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup installs them)";
+    // A display number of our own, from the process id, so parallel runs do not meet.
+    const std::string display = ":" + std::to_string(90 + ::getpid() % 400);
+    const std::string xvfbLog = Path("xvfb.txt");
+    std::string start = "Xvfb " + display + " -screen 0 1280x720x24 -nolisten tcp > '" + xvfbLog +
+                        "' 2>&1 & echo $! > '" + Path("xvfb.pid") + "'";
+    ASSERT_EQ(std::system(start.c_str()), 0);
+    std::string pid;
+    std::ifstream(Path("xvfb.pid")) >> pid;
+
+    // The game waits for the click, then saves the frame and quits. The waits are generous:
+    // on a loaded machine (a sanitizer build beside other tests) the window can take seconds.
+    std::string script = WriteScript("wait 15\nscreenshot " + Path("x.png") + "\nquit\n");
+    std::string clicker =
+        "( for i in $(seq 300); do xdotool search --name 'Final Shot' >/dev/null 2>&1 && break; "
+        "sleep 0.1; done; sleep 1; "
+        "w=$(xdotool search --name 'Final Shot' | head -1); "
+        "xdotool mousemove --window $w 640 600 sleep 0.3 click 1 ) &";
+    std::string command = "export DISPLAY=" + display +
+                          "; for i in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && "
+                          "break; sleep 0.1; done; " +
+                          clicker + " env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
+                          kForeignLeaks + " '" + FS_GAME_BINARY + "' --config-dir '" + Path("") +
+                          "' --data-dir '" + Path("") + "' --script '" + script + "' > '" +
+                          Path("game.txt") + "' 2>&1";
+    int status = std::system(command.c_str());
+    std::system(("kill " + pid + " 2>/dev/null").c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Image shot = Load(Path("x.png"));
+    ASSERT_EQ(shot.width, 1280);
+    Rgb button = At(shot, 505, 575);
+    EXPECT_GT(button.g, button.r + 60) << "the X click pressed the button";
+}
+
+TEST_F(ProgramTest, StoreDumpWritesEveryKeyWithItsType) {
+    {
+        testing_support::TestWorld world;
+        engine::Preferences store(world, Path("progress.db"));
+        store.SetInt("cash", 1500);
+        store.SetFloat("Sensitivity", 0.5f);
+        store.SetString("DailyDate", "2026-01-01 12:00:00");
+        ASSERT_TRUE(store.Commit());
+    }
+    std::string script = WriteScript("frames 2\nstore-dump " + Path("dump.json") + "\nquit\n");
+    ASSERT_EQ(Run("--headless --fixed-dt 0.02 --store '" + Path("progress.db") + "' --script '" +
+                  script + "'"),
+              0)
+        << output;
+    std::ifstream in(Path("dump.json"));
+    auto dump = nlohmann::json::parse(in);
+    EXPECT_EQ(dump["cash"], 1500);
+    EXPECT_TRUE(dump["cash"].is_number_integer());
+    EXPECT_DOUBLE_EQ(dump["Sensitivity"].get<double>(), 0.5);
+    EXPECT_TRUE(dump["Sensitivity"].is_number_float());
+    EXPECT_EQ(dump["DailyDate"], "2026-01-01 12:00:00");
+    EXPECT_EQ(dump.size(), 3u);
+}
+
+TEST_F(ProgramTest, TheUiScalesWithTheWindowAndTheClickFindsTheScaledButton) {
+    std::ofstream(Path("settings.json")) << R"({"window": {"width": 640, "height": 360}})";
+    std::string script = WriteScript("frames 2\nclick OnDemoPress\nframes 1\nscreenshot " +
+                                     Path("small.png") + "\nquit\n");
+    ASSERT_EQ(Run("--fixed-dt 0.02 --script '" + script + "'"), 0) << output;
+    Image small = Load(Path("small.png"));
+    ASSERT_EQ(small.width, 640);
+    ASSERT_EQ(small.height, 360);
+    // Half the reference size: the button spans x 245..395, y 280..322.
+    Rgb button = At(small, 253, 288);
+    EXPECT_GT(button.g, button.r + 60) << "the scaled button was found and pressed";
+    Rgb outside = At(small, 236, 288);
+    EXPECT_LT(outside.g, outside.r + 60);
+}

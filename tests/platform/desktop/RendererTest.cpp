@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "ForeignLeaks.h"
+#include "platform/desktop/Renderer.h"
+#include "platform/desktop/Window.h"
+
+namespace {
+
+using namespace desktop;
+using engine::Vec3;
+using engine::Vec4;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 90;
+
+// A real GL context on SDL's offscreen driver (Mesa's software renderer): no display needed.
+class RendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.vsync = false;
+        std::string error;
+        window_ = Window::Create(options, error).release();
+        ASSERT_NE(window_, nullptr) << error;
+        renderer_ = new Renderer();
+        ASSERT_TRUE(renderer_->Init(error)) << error;
+        desktop_testing::KeepGraphicsLibrariesLoaded();
+    }
+    static void TearDownTestSuite() {
+        delete renderer_;
+        delete window_;
+    }
+
+    Image Draw(const RenderFrame& frame) {
+        renderer_->Draw(frame, kWidth, kHeight);
+        return renderer_->ReadPixels(kWidth, kHeight);
+    }
+    static Vec4 At(const Image& image, int x, int y) {
+        const std::uint8_t* p = image.At(x, y);
+        return Vec4{p[0], p[1], p[2], p[3]} / 255.0f;
+    }
+    static Vec4 Centre(const Image& image) { return At(image, kWidth / 2, kHeight / 2); }
+
+    // A camera at the origin looking along +Z with a box 4 m ahead of it.
+    static RenderFrame BoxAhead(Vec4 color = {0.8f, 0.8f, 0.8f, 1}) {
+        RenderFrame f;
+        CameraItem camera;
+        camera.clear = CameraClear::Color;
+        f.cameras.push_back(camera);
+        DrawItem box;
+        box.model = glm::scale(glm::translate(engine::Mat4{1.0f}, Vec3{0, 0, 4}), Vec3{2.0f});
+        box.color = color;
+        f.draws.push_back(box);
+        f.sky.fog = FogMode::None;
+        return f;
+    }
+
+    static Window* window_;
+    static Renderer* renderer_;
+};
+
+Window* RendererTest::window_ = nullptr;
+Renderer* RendererTest::renderer_ = nullptr;
+
+float Brightness(Vec4 c) {
+    return c.r + c.g + c.b;
+}
+
+TEST_F(RendererTest, DaySkyIsBlueAboveAndPaleAtTheHorizonNightIsDark) {
+    RenderFrame f;
+    f.cameras.push_back(CameraItem{});
+    Image day = Draw(f);
+    Vec4 top = At(day, kWidth / 2, 2), horizon = Centre(day);
+    EXPECT_GT(top.b, top.r + 0.2f);
+    EXPECT_GT(Brightness(horizon), Brightness(top));
+    f.sky = SkyItem::Night();
+    Image night = Draw(f);
+    EXPECT_LT(Brightness(At(night, kWidth / 2, 2)), 0.3f);
+}
+
+TEST_F(RendererTest, AFarClipOfOneHundredthDrawsNothing) {
+    RenderFrame f = BoxAhead();
+    f.cameras[0].clear = CameraClear::Sky;
+    EXPECT_GT(Brightness(Centre(Draw(f))), 0.5f);
+    f.cameras[0].farClip = 0.01f;
+    Image image = Draw(f);
+    EXPECT_EQ(Brightness(Centre(image)), 0.0f);
+    EXPECT_EQ(Brightness(At(image, 1, 1)), 0.0f);
+    EXPECT_EQ(renderer_->stats().cameras, 0);
+}
+
+TEST_F(RendererTest, CamerasDrawInDepthOrderWhateverTheirListOrder) {
+    // The weapon camera (depth 1, clearing depth only) draws its red box over the world
+    // camera's green one, though it comes first in the list.
+    RenderFrame f;
+    CameraItem weapon;
+    weapon.depth = 1;
+    weapon.clear = CameraClear::DepthOnly;
+    weapon.cullingMask = 1u << 8;
+    CameraItem world;
+    world.clear = CameraClear::Color;
+    world.cullingMask = ~(1u << 8);
+    f.cameras = {weapon, world};
+    DrawItem far;
+    far.model = glm::translate(engine::Mat4{1.0f}, Vec3{0, 0, 3});
+    far.color = {0, 1, 0, 1};
+    far.lit = false;
+    DrawItem near = far;
+    near.model = glm::translate(engine::Mat4{1.0f}, Vec3{0, 0, 6});  // farther, but on top
+    near.color = {1, 0, 0, 1};
+    near.layer = 8;
+    f.draws = {far, near};
+    Vec4 c = Centre(Draw(f));
+    EXPECT_GT(c.r, 0.9f);
+    EXPECT_LT(c.g, 0.1f);
+    EXPECT_EQ(renderer_->stats().cameras, 2);
+}
+
+TEST_F(RendererTest, LightsLightOnlyWhatTheyReach) {
+    // The box's face towards the camera (-Z) lit by each kind of light, aimed at it and away.
+    LightItem towards;
+    towards.kind = LightKind::Directional;
+    towards.direction = {0, 0, 1};
+    LightItem away = towards;
+    away.direction = {0, 0, -1};
+    LightItem pointNear;
+    pointNear.kind = LightKind::Point;
+    pointNear.position = {0, 0, 1.5f};
+    pointNear.range = 5;
+    LightItem pointFar = pointNear;
+    pointFar.position = {0, 0, -20};
+    LightItem spotOn;
+    spotOn.kind = LightKind::Spot;
+    spotOn.position = {0, 0, 0};
+    spotOn.direction = {0, 0, 1};
+    spotOn.range = 10;
+    spotOn.spotAngle = 40;
+    LightItem spotOff = spotOn;
+    spotOff.direction = {1, 0, 0};
+    struct Case {
+        const char* name;
+        LightItem lit, unlit;
+    };
+    const Case cases[] = {
+        {"directional", towards, away}, {"point", pointNear, pointFar}, {"spot", spotOn, spotOff}};
+    for (const Case& c : cases) {
+        RenderFrame f = BoxAhead();
+        f.lights = {c.lit};
+        float lit = Brightness(Centre(Draw(f)));
+        f.lights = {c.unlit};
+        float unlit = Brightness(Centre(Draw(f)));
+        EXPECT_GT(lit, unlit + 0.6f) << c.name;
+    }
+}
+
+TEST_F(RendererTest, FogFadesDistantShapesTowardsTheHorizon) {
+    RenderFrame f = BoxAhead({0, 0, 0, 1});
+    f.draws[0].lit = false;
+    f.draws[0].model = glm::scale(glm::translate(engine::Mat4{1.0f}, Vec3{0, 0, 60}), Vec3{30});
+    EXPECT_LT(Brightness(Centre(Draw(f))), 0.05f);
+    f.sky.fog = FogMode::ExponentialSquared;
+    f.sky.fogDensity = 0.05f;
+    EXPECT_GT(Brightness(Centre(Draw(f))), 1.0f);
+}
+
+TEST_F(RendererTest, BlendedShapesDrawAfterOpaqueOnesWhateverTheirListOrder) {
+    RenderFrame f = BoxAhead({0, 0, 1, 1});
+    f.draws[0].lit = false;
+    DrawItem flash;
+    flash.shape = Shape::Quad;
+    flash.model = glm::translate(engine::Mat4{1.0f}, Vec3{0, 0, 2});
+    flash.color = {1, 0.8f, 0, 1.0f};
+    flash.blend = BlendMode::Additive;
+    flash.lit = false;
+    f.draws.insert(f.draws.begin(), flash);
+    Vec4 c = Centre(Draw(f));
+    EXPECT_GT(c.r, 0.9f);  // the flash adds its light...
+    EXPECT_GT(c.b, 0.9f);  // ...to the blue box behind it
+}
+
+TEST_F(RendererTest, ACameraSkipsLayersOutsideItsCullingMask) {
+    RenderFrame f = BoxAhead({1, 1, 1, 1});
+    f.draws[0].lit = false;
+    f.draws[0].layer = 13;
+    EXPECT_GT(Brightness(Centre(Draw(f))), 2.5f);
+    f.cameras[0].cullingMask = ~(1u << 13);
+    EXPECT_EQ(Brightness(Centre(Draw(f))), 0.0f);
+}
+
+TEST_F(RendererTest, RepeatedShapesShareOneInstancedDraw) {
+    RenderFrame f = BoxAhead();
+    f.draws.clear();
+    for (int i = 0; i < 500; ++i) {
+        DrawItem d;
+        d.model = glm::translate(engine::Mat4{1.0f}, Vec3{(i % 25) - 12.0f, (i / 25) - 10.0f, 40});
+        d.shape = i % 2 == 0 ? Shape::Box : Shape::Sphere;
+        f.draws.push_back(d);
+    }
+    Draw(f);
+    EXPECT_EQ(renderer_->stats().instances, 500);
+    EXPECT_EQ(renderer_->stats().drawCalls, 2);
+}
+
+TEST_F(RendererTest, TexturedMaterialsShowTheirPixelsAndChangesAreUploaded) {
+    std::vector<std::uint8_t> pixels = {255, 0, 0, 255};
+    TextureRef texture{&pixels, 1, 1, 1, pixels.data(), false};
+    RenderFrame f = BoxAhead({1, 1, 1, 1});
+    f.draws[0].lit = false;
+    f.draws[0].texture = texture;
+    Vec4 red = Centre(Draw(f));
+    EXPECT_GT(red.r, 0.9f);
+    EXPECT_LT(red.g, 0.1f);
+    pixels = {0, 255, 0, 255};
+    f.draws[0].texture.version = 2;
+    Vec4 green = Centre(Draw(f));
+    EXPECT_GT(green.g, 0.9f);
+    EXPECT_LT(green.r, 0.1f);
+}
+
+TEST_F(RendererTest, TextIsDrawnInsideItsRectInItsColour) {
+    RenderFrame f;
+    UiItem text;
+    text.kind = UiItem::Kind::Text;
+    text.text = "HI";
+    text.fontSize = 40;
+    text.color = {1, 1, 0, 1};
+    text.position = {20, 20};
+    text.size = {80, 50};
+    text.align = TextAlign::MiddleCenter;
+    f.ui.push_back(text);
+    Image image = Draw(f);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            Vec4 c = At(image, x, y);
+            bool ink = c.r > 0.5f;
+            EXPECT_LT(c.b, 0.01f);
+            bool within = x >= 20 && x < 100 && y >= 20 && y < 70;
+            (within ? inside : outside) += ink ? 1 : 0;
+        }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
