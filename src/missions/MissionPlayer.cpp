@@ -8,6 +8,7 @@
 #include "platform/engine/World.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/ui/Label.h"
+#include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/InputControl.h"
 #include "platform/shooter/MouseLook.h"
 #include "platform/shooter/PlayerController.h"
@@ -93,6 +94,8 @@ engine::Task MissionPlayer::FailSequence() {
     if (engine::Transform* camera = transform().Find("FPS Camera"))
         if (auto* look = camera->gameObject().GetComponent<shooter::MouseLook>())
             look->SetEnabled(false);
+    for (shooter::EnemyAI* enemy : world().FindObjectsOfType<shooter::EnemyAI>())
+        enemy->gameObject().SetActive(false);
     if (engine::Transform* body = transform().Find("FPS Body")) body->gameObject().SetActive(false);
     if (loosePan) loosePan->SetActive(true);
     if (GameController* gc = gameController.Get())

@@ -142,7 +142,7 @@ TEST(MissionControls, PauseFreezesAndResumeGivesEverythingBack) {
     EXPECT_TRUE(gc.BGMusic->mute());
     // The pause panel shows the mission's objectives.
     EXPECT_EQ(w.Find("pausePanell/body/Obj_2_txt")->GetComponent<engine::Label>()->text,
-              ShippedContent()->missions().mission2_strs[1]);
+              ShippedContent().missions().mission2_strs[1]);
 
     w.Press("OnPauseResume");
     EXPECT_FALSE(gc.paused);
@@ -212,7 +212,7 @@ TEST(MissionControls, AStoredSensitivityOfZeroLooksAtTheSlowestSpeed) {
 }
 
 TEST(MissionControls, TheTapToStartHintShowsUntilTappedOnce) {
-    MissionWorld w(ShippedContent(), false);
+    MissionWorld w(ShippedData(), false);
     w.Store().SetInt(key::kEnergy, 50);
     w.StartMission(1);
     EXPECT_TRUE(w.Shown("tapStart"));

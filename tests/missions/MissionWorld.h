@@ -24,10 +24,13 @@ namespace missions_test {
 namespace key = progress::key;
 
 // The shipped data, loaded once for the whole test binary.
-inline std::shared_ptr<const content::ContentSet> ShippedContent() {
-    static const auto content =
-        std::make_shared<const content::ContentSet>(content::ContentSet::Load(FS_DATA_DIR));
-    return content;
+inline std::shared_ptr<const content::SceneData> ShippedData() {
+    static const auto data = content::SceneData::Load(FS_DATA_DIR);
+    return data;
+}
+
+inline const content::ContentSet& ShippedContent() {
+    return ShippedData()->content;
 }
 
 // A world with the game's two scenes on the shipped data, the UI and the touch controls, and
@@ -35,7 +38,7 @@ inline std::shared_ptr<const content::ContentSet> ShippedContent() {
 // tap-to-start hint already dismissed unless a test asks for a first-ever mission.
 class MissionWorld : public testing_support::TestWorld {
 public:
-    explicit MissionWorld(std::shared_ptr<const content::ContentSet> content = ShippedContent(),
+    explicit MissionWorld(std::shared_ptr<const content::SceneData> data = ShippedData(),
                           bool tapHintSeen = true) {
         ui = &AddSystem<engine::UiSystem>(*this);
         AddSystem<touch::Controls>(*this);
@@ -45,7 +48,7 @@ public:
         auto browser = std::make_unique<services::RecordingLauncher>();
         launcher = browser.get();
         AddSystem<services::Opener>(*this, std::move(browser));
-        content::GameScenes::Register(*this, std::move(content));
+        content::GameScenes::Register(*this, std::move(data));
         if (tapHintSeen) Store().SetInt(key::kTutorialOnce, 1);
     }
 

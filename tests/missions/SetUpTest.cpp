@@ -22,7 +22,7 @@ std::string LabelText(const engine::Ref<engine::Label>& label) {
 }
 
 TEST(MissionSetUp, SwitchesOnTheMissionsOwnSceneAndSeedsTheRun) {
-    const auto& data = ShippedContent()->missions();
+    const auto& data = ShippedContent().missions();
     for (int n : {1, 2, 4, 7, 16, 22, 30}) {
         SCOPED_TRACE("mission " + std::to_string(n));
         MissionWorld w;
@@ -115,9 +115,10 @@ std::string ShippedFile(const std::string& name) {
 TEST(MissionSetUp, AMissionTheCheckerRefusesIsNotStarted) {
     nlohmann::json missions = nlohmann::json::parse(ShippedFile("missions.json"));
     missions["Levels_TotalEnemies"][4] = missions["Levels_TotalEnemies"][4].get<int>() + 1;
-    auto broken = std::make_shared<const content::ContentSet>(
-        content::ContentSet::Parse(ShippedFile("maps.json"), missions.dump()));
-    ASSERT_FALSE(broken->report().CanStart(5));
+    auto broken = std::make_shared<const content::SceneData>(
+        content::SceneData{content::ContentSet::Parse(ShippedFile("maps.json"), missions.dump()),
+                           ShippedData()->enemyTypes});
+    ASSERT_FALSE(broken->content.report().CanStart(5));
 
     MissionWorld w(broken);
     w.StartMission(5);
