@@ -24,6 +24,7 @@
 #include "platform/engine/audio/NullAudioOutput.h"
 #include "platform/engine/prefs/Preferences.h"
 #include "platform/engine/ui/Ui.h"
+#include "platform/shooter/DemoYard.h"
 #include "platform/touch/Controls.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
@@ -36,6 +37,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr double kFrameTime = 1.0 / 60.0;
 constexpr int kMissionScene = 1;
+constexpr int kYardScene = 98;
 
 // Set by SIGINT or SIGTERM in a headless run (with a window, SDL turns them into its quit
 // event). A flag is all a signal handler may safely touch.
@@ -171,6 +173,8 @@ int Game::Run() {
     world.AddSystem<engine::AudioSystem>(world, std::move(output));
 
     DemonstrationScene::Register(world);
+    // The shooter kit's yard: a few enemies to walk, aim and shoot at, for development.
+    world.scenes().Register(kYardScene, "yard", &shooter::BuildDemoYard);
     int scene = world.scenes().IsRegistered(0) ? 0 : DemonstrationScene::kIndex;
     if (options_.mission) {
         if (!world.scenes().IsRegistered(kMissionScene)) {
