@@ -43,16 +43,23 @@ void World::RunPhase(Phase& phase, void (Component::*hook)()) {
     }
 }
 
+template <class Visit>
+void World::ForEachSystem(Visit&& visit) {
+    // By index: a system may add another while it runs (a front end that creates the render
+    // system on first use), which reallocates the list; the new one joins from the next call.
+    const size_t count = systems_.size();
+    for (size_t i = 0; i < count; ++i)
+        visit(*systems_[i]);
+}
+
 void World::Step(float realDelta) {
     time_.BeginFrame(realDelta);
     clock_.Tick(time_.unscaledDeltaTime());
-    for (auto& s : systems_)
-        s->BeginFrame();
+    ForEachSystem([&](System& s) { s.BeginFrame(); });
     RunStarts();
     while (time_.TakeFixedStep()) {
         RunPhase(fixedUpdate_, &Component::FixedUpdate);
-        for (auto& s : systems_)
-            s->FixedStep(time_.fixedDeltaTime());
+        ForEachSystem([&](System& s) { s.FixedStep(time_.fixedDeltaTime()); });
     }
     time_.EndFixedSteps();
     RunStarts();
@@ -60,8 +67,7 @@ void World::Step(float realDelta) {
     timedCalls_.Run(time_.time());
     tasks_.RunTimeWaits();
     RunPhase(lateUpdate_, &Component::LateUpdate);
-    for (auto& s : systems_)
-        s->Render();
+    ForEachSystem([&](System& s) { s.Render(); });
     tasks_.RunEndOfFrame();
     ProcessDestroys();
     int load = scenes_.TakeDueLoad();
@@ -70,8 +76,7 @@ void World::Step(float realDelta) {
         // Objects the new scene destroyed while waking (a duplicate singleton) never start.
         ProcessDestroys();
     }
-    for (auto& s : systems_)
-        s->EndFrame();
+    ForEachSystem([&](System& s) { s.EndFrame(); });
 }
 
 // --- lifecycle ---
@@ -408,8 +413,7 @@ GameObject* World::Instantiate(const Resources::Builder& builder, const Vec3& po
 // --- scenes and shutdown ---
 
 void World::LoadSceneNow(int index) {
-    for (auto& s : systems_)
-        s->SceneUnloading();
+    ForEachSystem([&](System& s) { s.SceneUnloading(); });
     for (const auto& go : objects_)
         if (!go->dead_ && go->transform_.parent() == nullptr && !go->persistent_) Destroy(go.get());
     ProcessDestroys();
@@ -424,8 +428,7 @@ void World::LoadSceneNow(int index) {
             log_.Error("building scene " + std::to_string(index) + " failed: " + e.what());
         }
     }
-    for (auto& s : systems_)
-        s->SceneLoaded();
+    ForEachSystem([&](System& s) { s.SceneLoaded(); });
 }
 
 void World::Shutdown() {
@@ -446,8 +449,9 @@ void World::Shutdown() {
     ProcessDestroys();
     tasks_.StopAll();
     timedCalls_.Clear();
-    for (auto it = systems_.rbegin(); it != systems_.rend(); ++it)
-        (*it)->Shutdown();
+    // Reverse order of adding; a system added by another's Shutdown is not shut down itself.
+    for (size_t i = systems_.size(); i-- > 0;)
+        systems_[i]->Shutdown();
 }
 
 }  // namespace engine

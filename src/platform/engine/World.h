@@ -153,6 +153,8 @@ private:
     void LoadSceneNow(int index);
     void TagChanged(GameObject& go, const std::string& oldTag);
     void Dispatch(Component& c, void (Component::*hook)(), const char* hookName);
+    template <class Visit>
+    void ForEachSystem(Visit&& visit);
 
     mutable Log log_;
     Time time_;

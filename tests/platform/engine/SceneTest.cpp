@@ -82,3 +82,22 @@ TEST(Scenes, SystemsHearTheFrameInOrder) {
     }
     EXPECT_EQ(out, std::vector<std::string>{"shutdown"});
 }
+
+TEST(Scenes, ASystemAddedDuringTheFrameJoinsFromItsNextHook) {
+    struct Late : engine::System {
+        int frames = 0;
+        void BeginFrame() override { ++frames; }
+    };
+    struct Adder : engine::System {
+        engine::World* world;
+        explicit Adder(engine::World* w) : world(w) {}
+        void Render() override { world->AddSystem<Late>(); }
+    };
+    TestWorld world;
+    world.AddSystem<Adder>(&world);
+    world.StepFrames(1);
+    ASSERT_NE(world.FindSystem<Late>(), nullptr);
+    EXPECT_EQ(world.FindSystem<Late>()->frames, 0) << "it was added after this frame's start";
+    world.StepFrames(2);
+    EXPECT_EQ(world.FindSystem<Late>()->frames, 2);
+}
