@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/engine/GameObject.h"
+#include "platform/shooter/DamageInfo.h"
+
+namespace shooter {
+
+// The damage entry of everything a shot, a blast or an enemy can hurt: enemies, barrels,
+// breakables, mines and the player. A component implements it beside engine::Component.
+class Damageable {
+public:
+    virtual ~Damageable() = default;
+    virtual void ApplyDamage(const DamageInfo& info) = 0;
+};
+
+// The first enabled damageable component on the object or its nearest ancestor that has one,
+// or nullptr: what a hit on a collider (a body part, a barrel's mesh) reaches.
+Damageable* FindDamageable(engine::GameObject& object);
+
+}  // namespace shooter

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/shooter/ObjectPool.h"
+
+namespace engine {
+class Collider;
+struct RaycastHit;
+class World;
+}  // namespace engine
+
+namespace shooter {
+
+// What a struck surface is made of, by its object's tag and layer: enemies and things tagged
+// "Flesh" bleed, water (layer or tag "Water") splashes, things tagged "Metal" spark, the rest
+// throws up dust.
+enum class Surface { Dust, Flesh, Water, Metal };
+
+// The shot effects of a scene: impact puffs by surface, bullet marks that stick to what they
+// struck (pooled and capped, the oldest reused first) and tracers that fly along a shot. It
+// builds its own pool entries on the scene's ObjectPool (adding one beside itself when the
+// scene has none).
+class Effects : public engine::Component {
+public:
+    int maxBulletMarks = 40;
+    float bulletMarkLife = 30.0f;
+    float impactLife = 0.4f;
+    float tracerSpeed = 350.0f;  // metres per second
+    float tracerLength = 3.0f;
+
+    // The effects of the scene, or nullptr.
+    static Effects* Of(engine::World& world);
+    static Surface SurfaceOf(const engine::Collider& collider);
+
+    void ImpactEffects(engine::Collider& collider, const engine::Vec3& point, bool enemyAttack,
+                       bool melee, const engine::Vec3& normal);
+    void BulletMarks(const engine::RaycastHit& hit, bool melee);
+    void BulletTracers(const engine::Vec3& direction, const engine::Vec3& start, float tracerDist,
+                       float swimDist, bool isPlayer);
+
+    int impactsShown(Surface s) const { return impacts_[static_cast<int>(s)]; }
+    int bulletMarkEntry() const { return marksEntry_; }
+    ObjectPool* pool() const { return pool_.Get(); }
+
+    void Awake() override;
+
+private:
+    engine::Ref<ObjectPool> pool_;
+    int impactEntry_ = 0;
+    int marksEntry_ = 0;
+    int tracerEntry_ = 0;
+    int impacts_[4] = {0, 0, 0, 0};
+};
+
+// A tracer in flight: a streak moving along its shot until it has gone its distance.
+class Tracer : public engine::Component {
+public:
+    engine::Vec3 direction{0.0f, 0.0f, 1.0f};
+    float speed = 350.0f;
+    float distance = 100.0f;
+    float travelled = 0.0f;
+    void Update() override;
+};
+
+}  // namespace shooter

@@ -1,0 +1,48 @@
+#include "platform/shooter/WeaponAiming.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/World.h"
+#include "platform/shooter/FPSMovement.h"
+#include "platform/shooter/InputControl.h"
+#include "platform/shooter/PlayerController.h"
+
+namespace shooter {
+
+void WeaponAiming::Awake() {
+    movement_ = gameObject().GetComponentInParent<FPSMovement>(true);
+    input_ = gameObject().GetComponentInParent<InputControl>(true);
+    player_ = gameObject().GetComponentInParent<PlayerController>(true);
+    restPosition_ = transform().localPosition();
+}
+
+void WeaponAiming::LateUpdate() {
+    float dt = world().time().deltaTime();
+    if (dt <= 0.0f) return;
+    const FPSMovement* move = movement_.Get();
+    bool walking = move != nullptr && move->moving && move->grounded;
+    bool sprinting = walking && move->sprintActive;
+    float factor = player_ && player_->zoomed ? zoomedFactor : 1.0f;
+    float amount = (sprinting ? sprintBobAmount : walkBobAmount) * factor;
+    if (walking) {
+        phase_ += bobSpeed * (sprinting ? 1.4f : 1.0f) * dt;
+        phase_ = std::fmod(phase_, 2.0f * engine::math::kPi * 2.0f);
+    } else {
+        amount = 0.0f;
+    }
+    horizontalBob = std::sin(phase_) * (walking ? 1.0f : 0.0f);
+    float bobX = horizontalBob * amount;
+    float bobY = -std::abs(std::cos(phase_)) * amount * (walking ? 1.0f : 0.0f);
+
+    engine::Vec2 look{0.0f};
+    if (const InputControl* in = input_.Get()) look = engine::Vec2{in->lookX, in->lookY};
+    engine::Vec2 target = -look * swayAmount * factor;
+    sway_ += (target - sway_) * std::clamp(swayReturn * dt, 0.0f, 1.0f);
+    sideSway = sway_.x;
+    climb_ = engine::math::MoveTowards(climb_, climbOffset, 3.0f * dt);
+    transform().SetLocalPosition(restPosition_ +
+                                 engine::Vec3{bobX + sway_.x, bobY + sway_.y + climb_, 0.0f});
+}
+
+}  // namespace shooter

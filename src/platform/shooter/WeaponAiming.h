@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+
+namespace shooter {
+
+class FPSMovement;
+class InputControl;
+class PlayerController;
+
+// Moves the weapon holder with the player: a bob in step with walking and sprinting, a sway
+// against the look movement, and the lowered pose while climbing. It also carries the
+// reloading flag that the weapons share (one reload at a time across every weapon).
+class WeaponAiming : public engine::Component {
+public:
+    bool reloading = false;
+    // Added to the holder's height: the weapons lower the gun with it while climbing.
+    float climbOffset = 0.0f;
+    float walkBobAmount = 0.012f;
+    float sprintBobAmount = 0.03f;
+    float bobSpeed = 9.0f;       // steps' rhythm, radians per second at walking speed
+    float swayAmount = 0.0015f;  // holder shift per unit of look input
+    float swayReturn = 6.0f;     // how fast the sway settles, per second
+    float zoomedFactor = 0.2f;   // bob and sway while zoomed
+
+    // This frame's sideways bob (-1 .. 1 times the amount) and sway, read by the weapon roll.
+    float horizontalBob = 0.0f;
+    float sideSway = 0.0f;
+
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    engine::Ref<FPSMovement> movement_;
+    engine::Ref<InputControl> input_;
+    engine::Ref<PlayerController> player_;
+    engine::Vec3 restPosition_{0.0f};
+    engine::Vec2 sway_{0.0f};
+    float phase_ = 0.0f;
+    float climb_ = 0.0f;
+};
+
+}  // namespace shooter
