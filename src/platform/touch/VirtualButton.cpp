@@ -10,15 +10,18 @@ void VirtualButton::OnDisable() {
 }
 
 void VirtualButton::OnPointerDown(const engine::PointerEvent& e) {
+    const bool first = pointers_.empty();
     pointers_.insert(e.pointerId);
     if (Controls* c = Controls::Of(world()))
         c->SetButtonHeld(control, Controls::SourceOf(this), true);
+    if (first) onPointerDown.Invoke(*this);
 }
 
 void VirtualButton::Lift(int pointerId) {
     if (pointers_.erase(pointerId) == 0 || !pointers_.empty()) return;
     if (Controls* c = Controls::Of(world()))
         c->SetButtonHeld(control, Controls::SourceOf(this), false);
+    onPointerUp.Invoke(*this);
 }
 
 }  // namespace touch

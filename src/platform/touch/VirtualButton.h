@@ -4,16 +4,21 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ui/HandlerList.h"
 #include "platform/engine/ui/PointerHandler.h"
 
 namespace touch {
 
 // An on-screen button that holds a virtual control while a finger is on it (fire, zoom,
 // crouch, reload). It holds from the finger's down to its up, wherever the finger slides; a
-// second finger on it keeps it held until both are up. Hiding the button lets go.
+// second finger on it keeps it held until both are up. Hiding the button lets go. The scene
+// may also bind handlers to the first finger going down and the last one coming up (the fire
+// button brings back the controls that crouching hid).
 class VirtualButton : public engine::Component, public engine::PointerHandler {
 public:
     std::string control;
+    engine::HandlerList onPointerDown;
+    engine::HandlerList onPointerUp;
 
     bool held() const { return !pointers_.empty(); }
 

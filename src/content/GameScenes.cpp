@@ -1,0 +1,211 @@
+#include "content/GameScenes.h"
+
+#include <string>
+
+#include "content/LoadingScreen.h"
+#include "content/MissionHud.h"
+#include "content/ShapeBuilder.h"
+#include "content/UiBuilder.h"
+#include "missions/EnemiesSpawn.h"
+#include "missions/GameController.h"
+#include "missions/GameSound.h"
+#include "missions/LoadingController.h"
+#include "missions/MissionRefused.h"
+#include "missions/MissionStartScreen.h"
+#include "platform/engine/World.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/audio/GeneratedSounds.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/ui/Ui.h"
+#include "progress/Keys.h"
+#include "progress/ProgressStore.h"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+// The mission a scene load is for: the stored number, or mission 1 for a number that is no
+// mission (the controller reports that one when it starts).
+int StoredMission(engine::World& world) {
+    const int n = progress::ProgressStore(world).GetInt(progress::key::kLevelCount);
+    return n >= 1 && n <= kMissionCount ? n : 1;
+}
+
+void BuildRefusal(engine::World& world, int mission, const ContentReport& report) {
+    std::string why = "mission " + std::to_string(mission) +
+                      " cannot be started: its data did not pass the content check";
+    if (!report.problems.empty()) why += " (first problem: " + report.problems.front() + ")";
+    world.log().Error(why);
+
+    UiBuilder ui(world);
+    GameObject* canvas = ui.Canvas("Canvas", 10);
+    canvas->AddComponent<missions::MissionRefused>();
+    GameObject* panel = ui.Panel("refused", canvas, Vec2{820.0f, 420.0f}, "MISSION UNAVAILABLE");
+    GameObject* body = &panel->transform().Find("body")->gameObject();
+    ui.Text("message", body, Vec2{0.5f, 0.0f}, Vec2{0.0f, 170.0f}, Vec2{720.0f, 120.0f},
+            "Mission " + std::to_string(mission) +
+                " cannot be played: its data is damaged. Reinstalling the game puts it right.",
+            look::kBody);
+    ui.Button("BackMenu", body, Vec2{0.5f, 1.0f}, Vec2{0.0f, -60.0f}, Vec2{300.0f, 76.0f}, "MENU",
+              canvas, "BackMenu", look::kAccent);
+}
+
+std::shared_ptr<engine::Material> DaySky() {
+    return engine::Material::Sky("day", Vec4{0.25f, 0.47f, 0.78f, 1.0f},
+                                 Vec4{0.78f, 0.84f, 0.9f, 1.0f}, Vec4{0.36f, 0.34f, 0.3f, 1.0f},
+                                 Vec4{1.0f, 0.95f, 0.82f, 1.0f});
+}
+
+std::shared_ptr<engine::Material> NightSky() {
+    return engine::Material::Sky("night", Vec4{0.02f, 0.03f, 0.08f, 1.0f},
+                                 Vec4{0.1f, 0.12f, 0.2f, 1.0f}, Vec4{0.04f, 0.04f, 0.05f, 1.0f},
+                                 Vec4{0.75f, 0.8f, 0.95f, 1.0f}, 0.6f);
+}
+
+// The three map areas with their blocking objects and barrel groups, all switched off; the
+// controller and the spawner switch on the mission's.
+void BuildAreas(engine::World& world, const MapSet& maps, missions::GameController& gc,
+                missions::EnemiesSpawn& spawn) {
+    ShapeBuilder shapes(world);
+    engine::Ref<GameObject>* areaRefs[] = {&gc.chapter1, &gc.chapter2, &gc.chapter3};
+    const std::pair<std::string_view, engine::Ref<GameObject>*> blocks[] = {
+        {"roadblock1", &gc.roadblock1}, {"roadblock2", &gc.roadblock2},
+        {"blockC2_1", &gc.blockC2_1},   {"blockC2_2", &gc.blockC2_2},
+        {"blockC2_3", &gc.blockC2_3},   {"blockC2_4", &gc.blockC2_4},
+        {"blockC3_1", &gc.blockC3_1},   {"blockC3_2", &gc.blockC3_2},
+        {"blockC3_3", &gc.blockC3_3},   {"blockC3_4", &gc.blockC3_4},
+        {"blockC3_5", &gc.blockC3_5},
+    };
+    const std::pair<std::string_view, engine::Ref<GameObject>*> barrels[] = {
+        {"barrelsC1", &spawn.barrelsC1},     {"barrelsC2_1", &spawn.barrelsC2_1},
+        {"barrelsC2_2", &spawn.barrelsC2_2}, {"barrelsC2_3", &spawn.barrelsC2_3},
+        {"barrel3_1", &spawn.barrel3_1},     {"barrel3_2", &spawn.barrel3_2},
+        {"barrel3_3", &spawn.barrel3_3},     {"barrel3_4", &spawn.barrel3_4},
+        {"barrel3_5", &spawn.barrel3_5},
+    };
+    for (MapArea area : kMapAreas) {
+        const AreaMap& map = maps.Area(area);
+        GameObject* root = world.CreateObject(std::string(AreaName(area)));
+        for (const Shape& shape : map.shapes)
+            shapes.Build(shape, &root->transform());
+        for (const ShapeGroup& group : map.blocks) {
+            GameObject* object = shapes.BuildGroup(group, &root->transform());
+            for (const auto& [name, ref] : blocks)
+                if (name == group.name) *ref = object;
+        }
+        for (const ShapeGroup& group : map.barrelGroups) {
+            GameObject* object = shapes.BuildGroup(group, &root->transform());
+            for (const auto& [name, ref] : barrels)
+                if (name == group.name) *ref = object;
+        }
+        root->SetActive(false);
+        *areaRefs[static_cast<int>(area)] = root;
+    }
+}
+
+void BuildLightAndSound(engine::World& world, missions::GameController& gc) {
+    GameObject* sun = world.CreateObject("Sun");
+    sun->transform().SetRotation(engine::math::Euler(50.0f, -30.0f, 0.0f));
+    auto* light = sun->AddComponent<engine::Light>();
+    light->type = engine::LightType::Directional;
+    light->intensity = 1.0f;
+
+    GameObject* music = world.CreateObject("BGMusic");
+    auto* source = music->AddComponent<engine::AudioSource>();
+    source->SetClip(engine::GeneratedSounds::MissionMusic());
+    source->SetLoop(true);
+    source->SetVolume(0.5f);
+    source->SetPlayOnAwake(true);
+    gc.BGMusic = source;
+    world.CreateObject("GameSound")->AddComponent<missions::GameSound>()->music = music;
+}
+
+// Looks over the mission area until the player's own camera takes over at set-up.
+void BuildDummyCamera(engine::World& world, missions::GameController& gc) {
+    GameObject* camera = world.CreateObject("Dummy_Cam");
+    camera->transform().SetPositionAndRotation(Vec3{0.0f, 40.0f, -60.0f},
+                                               engine::math::Euler(25.0f, 0.0f, 0.0f));
+    camera->AddComponent<engine::Camera>();
+    gc.Dummy_Cam = camera;
+}
+
+void BuildSpawner(engine::World& world, const MissionSet&, missions::GameController& gc,
+                  missions::EnemiesSpawn*& spawn) {
+    GameObject* spawner = world.CreateObject("spawner");
+    spawn = spawner->AddComponent<missions::EnemiesSpawn>();
+    spawn->_GameController = &gc;
+    for (int i = 0; i < kMissionCount; ++i) {
+        GameObject* group =
+            world.CreateObject("Level" + std::to_string(i + 1) + "Enemies", &spawner->transform());
+        group->SetActive(false);
+        spawn->spawnLevels[i] = group;
+    }
+    spawner->SetActive(false);
+    gc.spawner = spawner;
+}
+
+}  // namespace
+
+void GameScenes::Register(engine::World& world, std::shared_ptr<const ContentSet> content) {
+    world.scenes().Register(kMenu, "menu", [content](engine::World& w) { BuildMenu(w, *content); });
+    world.scenes().Register(kMission, "mission",
+                            [content](engine::World& w) { BuildMission(w, *content); });
+}
+
+void GameScenes::BuildMission(engine::World& world, const ContentSet& content) {
+    const int mission = StoredMission(world);
+    if (!content.report().CanStart(mission)) {
+        BuildRefusal(world, mission, content.report());
+        return;
+    }
+    MissionHud hud = MissionHud::Build(world, content.missions());
+    missions::GameController& gc = *hud.controller;
+    gc.day = DaySky();
+    gc.night = NightSky();
+    missions::EnemiesSpawn* spawn = nullptr;
+    BuildSpawner(world, content.missions(), gc, spawn);
+    BuildAreas(world, content.maps(), gc, *spawn);
+    BuildLightAndSound(world, gc);
+    BuildDummyCamera(world, gc);
+}
+
+void GameScenes::BuildMenu(engine::World& world, const ContentSet& content) {
+    UiBuilder ui(world);
+    GameObject* camera = world.CreateObject("Main Camera");
+    camera->SetTag("MainCamera");
+    auto* view = camera->AddComponent<engine::Camera>();
+    view->clearFlags = engine::CameraClearFlags::SolidColor;
+    view->backgroundColor = Vec4{0.05f, 0.06f, 0.08f, 1.0f};
+
+    GameObject* canvas = ui.Canvas("Menu", 0);
+    ui.AddImage(canvas, Vec4{0.05f, 0.06f, 0.08f, 1.0f});
+    auto* screen = canvas->AddComponent<missions::MissionStartScreen>();
+    ui.Text("title", canvas, Vec2{0.5f, 0.0f}, Vec2{0.0f, 200.0f}, Vec2{900.0f, 100.0f},
+            "FINAL SHOT", 96.0f, look::kAccent);
+    screen->missionLabel = ui.Text("mission", canvas, Vec2{0.5f, 0.0f}, Vec2{0.0f, 300.0f},
+                                   Vec2{600.0f, 50.0f}, "", look::kBody, look::kDim);
+    ui.Button("OnPlay", canvas, Vec2{0.5f, 0.0f}, Vec2{0.0f, 420.0f}, Vec2{320.0f, 96.0f}, "PLAY",
+              canvas, "OnPlay", look::kAccent);
+
+    // The menu's loading screen: the objectives come from the mission data directly, as the
+    // briefing would give them.
+    missions::LoadingController* loading = BuildLoadingScreen(ui, canvas, "LoadingCont");
+    GameObject& loadingScreen = loading->gameObject();
+    ui.AddImage(&loadingScreen, Vec4{0.04f, 0.05f, 0.06f, 1.0f});
+    auto* texts = loadingScreen.AddComponent<missions::MissionTexts>();
+    texts->mission2_strs = content.missions().mission2_strs;
+    texts->mission3_strs = content.missions().mission3_strs;
+    loading->MissionScene = true;
+    loading->_missionController = texts;
+    screen->LoadingCont = &loadingScreen;
+}
+
+}  // namespace content

@@ -1,0 +1,111 @@
+#include "content/ShapeBuilder.h"
+
+#include <string>
+
+#include "platform/engine/World.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/CapsuleCollider.h"
+#include "platform/engine/physics/SphereCollider.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/MeshRenderer.h"
+
+namespace content {
+
+namespace {
+
+// The engine's unit shapes: a box and a sphere 1 across, a capsule and a cylinder 1 across and
+// 2 high, a plane 10 x 10. A shape's full size becomes the object's scale on these.
+engine::Vec3 ScaleFor(const Shape& shape) {
+    switch (shape.kind) {
+        case ShapeKind::Capsule:
+        case ShapeKind::Cylinder:
+            return {shape.size.x, shape.size.y * 0.5f, shape.size.z};
+        case ShapeKind::Plane:
+            return {shape.size.x * 0.1f, 1.0f, shape.size.z * 0.1f};
+        case ShapeKind::Box:
+        case ShapeKind::Sphere:
+            break;
+    }
+    return shape.size;
+}
+
+engine::PrimitiveShape MeshFor(ShapeKind kind) {
+    switch (kind) {
+        case ShapeKind::Sphere:
+            return engine::PrimitiveShape::Sphere;
+        case ShapeKind::Capsule:
+            return engine::PrimitiveShape::Capsule;
+        case ShapeKind::Cylinder:
+            return engine::PrimitiveShape::Cylinder;
+        case ShapeKind::Plane:
+            return engine::PrimitiveShape::Plane;
+        case ShapeKind::Box:
+            break;
+    }
+    return engine::PrimitiveShape::Box;
+}
+
+// Ground planes are solid slabs a little below their surface, so a bullet or a character that
+// steps fast never slips through a collider without thickness.
+constexpr float kPlaneThickness = 0.5f;
+
+void AddCollider(engine::GameObject& object, ShapeKind kind) {
+    switch (kind) {
+        case ShapeKind::Box:
+            object.AddComponent<engine::BoxCollider>();
+            return;
+        case ShapeKind::Sphere:
+            object.AddComponent<engine::SphereCollider>();
+            return;
+        // A cylinder collides as the capsule of the same size: close enough for posts, tanks
+        // and barrels, which is what the maps make of cylinders.
+        case ShapeKind::Capsule:
+        case ShapeKind::Cylinder:
+            object.AddComponent<engine::CapsuleCollider>();
+            return;
+        case ShapeKind::Plane: {
+            auto* slab = object.AddComponent<engine::BoxCollider>();
+            slab->SetSize({10.0f, kPlaneThickness, 10.0f});
+            slab->SetCenter({0.0f, -kPlaneThickness * 0.5f, 0.0f});
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+const std::shared_ptr<engine::Material>& ShapeBuilder::MaterialFor(const engine::Vec4& colour) {
+    auto& material = materials_[{colour.r, colour.g, colour.b, colour.a}];
+    if (!material) {
+        material = std::make_shared<engine::Material>(
+            "map colour", colour.a < 1.0f ? engine::Shading::Transparent : engine::Shading::Lit);
+        material->SetColor(colour);
+    }
+    return material;
+}
+
+engine::GameObject* ShapeBuilder::Build(const Shape& shape, engine::Transform* parent) {
+    engine::GameObject* object = world_.CreateObject(shape.name, parent);
+    object->SetLayer(shape.layer);
+    object->SetTag(shape.tag);
+    engine::Transform& t = object->transform();
+    t.SetLocalPositionAndRotation(shape.position, engine::math::Euler(shape.rotation));
+    t.SetLocalScale(ScaleFor(shape));
+    if (shape.visible) {
+        auto* renderer = object->AddComponent<engine::MeshRenderer>();
+        renderer->SetShape(MeshFor(shape.kind));
+        renderer->SetSharedMaterial(MaterialFor(shape.colour));
+    }
+    if (shape.collider) AddCollider(*object, shape.kind);
+    return object;
+}
+
+engine::GameObject* ShapeBuilder::BuildGroup(const ShapeGroup& group, engine::Transform* parent) {
+    engine::GameObject* root = world_.CreateObject(group.name, parent);
+    for (const Shape& shape : group.shapes)
+        Build(shape, &root->transform());
+    root->SetActive(false);
+    return root;
+}
+
+}  // namespace content

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "content/MapSet.h"
+#include "platform/engine/GameObject.h"
+
+namespace engine {
+class Material;
+class World;
+}  // namespace engine
+
+namespace content {
+
+// Turns the solids of a map into objects: each shape an object with its layer and tag, a
+// renderer of its kind and colour when visible, and a collider of its kind when solid. Shapes
+// of one colour share one material.
+class ShapeBuilder {
+public:
+    explicit ShapeBuilder(engine::World& world) : world_(world) {}
+
+    engine::GameObject* Build(const Shape& shape, engine::Transform* parent);
+    // An object named after the group holding all its shapes, inactive until the mission
+    // switches it on.
+    engine::GameObject* BuildGroup(const ShapeGroup& group, engine::Transform* parent);
+
+private:
+    const std::shared_ptr<engine::Material>& MaterialFor(const engine::Vec4& colour);
+
+    engine::World& world_;
+    std::map<std::tuple<float, float, float, float>, std::shared_ptr<engine::Material>> materials_;
+};
+
+}  // namespace content

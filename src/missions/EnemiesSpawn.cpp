@@ -1,0 +1,26 @@
+#include "missions/EnemiesSpawn.h"
+
+#include <utility>
+
+#include "missions/GameController.h"
+
+namespace missions {
+
+void EnemiesSpawn::Start() {
+    totalSpawned = 0;
+    onceHeli = true;
+    onceHeli1 = true;
+    if (_GameController) levelNumber = _GameController->levelNumber;
+    const std::optional<content::MissionScene> scene = content::SceneOfMission(levelNumber);
+    if (!scene) return;
+    if (spawnLevels[levelNumber - 1]) spawnLevels[levelNumber - 1]->SetActive(true);
+    const std::pair<std::string_view, ObjectRef> groups[] = {
+        {"barrelsC1", barrelsC1},     {"barrelsC2_1", barrelsC2_1}, {"barrelsC2_2", barrelsC2_2},
+        {"barrelsC2_3", barrelsC2_3}, {"barrel3_1", barrel3_1},     {"barrel3_2", barrel3_2},
+        {"barrel3_3", barrel3_3},     {"barrel3_4", barrel3_4},     {"barrel3_5", barrel3_5},
+    };
+    for (const auto& [name, group] : groups)
+        if (name == scene->barrels && group) group->SetActive(true);
+}
+
+}  // namespace missions

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "content/SceneTable.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class Label;
+}
+
+namespace missions {
+
+class GameController;
+
+// The objective display of the mission scene (on the pause panel): the three objectives of the
+// mission being played.
+class SetMissionObjectives : public engine::Component {
+public:
+    engine::Ref<GameController> _GameController;
+    std::array<std::string, content::kMissionCount> MissionOBJ_2_Strs;
+    std::array<std::string, content::kMissionCount> MissionOBJ_3_Strs;
+    engine::Ref<engine::Label> Obj_1_txt, Obj_2_txt, Obj_3_txt;
+
+    void Start() override;
+};
+
+}  // namespace missions
