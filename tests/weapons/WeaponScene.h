@@ -1,11 +1,18 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "TestWorld.h"
 #include "content/WeaponTable.h"
+#include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/physics/BoxCollider.h"
+#include "platform/shooter/EnemyBuilder.h"
+#include "platform/shooter/EnemyAI.h"
+#include "platform/shooter/EnemyHealth.h"
+#include "platform/shooter/FPSMovement.h"
 #include "platform/shooter/Layers.h"
+#include "platform/shooter/MouseLook.h"
 #include "platform/shooter/PlayerBuilder.h"
 #include "platform/shooter/PlayerController.h"
 #include "platform/shooter/WeaponManager.h"
@@ -31,14 +38,39 @@ public:
     explicit WeaponWorld(int primary = 1, int secondary = 6, bool settle = true) {
         controls = &AddSystem<touch::Controls>(*this);
         Box(engine::Vec3{0.0f, -0.5f, 0.0f}, engine::Vec3{200.0f, 1.0f, 200.0f}, "Ground");
-        engine::World::BuildScope scope(*this);
-        player = shooter::BuildPlayer(*this, shooter::PlayerSpec{});
-        arsenal = weapons::ArmPlayer(*this, *player, ShippedWeapons(), primary, secondary);
+        // The audio clock is the mixer's from the first frame, as in the game.
+        engine::AudioSystem::Of(*this);
+        {
+            engine::World::BuildScope scope(*this);
+            player = shooter::BuildPlayer(*this, shooter::PlayerSpec{});
+            arsenal = weapons::ArmPlayer(*this, *player, ShippedWeapons(), primary, secondary);
+        }
         pc = player->GetComponent<shooter::PlayerController>();
         if (settle) Settle();
     }
 
-    void Settle() { StepSeconds(2.2); }
+    void Settle() {
+        pc->maximumHitPoints = pc->hitPoints = 1.0e6f;  // enemies in view may shoot back
+        StepSeconds(2.2);
+    }
+
+    // An enemy standing ahead of the player, facing him, with plenty of hit points.
+    shooter::EnemyHealth* Enemy(float z, float hitPoints = 1.0e5f) {
+        shooter::EnemySpec spec;
+        spec.position = engine::Vec3{0.0f, 0.0f, z};
+        spec.yaw = 180.0f;
+        spec.hitPoints = hitPoints;
+        engine::GameObject* go = shooter::BuildEnemy(*this, spec);
+        return go->GetComponent<shooter::EnemyHealth>();
+    }
+    // Turns the view to look at a point.
+    void LookAt(const engine::Vec3& target) {
+        engine::Vec3 eye = pc->mouseLook->transform().position();
+        engine::Vec3 d = target - eye;
+        float pitch = engine::math::kRad2Deg * std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z));
+        float yaw = engine::math::kRad2Deg * std::atan2(d.x, d.z);
+        pc->mouseLook->SetView(yaw, pitch);
+    }
 
     engine::GameObject* Box(const engine::Vec3& center, const engine::Vec3& size,
                             const char* name = "Wall", int layer = shooter::layers::kWorld) {
