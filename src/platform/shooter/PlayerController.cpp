@@ -6,6 +6,8 @@
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/shooter/CameraControl.h"
+#include "platform/shooter/EnemyAI.h"
+#include "platform/shooter/EnemyRegistry.h"
 #include "platform/shooter/FPSMovement.h"
 #include "platform/shooter/InputControl.h"
 #include "platform/shooter/MouseLook.h"
@@ -144,6 +146,10 @@ void PlayerController::Update() {
     if (onUpdate) onUpdate();
     StepSlowMotion();
     if (world().time().timeScale() > 0.0f) UpdateZoom();
+    // A blow now would land on an enemy's back.
+    canBackstab = false;
+    for (const EnemyAI* enemy : EnemyRegistry::Of(world()).Living())
+        canBackstab = canBackstab || enemy->playerIsBehind;
     if (hitMarkerLeft_ > 0.0f) {
         hitMarkerLeft_ -= world().time().unscaledDeltaTime();
         if (hitMarkerLeft_ <= 0.0f && hitMarker) hitMarker->SetActive(false);

@@ -40,9 +40,9 @@ public:
     float zoomFov = 55.0f;  // field of view while zoomed (the drawn weapon's)
     // The drawn weapon may zoom; the zoom input toggles the zoom only while it is set.
     bool canZoom = true;
-    // The player stands behind an enemy close enough for a melee blow to be a backstab.
+    // The player stands behind a living enemy close enough for a melee blow to be a backstab
+    // (refreshed every frame from the enemies' player-is-behind flags).
     bool canBackstab = false;
-    float backstabRange = 1.5f;
     // The weapons show the ammunition counter.
     bool showAmmo = true;
     float hitMarkerTime = 0.3f;  // seconds the hit marker stays after a hit

@@ -142,6 +142,18 @@ TEST_F(EnemyTest, AnEnemyFacingAwayDoesNotSeeUntilHurt) {
     EXPECT_LT(player->hitPoints, 100.0f);
 }
 
+TEST_F(EnemyTest, StandingBehindAnEnemyAllowsABackstab) {
+    Place(1.0f);
+    ai->type.sightRange = 0.1f;  // he must not turn round
+    world.StepFrames(2);
+    EXPECT_FALSE(player->canBackstab);  // face to face
+    enemy->transform().SetRotation(engine::math::Euler(0, 0, 0));
+    ai->postYaw = 0.0f;
+    world.StepFrames(2);
+    EXPECT_TRUE(ai->playerIsBehind);
+    EXPECT_TRUE(player->canBackstab);
+}
+
 TEST_F(EnemyTest, DeathLeavesTheRegistryRagdollsAndRemovesTheBody) {
     Place(30.0f);
     world.StepFrames(1);
@@ -167,9 +179,10 @@ TEST_F(EnemyTest, DeathLeavesTheRegistryRagdollsAndRemovesTheBody) {
     float before = chest->transform().position().y;
     world.StepSeconds(2.0);
     EXPECT_LT(chest->transform().position().y, before - 0.3f);  // the body falls
-    ASSERT_NE(world.Find(enemy->name()), nullptr);
+    const std::string name = enemy->name();
+    ASSERT_NE(world.Find(name), nullptr);
     world.StepSeconds(1.5);
-    EXPECT_EQ(world.Find(enemy->name()), nullptr);
+    EXPECT_EQ(world.Find(name), nullptr);
 }
 
 TEST_F(EnemyTest, SpawnerBuildsItsGroupWhenSwitchedOnAndKeepsTheList) {
