@@ -14,6 +14,7 @@
 #include "app/DemonstrationScene.h"
 #include "app/ScriptRunner.h"
 #include "app/SettingsFile.h"
+#include "content/GameScenes.h"
 #include "platform/desktop/AudioDevice.h"
 #include "platform/desktop/ControlsInput.h"
 #include "platform/desktop/DesktopFrontEnd.h"
@@ -24,6 +25,10 @@
 #include "platform/engine/audio/NullAudioOutput.h"
 #include "platform/engine/prefs/Preferences.h"
 #include "platform/engine/ui/Ui.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/AnalyticsSink.h"
+#include "platform/services/Opener.h"
+#include "platform/services/XdgLauncher.h"
 #include "platform/touch/Controls.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
@@ -171,6 +176,17 @@ int Game::Run() {
     world.AddSystem<engine::AudioSystem>(world, std::move(output));
 
     DemonstrationScene::Register(world);
+    world.AddSystem<services::Analytics>(
+        world, std::make_unique<services::JsonLinesSink>(std::filesystem::path(options_.dataDir) /
+                                                         "analytics.jsonl"));
+    world.AddSystem<services::Opener>(world, std::make_unique<services::XdgLauncher>());
+    // The game's own scenes, from its data files; a fault in them is reported, and the
+    // missions it touches refuse to start.
+    const std::string dataFolder = options_.data.empty() ? FS_DEFAULT_DATA_DIR : options_.data;
+    auto sceneData = content::SceneData::Load(dataFolder);
+    if (const std::string problems = sceneData->Problems(); !problems.empty())
+        world.log().Error("data: " + problems);
+    content::GameScenes::Register(world, std::move(sceneData));
     int scene = world.scenes().IsRegistered(0) ? 0 : DemonstrationScene::kIndex;
     if (options_.mission) {
         if (!world.scenes().IsRegistered(kMissionScene)) {

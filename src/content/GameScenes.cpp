@@ -10,6 +10,7 @@
 #include "missions/GameController.h"
 #include "missions/GameSound.h"
 #include "missions/LoadingController.h"
+#include "missions/MissionPlayer.h"
 #include "missions/MissionRefused.h"
 #include "missions/MissionStartScreen.h"
 #include "platform/engine/World.h"
@@ -20,6 +21,9 @@
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/ui/Ui.h"
+#include "platform/shooter/EnemySpawner.h"
+#include "platform/shooter/ExplosiveBarrel.h"
+#include "platform/shooter/PlayerBuilder.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 
@@ -103,6 +107,8 @@ void BuildAreas(engine::World& world, const MapSet& maps, missions::GameControll
         }
         for (const ShapeGroup& group : map.barrelGroups) {
             GameObject* object = shapes.BuildGroup(group, &root->transform());
+            for (engine::Transform* barrel : object->transform().children())
+                barrel->gameObject().AddComponent<shooter::ExplosiveBarrel>();
             for (const auto& [name, ref] : barrels)
                 if (name == group.name) *ref = object;
         }
@@ -137,30 +143,85 @@ void BuildDummyCamera(engine::World& world, missions::GameController& gc) {
     gc.Dummy_Cam = camera;
 }
 
-void BuildSpawner(engine::World& world, const MissionSet&, missions::GameController& gc,
+// The enemies of mission n at their posts, of their types, with the mission's hit points.
+std::vector<shooter::EnemySpec> EnemiesOf(const SceneData& data, int n) {
+    const MissionSet& missions = data.content.missions();
+    const AreaMap& area = data.content.maps().Area(SceneOfMission(n)->area);
+    std::vector<shooter::EnemySpec> specs;
+    for (const EnemySpawn& enemy : missions.spawnLevels[n - 1]) {
+        const EnemyPost* post = area.FindPost(enemy.post);
+        if (post == nullptr) continue;  // the checker refuses such a mission
+        shooter::EnemySpec spec;
+        spec.type = data.enemyTypes.Find(enemy.type);
+        spec.position = post->position;
+        spec.yaw = post->yaw;
+        spec.hitPoints = missions.level_hitPoints[n];
+        spec.name = std::string(enemy.type) + " at " + post->name;
+        specs.push_back(std::move(spec));
+    }
+    return specs;
+}
+
+// One enemy group a mission, each switched off; the kit's spawner on a group builds its
+// enemies when the mission switches the group on.
+void BuildSpawner(engine::World& world, const SceneData& data, missions::GameController& gc,
                   missions::EnemiesSpawn*& spawn) {
     GameObject* spawner = world.CreateObject("spawner");
     spawn = spawner->AddComponent<missions::EnemiesSpawn>();
     spawn->_GameController = &gc;
-    for (int i = 0; i < kMissionCount; ++i) {
+    for (int n = 1; n <= kMissionCount; ++n) {
         GameObject* group =
-            world.CreateObject("Level" + std::to_string(i + 1) + "Enemies", &spawner->transform());
+            world.CreateObject("Level" + std::to_string(n) + "Enemies", &spawner->transform());
+        if (data.content.report().CanStart(n))
+            group->AddComponent<shooter::EnemySpawner>()->enemies = EnemiesOf(data, n);
         group->SetActive(false);
-        spawn->spawnLevels[i] = group;
+        spawn->spawnLevels[n - 1] = group;
     }
     spawner->SetActive(false);
     gc.spawner = spawner;
 }
 
-}  // namespace
-
-void GameScenes::Register(engine::World& world, std::shared_ptr<const ContentSet> content) {
-    world.scenes().Register(kMenu, "menu", [content](engine::World& w) { BuildMenu(w, *content); });
-    world.scenes().Register(kMission, "mission",
-                            [content](engine::World& w) { BuildMission(w, *content); });
+// The player, switched off until the controller has placed it. It starts where the stored
+// mission starts, so the scene's first drawn frame already looks from there.
+void BuildPlayer(engine::World& world, const MissionSet& missions, const MissionHud& hud,
+                 int mission) {
+    shooter::PlayerSpec spec;
+    spec.position = missions.PlayerPositions[mission - 1].position;
+    spec.yaw = missions.PlayerPositions[mission - 1].yaw;
+    GameObject* player = shooter::BuildPlayer(world, spec);
+    auto* additions = player->AddComponent<missions::MissionPlayer>();
+    additions->loosePan = hud.loosePan;
+    additions->InGameUI = hud.InGameUI;
+    additions->InGamePrev = hud.InGamePrev;
+    additions->gameController = hud.controller;
+    player->SetActive(false);
+    hud.controller->FPS_Player = player;
 }
 
-void GameScenes::BuildMission(engine::World& world, const ContentSet& content) {
+}  // namespace
+
+std::shared_ptr<const SceneData> SceneData::Load(const std::string& dataDir) {
+    return std::make_shared<const SceneData>(
+        SceneData{ContentSet::Load(dataDir), EnemyTypes::Load(dataDir + "/enemies.json")});
+}
+
+std::string SceneData::Problems() const {
+    std::string text;
+    for (const std::string& problem : content.report().problems)
+        text += problem + "\n";
+    for (const std::string& problem : enemyTypes.problems())
+        text += problem + "\n";
+    return text;
+}
+
+void GameScenes::Register(engine::World& world, std::shared_ptr<const SceneData> data) {
+    world.scenes().Register(kMenu, "menu", [data](engine::World& w) { BuildMenu(w, *data); });
+    world.scenes().Register(kMission, "mission",
+                            [data](engine::World& w) { BuildMission(w, *data); });
+}
+
+void GameScenes::BuildMission(engine::World& world, const SceneData& data) {
+    const ContentSet& content = data.content;
     const int mission = StoredMission(world);
     if (!content.report().CanStart(mission)) {
         BuildRefusal(world, mission, content.report());
@@ -171,13 +232,15 @@ void GameScenes::BuildMission(engine::World& world, const ContentSet& content) {
     gc.day = DaySky();
     gc.night = NightSky();
     missions::EnemiesSpawn* spawn = nullptr;
-    BuildSpawner(world, content.missions(), gc, spawn);
+    BuildSpawner(world, data, gc, spawn);
     BuildAreas(world, content.maps(), gc, *spawn);
     BuildLightAndSound(world, gc);
     BuildDummyCamera(world, gc);
+    BuildPlayer(world, content.missions(), hud, mission);
 }
 
-void GameScenes::BuildMenu(engine::World& world, const ContentSet& content) {
+void GameScenes::BuildMenu(engine::World& world, const SceneData& data) {
+    const ContentSet& content = data.content;
     UiBuilder ui(world);
     GameObject* camera = world.CreateObject("Main Camera");
     camera->SetTag("MainCamera");

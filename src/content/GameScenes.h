@@ -1,14 +1,27 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "content/ContentSet.h"
+#include "content/EnemyTypes.h"
 
 namespace engine {
 class World;
 }
 
 namespace content {
+
+// Everything the scenes are built from: the checked mission content and the enemy types.
+struct SceneData {
+    ContentSet content;
+    EnemyTypes enemyTypes;
+
+    // Reads dataDir/maps.json, missions.json and enemies.json.
+    static std::shared_ptr<const SceneData> Load(const std::string& dataDir);
+    // Every problem found in the files, one a line; empty when all is well.
+    std::string Problems() const;
+};
 
 // The game's two scenes, built from the checked content: 0 the menu, 1 the mission scene
 // (one scene for every mission, configured by its controller from the stored mission number).
@@ -18,11 +31,11 @@ public:
     static constexpr int kMenu = 0;
     static constexpr int kMission = 1;
 
-    static void Register(engine::World& world, std::shared_ptr<const ContentSet> content);
-    static void BuildMenu(engine::World& world, const ContentSet& content);
+    static void Register(engine::World& world, std::shared_ptr<const SceneData> data);
+    static void BuildMenu(engine::World& world, const SceneData& data);
     // The mission scene for the stored mission, or, for a mission the checker refused, a
     // screen that says so and leads back to the menu.
-    static void BuildMission(engine::World& world, const ContentSet& content);
+    static void BuildMission(engine::World& world, const SceneData& data);
 };
 
 }  // namespace content

@@ -101,8 +101,8 @@ private:
 
         // The player controller draws its hit points into the child "red" of the object
         // tagged "health".
-        engine::Image* red = ui_.Bar("HealthBar", "red", half, kTopLeft, Vec2{180.0f, 34.0f},
-                                     Vec2{320.0f, 26.0f}, look::kDanger);
+        engine::Image* red = ui_.Bar("HealthBar", "red", half, kTopLeft, Vec2{226.0f, 34.0f},
+                                     Vec2{320.0f, 24.0f}, look::kDanger);
         red->gameObject().transform().parent()->gameObject().SetTag("health");
         ui_.IconImage("HealthIcon", half, kTopLeft, Vec2{34.0f, 34.0f}, 30.0f, Icon::HealthKit,
                       look::kDanger);
@@ -172,15 +172,20 @@ private:
         gc_->numberEnemies = ui_.Text("numberEnemies", counter, kTop, Vec2{0.0f, 42.0f},
                                       Vec2{220.0f, 32.0f}, "0 / 0", look::kBody);
 
-        GameObject* objectives = ui_.Widget("Objectives", half, kTopLeft, Vec2{20.0f, 64.0f},
-                                            Vec2{420.0f, 96.0f}, Vec2{0.0f});
+        GameObject* objectives = ui_.Widget("Objectives", half, kTopLeft, Vec2{20.0f, 62.0f},
+                                            Vec2{460.0f, 96.0f}, Vec2{0.0f});
         const char* names[] = {"mission1", "mission2", "mission3"};
         engine::Ref<engine::Label>* lines[] = {&gc_->mission1, &gc_->mission2, &gc_->mission3};
-        for (int i = 0; i < 3; ++i)
-            *lines[i] = ui_.Text(names[i], objectives, kTopLeft,
-                                 Vec2{210.0f, 14.0f + 30.0f * static_cast<float>(i)},
-                                 Vec2{420.0f, 28.0f}, "", look::kSmall,
-                                 i == 0 ? look::kAccent : look::kText, HorizontalAlignment::Left);
+        for (int i = 0; i < 3; ++i) {
+            engine::Label* line = ui_.Text(
+                names[i], objectives, kTopLeft, Vec2{230.0f, 14.0f + 26.0f * static_cast<float>(i)},
+                Vec2{460.0f, 26.0f}, "", 17.0f, i == 0 ? look::kAccent : look::kText,
+                HorizontalAlignment::Left);
+            // An objective is one line of at most 60 characters: it never wraps into the
+            // next one.
+            line->wrap = false;
+            *lines[i] = line;
+        }
 
         GameObject* magazine =
             ui_.Widget("bulleteCount", half, kTopRight, Vec2{-150.0f, 120.0f}, Vec2{200.0f, 44.0f});
@@ -300,8 +305,8 @@ private:
                              look::kTitle, look::kText, HorizontalAlignment::Left);
         ButtonRow(body, 680.0f,
                   {{"NEXT", "OnWinNext"}, {"RESTART", "OnWinRestart"}, {"MENU", "OnWinQuit"}});
-        ui_.Button("OnMoreGames", body, kTopLeft, Vec2{90.0f, 36.0f}, Vec2{150.0f, 44.0f},
-                   "MORE GAMES", canvas_, "OnMoreGames");
+        ui_.Button("OnMoreGames", body, kTop, Vec2{0.0f, 410.0f}, Vec2{200.0f, 40.0f}, "MORE GAMES",
+                   canvas_, "OnMoreGames");
         panel->SetActive(false);
         gc_->winPanel = panel;
     }
@@ -334,7 +339,7 @@ private:
             ui_.Panel("rateU", canvas_, Vec2{640.0f, 360.0f}, "ENJOYING FINAL SHOT?");
         GameObject* body = PanelBody(panel);
         for (int i = 0; i < 5; ++i)
-            ui_.IconImage("star" + std::to_string(i + 1), body, kTop,
+            ui_.IconImage("rateStar" + std::to_string(i + 1), body, kTop,
                           Vec2{-120.0f + 60.0f * static_cast<float>(i), 130.0f}, 48.0f, Icon::Star,
                           look::kAccent);
         ui_.Text("message", body, kTop, Vec2{0.0f, 196.0f}, Vec2{560.0f, 40.0f},

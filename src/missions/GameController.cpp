@@ -14,6 +14,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Opener.h"
 #include "platform/services/Settings.h"
+#include "platform/shooter/MouseLook.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 #include "progress/Seeding.h"
@@ -241,6 +242,7 @@ Task GameController::winPanelScene() {
     Show(InGameUI, false);
     Show(InGameUI2, false);
     Show(LookPad, false);
+    SetMouseLook(false);
     ReportLevelEvent(services::LevelEventKind::Complete);
     co_await WaitSeconds(0.5);
     Show(winPanel, true);
@@ -559,6 +561,11 @@ void GameController::SetMainListener(bool enabled) {
     if (engine::GameObject* camera = world().FindWithTag("MainCamera"))
         if (auto* listener = camera->GetComponent<engine::AudioListener>())
             listener->SetEnabled(enabled);
+}
+
+void GameController::SetMouseLook(bool enabled) {
+    if (engine::GameObject* camera = world().Find("FPS Camera"))
+        if (auto* look = camera->GetComponent<shooter::MouseLook>()) look->SetEnabled(enabled);
 }
 
 void GameController::ReportLevelEvent(services::LevelEventKind kind) {

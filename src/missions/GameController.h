@@ -180,6 +180,7 @@ private:
     void SetTimeScale(float scale);
     void SetVolume(float volume);
     void SetMainListener(bool enabled);
+    void SetMouseLook(bool enabled);
 };
 
 }  // namespace missions

@@ -92,6 +92,9 @@ int WhitePixels(const Image& image, int x0, int y0, int x1, int y1) {
     return n;
 }
 
+// The game starts on its menu; these tests ask for the demonstration scene instead.
+const std::string kDemonstration = "--scene 99 ";
+
 // The demonstration's layout at 1280x720: the title across the top, the ball in the middle,
 // the button at the bottom (x 490..790, y 560..644), its caption in its middle.
 TEST_F(ProgramTest, TheDemonstrationSceneShowsSkyShapesTextAndAPressedButton) {
@@ -106,7 +109,7 @@ TEST_F(ProgramTest, TheDemonstrationSceneShowsSkyShapesTextAndAPressedButton) {
         Path("after.png") +
         "\n"
         "quit\n");
-    ASSERT_EQ(Run("--fixed-dt 0.0166667 --script '" + script + "'"), 0) << output;
+    ASSERT_EQ(Run(kDemonstration + "--fixed-dt 0.0166667 --script '" + script + "'"), 0) << output;
 
     Image before = Load(Path("before.png"));
     ASSERT_EQ(before.width, 1280);
@@ -153,7 +156,8 @@ TEST_F(ProgramTest, AScriptMistakeEndsTheRunWithStatusTwoAndTheLine) {
 
 TEST_F(ProgramTest, HeadlessRunsTheSameLoopWithoutAWindowOrSoundDevice) {
     std::string script = WriteScript("frames 5\nclick OnDemoPress\nwait 0.5\nquit\n");
-    EXPECT_EQ(Run("--headless --fixed-dt 0.02 --script '" + script + "'"), 0) << output;
+    EXPECT_EQ(Run(kDemonstration + "--headless --fixed-dt 0.02 --script '" + script + "'"), 0)
+        << output;
     EXPECT_EQ(Run("--headless --screenshot x.png"), 2);
     EXPECT_NE(output.find("--screenshot needs the window"), std::string::npos) << output;
 }
@@ -202,9 +206,9 @@ TEST_F(ProgramTest, ARealXClickUnderXvfbPressesTheButton) {
                           "; for i in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && "
                           "break; sleep 0.1; done; " +
                           clicker + " env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
-                          kForeignLeaks + " '" + FS_GAME_BINARY + "' --config-dir '" + Path("") +
-                          "' --data-dir '" + Path("") + "' --script '" + script + "' > '" +
-                          Path("game.txt") + "' 2>&1";
+                          kForeignLeaks + " '" + FS_GAME_BINARY + "' " + kDemonstration +
+                          "--config-dir '" + Path("") + "' --data-dir '" + Path("") +
+                          "' --script '" + script + "' > '" + Path("game.txt") + "' 2>&1";
     int status = std::system(command.c_str());
     std::system(("kill " + pid + " 2>/dev/null").c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -212,6 +216,31 @@ TEST_F(ProgramTest, ARealXClickUnderXvfbPressesTheButton) {
     ASSERT_EQ(shot.width, 1280);
     Rgb button = At(shot, 505, 575);
     EXPECT_GT(button.g, button.r + 60) << "the X click pressed the button";
+}
+
+// --mission starts that mission's scene; its menu button and the menu's play button lead out
+// and back in through the real handlers.
+TEST_F(ProgramTest, MissionOptionPlaysThatMissionAndTheMenuLeadsBackIn) {
+    std::string script =
+        WriteScript("frames 3\nclick TapClick\nframes 2\nstore-dump " + Path("mission.json") +
+                    "\nclick OnPause\nclick OnPauseQuit\nframes 3\nclick OnPlay\nwait 2\nframes 2\n"
+                    "click OnPause\nstore-dump " +
+                    Path("again.json") + "\nquit\n");
+    ASSERT_EQ(Run("--headless --fixed-dt 0.02 --mission 3 --script '" + script + "'"), 0) << output;
+    auto mission = nlohmann::json::parse(std::ifstream(Path("mission.json")));
+    EXPECT_EQ(mission["LevelCount"], 3);
+    EXPECT_EQ(mission["TotalEnemies"], 2);
+    EXPECT_EQ(mission["EnemyKilled"], 0);
+    EXPECT_DOUBLE_EQ(mission["PlayerMax"].get<double>(), 300.0);
+    EXPECT_EQ(mission["Tutorial_once"], 1);
+    auto again = nlohmann::json::parse(std::ifstream(Path("again.json")));
+    EXPECT_EQ(again["LevelCount"], 3);
+    std::ifstream events(Path("analytics.jsonl"));
+    int starts = 0;
+    for (std::string line; std::getline(events, line);)
+        starts += line.find("\"level_start\"") != std::string::npos &&
+                  line.find("\"mission\":3") != std::string::npos;
+    EXPECT_EQ(starts, 2);
 }
 
 TEST_F(ProgramTest, StoreDumpWritesEveryKeyWithItsType) {
@@ -242,7 +271,7 @@ TEST_F(ProgramTest, TheUiScalesWithTheWindowAndTheClickFindsTheScaledButton) {
     std::ofstream(Path("settings.json")) << R"({"window": {"width": 640, "height": 360}})";
     std::string script = WriteScript("frames 2\nclick OnDemoPress\nframes 1\nscreenshot " +
                                      Path("small.png") + "\nquit\n");
-    ASSERT_EQ(Run("--fixed-dt 0.02 --script '" + script + "'"), 0) << output;
+    ASSERT_EQ(Run(kDemonstration + "--fixed-dt 0.02 --script '" + script + "'"), 0) << output;
     Image small = Load(Path("small.png"));
     ASSERT_EQ(small.width, 640);
     ASSERT_EQ(small.height, 360);

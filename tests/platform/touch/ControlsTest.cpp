@@ -117,6 +117,24 @@ TEST(Controls, HidingAHeldButtonLetsGo) {
     EXPECT_FALSE(h.Fire().held);
 }
 
+// The scene's handlers hear the first finger down and the last one up, once each.
+TEST(Controls, AButtonsHandlersHearTheFirstFingerDownAndTheLastUp) {
+    Hud h;
+    int downs = 0, ups = 0;
+    h.fire->onPointerDown.Add([&] { ++downs; });
+    h.fire->onPointerUp.Add([&] { ++ups; });
+    h.controls.TouchDown(0, {1150, 600});
+    h.controls.TouchDown(1, {1160, 610});
+    h.world.StepFrames(1);
+    h.controls.TouchUp(0, {1150, 600});
+    h.world.StepFrames(1);
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 0);
+    h.controls.TouchUp(1, {1160, 610});
+    h.world.StepFrames(1);
+    EXPECT_EQ(ups, 1);
+}
+
 TEST(Controls, TheKeyboardAndPadFeedTheSameControls) {
     Hud h;
     h.controls.KeyDown(Key::W);

@@ -1,0 +1,58 @@
+// The mission scene's cost: building it for one mission (the loading screen's hidden work) and
+// one frame of play with the mission's enemies, physics and controller running.
+
+#include <benchmark/benchmark.h>
+
+#include "content/GameScenes.h"
+#include "platform/engine/World.h"
+#include "platform/engine/prefs/Preferences.h"
+#include "platform/engine/ui/UiSystem.h"
+#include "platform/touch/Controls.h"
+#include "progress/Keys.h"
+#include "progress/ProgressStore.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::shared_ptr<const content::SceneData> Data() {
+    static const auto data = content::SceneData::Load(FS_DATA_DIR);
+    return data;
+}
+
+// A world like the program's, with an in-memory store, on the given mission.
+struct MissionRun {
+    explicit MissionRun(int mission) {
+        world.AddSystem<engine::Preferences>(world);
+        world.AddSystem<engine::UiSystem>(world);
+        world.AddSystem<touch::Controls>(world);
+        content::GameScenes::Register(world, Data());
+        progress::ProgressStore store(world);
+        store.SetInt(progress::key::kTutorialOnce, 1);
+        store.SetInt(progress::key::kLevelCount, mission);
+    }
+    engine::World world;
+};
+
+void BM_BuildMissionScene(benchmark::State& state) {
+    MissionRun run(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        run.world.scenes().LoadScene(content::GameScenes::kMission);
+        run.world.Step(kFrame);  // the load at the frame's end
+        run.world.Step(kFrame);  // the set-up
+    }
+    state.counters["objects"] = run.world.objectCount();
+}
+BENCHMARK(BM_BuildMissionScene)->Arg(1)->Arg(12)->Arg(30)->Unit(benchmark::kMillisecond);
+
+void BM_MissionFrame(benchmark::State& state) {
+    MissionRun run(static_cast<int>(state.range(0)));
+    run.world.scenes().LoadScene(content::GameScenes::kMission);
+    for (int i = 0; i < 10; ++i)
+        run.world.Step(kFrame);
+    for (auto _ : state)
+        run.world.Step(kFrame);
+}
+BENCHMARK(BM_MissionFrame)->Arg(1)->Arg(12)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The loading screens of both scenes and the menu's way into a mission.
+
+#include "MissionWorld.h"
+#include "platform/engine/ui/Label.h"
+
+namespace missions_test {
+namespace {
+
+std::string Text(MissionWorld& w, const char* path) {
+    engine::GameObject* object = w.Find(path);
+    EXPECT_NE(object, nullptr) << path;
+    return object != nullptr ? object->GetComponent<engine::Label>()->text : std::string();
+}
+
+TEST(LoadingScreen, TheBarFillsInFiftyFramesAndTheLoadFollowsAfterOneAndAHalfSeconds) {
+    MissionWorld w;
+    w.Store().SetInt(key::kEnergy, 10);
+    w.StartMission(3);
+    w.WinMission();
+    const int loads = w.scenes().loadCount();
+    w.Press("OnWinRestart");  // the press's frame is the screen's first
+    w.StepFrames(48);
+    EXPECT_EQ(Text(w, "Canvas/LoadingControl/percent"), "98%");
+    w.StepFrames(1);
+    EXPECT_EQ(Text(w, "Canvas/LoadingControl/percent"), "100%");
+    w.StepSeconds(0.5);
+    EXPECT_EQ(w.scenes().loadCount(), loads);
+    w.StepSeconds(0.25);
+    EXPECT_EQ(w.scenes().loadCount(), loads + 1);
+    EXPECT_EQ(w.SceneIndex(), content::GameScenes::kMission);
+}
+
+TEST(LoadingScreen, NextFromMissionNineShowsMissionTen) {
+    MissionWorld w;
+    w.Store().SetInt(key::kEnergy, 10);
+    w.StartMission(9);
+    w.WinMission();
+    w.Press("OnWinNext");
+    EXPECT_EQ(Text(w, "Canvas/LoadingControl/LevelNo"), "10");
+    EXPECT_EQ(Text(w, "Canvas/LoadingControl/mission1"), "Mission Complete");
+    EXPECT_EQ(Text(w, "Canvas/LoadingControl/mission2"),
+              ShippedContent().missions().mission2_strs[9]);
+    EXPECT_EQ(Text(w, "Canvas/LoadingControl/mission3"),
+              ShippedContent().missions().mission3_strs[9]);
+}
+
+TEST(MenuScene, PlayLoadsTheStoredMissionThroughItsLoadingScreen) {
+    for (int stored : {0, 12}) {
+        SCOPED_TRACE("LevelCount " + std::to_string(stored));
+        MissionWorld w;
+        if (stored != 0) w.Store().SetInt(key::kLevelCount, stored);
+        w.LoadSceneNow(content::GameScenes::kMenu);
+        w.StepFrames(1);
+        const int expected = stored == 0 ? 1 : stored;
+        EXPECT_EQ(Text(w, "Menu/mission"), "MISSION " + std::to_string(expected));
+        w.Press("OnPlay");
+        EXPECT_EQ(Text(w, "Menu/LoadingCont/LevelNo"), std::to_string(expected));
+        EXPECT_EQ(Text(w, "Menu/LoadingCont/mission3"),
+                  ShippedContent().missions().mission3_strs[expected - 1]);
+        w.StepSeconds(1.7);
+        EXPECT_EQ(w.SceneIndex(), content::GameScenes::kMission);
+        w.StepFrames(1);
+        EXPECT_EQ(w.Controller().levelNumber, expected);
+        EXPECT_FALSE(w.Logged("no mission"));
+    }
+}
+
+}  // namespace
+}  // namespace missions_test
