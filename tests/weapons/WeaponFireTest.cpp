@@ -131,11 +131,13 @@ TEST(WeaponFire, EightPelletsSpendOneBulletEachCanHurtAndFleshShowsOneImpact) {
 
 TEST(WeaponFire, AShotIntoWaterStrikesTheSurfaceAndWhatLiesBelow) {
     WeaponWorld w;
-    engine::GameObject* water = w.Box(engine::Vec3{0.0f, 1.5f, 6.0f}, engine::Vec3{4.0f, 4.0f, 0.2f},
-                                      "Pool", shooter::layers::kWater);
+    engine::GameObject* water =
+        w.Box(engine::Vec3{0.0f, 1.5f, 6.0f}, engine::Vec3{4.0f, 4.0f, 0.2f}, "Pool",
+              shooter::layers::kWater);
     water->SetTag("Water");
-    engine::GameObject* crate = w.Box(engine::Vec3{0.0f, 1.5f, 9.0f}, engine::Vec3{2.0f, 4.0f, 0.5f},
-                                      "Crate", shooter::layers::kBreakable);
+    engine::GameObject* crate =
+        w.Box(engine::Vec3{0.0f, 1.5f, 9.0f}, engine::Vec3{2.0f, 4.0f, 0.5f}, "Crate",
+              shooter::layers::kBreakable);
     auto* breakable = crate->AddComponent<shooter::Breakable>();
     breakable->hitPoints = 1000.0f;
     w.StepFrames(2);
@@ -251,9 +253,9 @@ TEST(WeaponFire, SpreadFollowsZoomCrouchAndFireMode) {
         float factor;
     };
     const Case cases[] = {
-        {false, false, false, false, 1.0f},         {true, false, false, false, 1.0f / 3.0f},
-        {true, false, true, true, 0.2f},            {true, true, true, true, 0.75f / 5.0f},
-        {false, false, true, true, 0.5f},           {false, true, false, false, 0.75f},
+        {false, false, false, false, 1.0f}, {true, false, false, false, 1.0f / 3.0f},
+        {true, false, true, true, 0.2f},    {true, true, true, true, 0.75f / 5.0f},
+        {false, false, true, true, 0.5f},   {false, true, false, false, 0.75f},
         {false, false, false, true, 1.0f},
     };
     WeaponWorld w;
@@ -275,7 +277,8 @@ TEST(WeaponFire, RecoilGrowthStartsAfterTheAllowedShots) {
     gun->useRecoilIncrease = true;
     gun->shotsBeforeRecoil = 4;
     gun->aimDirRecoilIncrease = 2.0f;
-    const float expected[] = {1.2f, 1.2f, 1.2f, 1.2f, 1.2f, std::pow(2.0f, 0.6f), std::pow(3.0f, 0.6f)};
+    const float expected[] = {
+        1.2f, 1.2f, 1.2f, 1.2f, 1.2f, std::pow(2.0f, 0.6f), std::pow(3.0f, 0.6f)};
     for (int n = 0; n < 7; ++n) {
         gun->bulletsJustFired = n;
         EXPECT_NEAR(gun->SprayGrowth(), expected[n], 1e-4f) << n;
