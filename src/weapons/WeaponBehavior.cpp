@@ -776,6 +776,11 @@ Vec3 WeaponBehavior::CameraPosition() const {
     return mainCamera ? mainCamera->transform().position() : transform().position();
 }
 
+shooter::Effects* WeaponBehavior::SceneEffects() {
+    if (!effects_) effects_ = shooter::Effects::Of(world());
+    return effects_.Get();
+}
+
 void WeaponBehavior::HitScanPellet() {
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world());
     bool freeAim = MouseLookComponent && MouseLookComponent->freeAim;
@@ -801,7 +806,7 @@ void WeaponBehavior::HitScanPellet() {
         }
     }
     if (useTracers && mainCamera) {
-        if (shooter::Effects* effects = shooter::Effects::Of(world())) {
+        if (shooter::Effects* effects = SceneEffects()) {
             engine::Transform& c = mainCamera->transform();
             Vec3 start = c.position() + c.right() * tracerOffset.x + c.up() * tracerOffset.y +
                          c.forward() * smokeForward + weaponLookDirection * tracerOffset.z;
@@ -924,7 +929,7 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, const Vec3& dir, b
             take(struck.GetComponentInParent<shooter::Mine>());
     }
     if (isSecondCast) return;
-    shooter::Effects* effects = shooter::Effects::Of(world());
+    shooter::Effects* effects = SceneEffects();
     if (effects == nullptr) return;
     bool melee = meleeWeapon() || meleeActive;
     if (!struck.CompareTag("Flesh")) {

@@ -23,6 +23,7 @@ struct RaycastHit;
 
 namespace shooter {
 class CameraControl;
+class Effects;
 class FPSMovement;
 class InputControl;
 class MouseLook;
@@ -236,6 +237,7 @@ public:
     void OnDisable() override;
 
 private:
+    shooter::Effects* SceneEffects();
     engine::Task FireOneShot();
     engine::Task Reload();
     engine::Task SpawnShell();
@@ -278,6 +280,7 @@ private:
     engine::TaskHandle shotTask_;
     engine::TaskHandle reloadTask_;
     engine::TaskHandle shellTask_;
+    engine::Ref<shooter::Effects> effects_;  // the scene's shot effects, found on first use
     int shotsFired_ = 0;
     bool bulletTemplateMissingLogged_ = false;
 };
