@@ -24,11 +24,13 @@
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/audio/NullAudioOutput.h"
 #include "platform/engine/prefs/Preferences.h"
+#include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/ui/Ui.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/Opener.h"
 #include "platform/services/XdgLauncher.h"
+#include "platform/shooter/DemoYard.h"
 #include "platform/touch/Controls.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
@@ -41,6 +43,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr double kFrameTime = 1.0 / 60.0;
 constexpr int kMissionScene = 1;
+constexpr int kYardScene = 98;
 
 // Set by SIGINT or SIGTERM in a headless run (with a window, SDL turns them into its quit
 // event). A flag is all a signal handler may safely touch.
@@ -174,6 +177,9 @@ int Game::Run() {
     s.controlsInput = std::make_unique<desktop::ControlsInput>(controls);
     world.AddSystem<engine::UiSystem>(world);
     world.AddSystem<engine::AudioSystem>(world, std::move(output));
+    // Made now rather than on first use: the front end first asks for it while the world is
+    // walking its systems, and a system added during that walk would move the list under it.
+    engine::RenderSystem::Of(world);
 
     DemonstrationScene::Register(world);
     world.AddSystem<services::Analytics>(
@@ -187,6 +193,8 @@ int Game::Run() {
     if (const std::string problems = sceneData->Problems(); !problems.empty())
         world.log().Error("data: " + problems);
     content::GameScenes::Register(world, std::move(sceneData));
+    // The shooter kit's yard: a few enemies to walk, aim and shoot at, for development.
+    world.scenes().Register(kYardScene, "yard", &shooter::BuildDemoYard);
     int scene = world.scenes().IsRegistered(0) ? 0 : DemonstrationScene::kIndex;
     if (options_.mission) {
         if (!world.scenes().IsRegistered(kMissionScene)) {

@@ -13,6 +13,7 @@
 #include "missions/MissionPlayer.h"
 #include "missions/MissionRefused.h"
 #include "missions/MissionStartScreen.h"
+#include "missions/SkyLighting.h"
 #include "platform/engine/World.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/GeneratedSounds.h"
@@ -123,7 +124,9 @@ void BuildLightAndSound(engine::World& world, missions::GameController& gc) {
     sun->transform().SetRotation(engine::math::Euler(50.0f, -30.0f, 0.0f));
     auto* light = sun->AddComponent<engine::Light>();
     light->type = engine::LightType::Directional;
-    light->intensity = 1.0f;
+    auto* lighting = sun->AddComponent<missions::SkyLighting>();
+    lighting->sun = light;
+    lighting->night = gc.night;
 
     GameObject* music = world.CreateObject("BGMusic");
     auto* source = music->AddComponent<engine::AudioSource>();

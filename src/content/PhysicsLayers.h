@@ -4,38 +4,31 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/shooter/Layers.h"
+
 namespace content {
 
-// The physics layers the scenes use. Casts select what they hit by layer mask, so each layer
-// groups things that shots, the player and the enemies treat alike:
-//   0  world         ground, buildings, walls, vehicles: stop shots and characters
-//   2  ignoreRaycast markers, banners and triggers that shots pass through
-//   4  water         stops characters' fall, swallows bullets with a splash
-//   8  props         explosive barrels and other loose things a shot can set off
-//   9  blocker       a mission's blocking objects: keep the player in, stop shots
-//   10 player        the player's own capsule
-//   13 enemy         every enemy collider (shots, damage and the bullet camera rely on it)
+// The physics layers by the names the data files use. The numbers and what each layer means are
+// the shooter kit's (platform/shooter/Layers.h), so a map object and a kit object of the same
+// kind always share a layer.
 namespace layers {
-inline constexpr int kWorld = 0;
-inline constexpr int kIgnoreRaycast = 2;
-inline constexpr int kWater = 4;
-inline constexpr int kProps = 8;
-inline constexpr int kBlocker = 9;
-inline constexpr int kPlayer = 10;
-inline constexpr int kEnemy = 13;
+using namespace shooter::layers;
 inline constexpr int kCount = 32;
 
 struct NamedLayer {
     std::string_view name;
     int layer;
 };
-inline constexpr std::array<NamedLayer, 7> kNamed = {{
+inline constexpr std::array<NamedLayer, 10> kNamed = {{
     {"world", kWorld},
+    {"breakable", kBreakable},
     {"ignoreRaycast", kIgnoreRaycast},
     {"water", kWater},
     {"props", kProps},
     {"blocker", kBlocker},
     {"player", kPlayer},
+    {"pickups", kPickups},
+    {"debris", kDebris},
     {"enemy", kEnemy},
 }};
 

@@ -5,8 +5,11 @@
 #include "platform/engine/World.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/CapsuleCollider.h"
+#include "platform/engine/physics/CollisionMesh.h"
+#include "platform/engine/physics/MeshCollider.h"
 #include "platform/engine/physics/SphereCollider.h"
 #include "platform/engine/render/Material.h"
+#include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/MeshRenderer.h"
 
 namespace content {
@@ -49,7 +52,9 @@ engine::PrimitiveShape MeshFor(ShapeKind kind) {
 // steps fast never slips through a collider without thickness.
 constexpr float kPlaneThickness = 0.5f;
 
-void AddCollider(engine::GameObject& object, ShapeKind kind) {
+}  // namespace
+
+void ShapeBuilder::AddCollider(engine::GameObject& object, ShapeKind kind) {
     switch (kind) {
         case ShapeKind::Box:
             object.AddComponent<engine::BoxCollider>();
@@ -57,11 +62,13 @@ void AddCollider(engine::GameObject& object, ShapeKind kind) {
         case ShapeKind::Sphere:
             object.AddComponent<engine::SphereCollider>();
             return;
-        // A cylinder collides as the capsule of the same size: close enough for posts, tanks
-        // and barrels, which is what the maps make of cylinders.
         case ShapeKind::Capsule:
-        case ShapeKind::Cylinder:
             object.AddComponent<engine::CapsuleCollider>();
+            return;
+        // A cylinder collides as its own drawn mesh: a capsule of the same size would round a
+        // low, wide cylinder (a fountain, a tank lid) into a ball far taller than it looks.
+        case ShapeKind::Cylinder:
+            object.AddComponent<engine::MeshCollider>()->SetMesh(CylinderMesh());
             return;
         case ShapeKind::Plane: {
             auto* slab = object.AddComponent<engine::BoxCollider>();
@@ -72,7 +79,17 @@ void AddCollider(engine::GameObject& object, ShapeKind kind) {
     }
 }
 
-}  // namespace
+const std::shared_ptr<const engine::CollisionMesh>& ShapeBuilder::CylinderMesh() {
+    if (!cylinder_) {
+        const std::shared_ptr<engine::Mesh> drawn =
+            engine::Mesh::Create(engine::PrimitiveShape::Cylinder);
+        auto mesh = std::make_shared<engine::CollisionMesh>();
+        mesh->vertices = drawn->positions;
+        mesh->indices = drawn->indices;
+        cylinder_ = std::move(mesh);
+    }
+    return cylinder_;
+}
 
 const std::shared_ptr<engine::Material>& ShapeBuilder::MaterialFor(const engine::Vec4& colour) {
     auto& material = materials_[{colour.r, colour.g, colour.b, colour.a}];

@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 
 namespace engine {
+struct CollisionMesh;
 class Material;
 class World;
 }  // namespace engine
@@ -28,9 +29,12 @@ public:
 
 private:
     const std::shared_ptr<engine::Material>& MaterialFor(const engine::Vec4& colour);
+    const std::shared_ptr<const engine::CollisionMesh>& CylinderMesh();
+    void AddCollider(engine::GameObject& object, ShapeKind kind);
 
     engine::World& world_;
     std::map<std::tuple<float, float, float, float>, std::shared_ptr<engine::Material>> materials_;
+    std::shared_ptr<const engine::CollisionMesh> cylinder_;
 };
 
 }  // namespace content

@@ -122,7 +122,6 @@ void GameController::Start() {
     store.SetInt(key::kLastBulletHeadShot, 0);
     ReportLevelEvent(services::LevelEventKind::Start);
     SetVolume(1.0f);
-    // The grenade weapon takes its stock from `gernade` itself when it is set up.
     Show(Dummy_Cam, false);
     SetControls(false);
 
@@ -133,6 +132,9 @@ void GameController::Start() {
         const PlayerPose& pose = PlayerPositions[n - 1];
         FPS_Player->transform().SetPositionAndRotation(pose.position,
                                                        engine::math::Euler(0.0f, pose.yaw, 0.0f));
+        // The look keeps its own yaw and would turn the player back to it.
+        if (auto* look = FPS_Player->GetComponentInChildren<shooter::MouseLook>(true))
+            look->SetView(pose.yaw, 0.0f);
     }
     const float sensitivity = store.GetFloat(key::kMouseSensitivity);
     if (mouseSens) mouseSens->SetValueWithoutNotify(sensitivity);
@@ -393,18 +395,26 @@ void GameController::OnMoreGames() {
 
 // --- in-mission controls ---
 
-void GameController::OnGernade() {
-    if (!gernade1) return;
+// The grenade and health-kit buttons alike: a press while the button is unlocked takes one
+// from the stock into a request for the player and locks the button for 2 s; with an empty
+// stock it only shows the stock again.
+void GameController::UseConsumable(bool unlocked, std::string_view stockKey, const LabelRef& label,
+                                   bool& request, Task (GameController::*lock)()) {
+    if (!unlocked) return;
     progress::ProgressStore store(world());
-    const int stock = store.GetInt(key::kGernade);
+    const int stock = store.GetInt(stockKey);
     if (stock > 0) {
-        store.SetInt(key::kGernade, stock - 1);
-        Write(grenadeCount, std::to_string(stock - 1));
-        gernade = true;
-        StartTask(Waiter1());
+        store.SetInt(stockKey, stock - 1);
+        Write(label, std::to_string(stock - 1));
+        request = true;
+        StartTask((this->*lock)());
     } else {
-        Write(grenadeCount, std::to_string(stock));
+        Write(label, std::to_string(stock));
     }
+}
+
+void GameController::OnGernade() {
+    UseConsumable(gernade1, key::kGernade, grenadeCount, gernade, &GameController::Waiter1);
 }
 
 Task GameController::Waiter1() {
@@ -414,17 +424,7 @@ Task GameController::Waiter1() {
 }
 
 void GameController::OnHealth() {
-    if (!health1) return;
-    progress::ProgressStore store(world());
-    const int stock = store.GetInt(key::kHealth);
-    if (stock > 0) {
-        store.SetInt(key::kHealth, stock - 1);
-        Write(healthCount, std::to_string(stock - 1));
-        healthInc = true;
-        StartTask(Waiter2());
-    } else {
-        Write(healthCount, std::to_string(stock));
-    }
+    UseConsumable(health1, key::kHealth, healthCount, healthInc, &GameController::Waiter2);
 }
 
 Task GameController::Waiter2() {

@@ -171,6 +171,8 @@ private:
     engine::Task tapper();
 
     int Mended(int mission, std::string_view source);
+    void UseConsumable(bool unlocked, std::string_view stockKey, const LabelRef& label,
+                       bool& request, engine::Task (GameController::*lock)());
     void SwitchOnMissionScene(const content::MissionScene& scene);
     void SetControls(bool shown);
     void Restart();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -203,7 +204,7 @@ TEST_F(ProgramTest, ARealXClickUnderXvfbPressesTheButton) {
         "w=$(xdotool search --name 'Final Shot' | head -1); "
         "xdotool mousemove --window $w 640 600 sleep 0.3 click 1 ) &";
     std::string command = "export DISPLAY=" + display +
-                          "; for i in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && "
+                          "; for i in $(seq 300); do xdotool getmouselocation >/dev/null 2>&1 && "
                           "break; sleep 0.1; done; " +
                           clicker + " env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
                           kForeignLeaks + " '" + FS_GAME_BINARY + "' " + kDemonstration +
@@ -211,7 +212,9 @@ TEST_F(ProgramTest, ARealXClickUnderXvfbPressesTheButton) {
                           "' --script '" + script + "' > '" + Path("game.txt") + "' 2>&1";
     int status = std::system(command.c_str());
     std::system(("kill " + pid + " 2>/dev/null").c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ostringstream said;
+    said << std::ifstream(Path("game.txt")).rdbuf() << std::ifstream(xvfbLog).rdbuf();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said.str();
     Image shot = Load(Path("x.png"));
     ASSERT_EQ(shot.width, 1280);
     Rgb button = At(shot, 505, 575);

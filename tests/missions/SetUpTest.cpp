@@ -1,6 +1,7 @@
 // The mission scene's set-up and per-frame rules, through the real scene built from the shipped
 // data.
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "MissionWorld.h"
 #include "content/SceneTable.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/ui/Label.h"
@@ -42,6 +44,9 @@ TEST(MissionSetUp, SwitchesOnTheMissionsOwnSceneAndSeedsTheRun) {
             EXPECT_EQ(w.Shown(group.name), group.name == scene.barrels) << group.name;
         EXPECT_EQ(engine::RenderSystem::Of(w).settings().skybox->name,
                   scene.sky == content::Sky::Day ? "day" : "night");
+        // The night sky comes with a dim moon for a sun.
+        EXPECT_EQ(w.Find("Sun")->GetComponent<engine::Light>()->intensity < 0.5f,
+                  scene.sky == content::Sky::Night);
         EXPECT_TRUE(w.Shown("spawner"));
         for (int m = 1; m <= content::kMissionCount; ++m)
             EXPECT_EQ(w.Shown("Level" + std::to_string(m) + "Enemies"), m == n);
@@ -103,6 +108,28 @@ TEST(MissionSetUp, ATestSwitchOutsideTheMissionsPlaysMissionOne) {
     EXPECT_EQ(w.Controller().levelNumber, 1);
     EXPECT_TRUE(w.Logged("test mission switch holds 44"));
     EXPECT_TRUE(w.Shown("Level1Enemies"));
+}
+
+// The scene was built for the stored mission 7; the test switch plays mission 12, whose start
+// and facing the player takes.
+TEST(MissionSetUp, TheTestSwitchPlacesThePlayerAtItsMissionsStart) {
+    MissionWorld w;
+    w.Store().SetInt(key::kLevelCount, 7);
+    w.LoadSceneNow(content::GameScenes::kMission);
+    w.Controller().Testing_Level_ID = true;
+    w.Controller().Testing_LevelID = 12;
+    w.StepFrames(3);
+    const content::PlayerPlacement& start = ShippedContent().missions().PlayerPositions[11];
+    {
+        auto p = w.Player().transform().position();
+        printf("at %f %f %f want %f %f %f\n", p.x, p.y, p.z, start.position.x, start.position.y,
+               start.position.z);
+    }
+    EXPECT_LT(glm::distance(w.Player().transform().position(), start.position), 1.0f);
+    const engine::Vec3 facing = w.Player().transform().forward();
+    const float yaw = glm::degrees(std::atan2(facing.x, facing.z));
+    EXPECT_NEAR(std::remainder(yaw - start.yaw, 360.0f), 0.0f, 1.0f);
+    EXPECT_TRUE(w.Shown("Level12Enemies"));
 }
 
 std::string ShippedFile(const std::string& name) {

@@ -1,0 +1,23 @@
+#include "missions/SkyLighting.h"
+
+#include "platform/engine/World.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/RenderSystem.h"
+
+namespace missions {
+
+void SkyLighting::LateUpdate() {
+    engine::RenderSettings& settings = engine::RenderSystem::Of(world()).settings();
+    const engine::Material* sky = settings.skybox.get();
+    if (applied_ && sky == shown_) return;
+    applied_ = true;
+    shown_ = sky;
+    const bool dark = sky != nullptr && sky == night.get();
+    settings.ambientLight = dark ? nightAmbient : dayAmbient;
+    if (engine::Light* light = sun.Get()) {
+        light->intensity = dark ? nightIntensity : dayIntensity;
+        light->color = dark ? nightColour : dayColour;
+    }
+}
+
+}  // namespace missions
