@@ -27,6 +27,7 @@
 #include "platform/shooter/PlayerBuilder.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
+#include "weapons/WeaponBuilder.h"
 
 namespace content {
 
@@ -186,8 +187,8 @@ void BuildSpawner(engine::World& world, const SceneData& data, missions::GameCon
 
 // The player, switched off until the controller has placed it. It starts where the stored
 // mission starts, so the scene's first drawn frame already looks from there.
-void BuildPlayer(engine::World& world, const MissionSet& missions, const MissionHud& hud,
-                 int mission) {
+void BuildPlayer(engine::World& world, const SceneData& data, const MissionHud& hud, int mission) {
+    const MissionSet& missions = data.content.missions();
     shooter::PlayerSpec spec;
     spec.position = missions.PlayerPositions[mission - 1].position;
     spec.yaw = missions.PlayerPositions[mission - 1].yaw;
@@ -197,6 +198,13 @@ void BuildPlayer(engine::World& world, const MissionSet& missions, const Mission
     additions->InGameUI = hud.InGameUI;
     additions->InGamePrev = hud.InGamePrev;
     additions->gameController = hud.controller;
+    // The equipped rifle and sniper rifle are carried, the rifle drawn first.
+    if (!data.weapons.weapons().empty()) {
+        progress::ProgressStore store(world);
+        weapons::ArmPlayer(world, *player, data.weapons,
+                           store.GetInt(progress::key::kPrimaryWeapon),
+                           store.GetInt(progress::key::kSecondaryWeapon));
+    }
     player->SetActive(false);
     hud.controller->FPS_Player = player;
 }
@@ -205,7 +213,8 @@ void BuildPlayer(engine::World& world, const MissionSet& missions, const Mission
 
 std::shared_ptr<const SceneData> SceneData::Load(const std::string& dataDir) {
     return std::make_shared<const SceneData>(
-        SceneData{ContentSet::Load(dataDir), EnemyTypes::Load(dataDir + "/enemies.json")});
+        SceneData{ContentSet::Load(dataDir), EnemyTypes::Load(dataDir + "/enemies.json"),
+                  WeaponTable::Load(dataDir + "/weapons.json")});
 }
 
 std::string SceneData::Problems() const {
@@ -213,6 +222,8 @@ std::string SceneData::Problems() const {
     for (const std::string& problem : content.report().problems)
         text += problem + "\n";
     for (const std::string& problem : enemyTypes.problems())
+        text += problem + "\n";
+    for (const std::string& problem : weapons.problems())
         text += problem + "\n";
     return text;
 }
@@ -239,7 +250,7 @@ void GameScenes::BuildMission(engine::World& world, const SceneData& data) {
     BuildAreas(world, content.maps(), gc, *spawn);
     BuildLightAndSound(world, gc);
     BuildDummyCamera(world, gc);
-    BuildPlayer(world, content.missions(), hud, mission);
+    BuildPlayer(world, data, hud, mission);
 }
 
 void GameScenes::BuildMenu(engine::World& world, const SceneData& data) {

@@ -5,6 +5,7 @@
 
 #include "content/ContentSet.h"
 #include "content/EnemyTypes.h"
+#include "content/WeaponTable.h"
 
 namespace engine {
 class World;
@@ -16,8 +17,10 @@ namespace content {
 struct SceneData {
     ContentSet content;
     EnemyTypes enemyTypes;
+    // The player's weapons; without any the player enters the mission unarmed.
+    WeaponTable weapons{};
 
-    // Reads dataDir/maps.json, missions.json and enemies.json.
+    // Reads dataDir/maps.json, missions.json, enemies.json and weapons.json.
     static std::shared_ptr<const SceneData> Load(const std::string& dataDir);
     // Every problem found in the files, one a line; empty when all is well.
     std::string Problems() const;

@@ -1,0 +1,1237 @@
+#include "weapons/WeaponBehavior.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "missions/GameController.h"
+#include "platform/engine/World.h"
+#include "platform/engine/animation/Animation.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/ui/Label.h"
+#include "platform/shooter/Breakable.h"
+#include "platform/shooter/CameraControl.h"
+#include "platform/shooter/Effects.h"
+#include "platform/shooter/EnemyAI.h"
+#include "platform/shooter/EnemyHealth.h"
+#include "platform/shooter/ExplosiveBarrel.h"
+#include "platform/shooter/FPSMovement.h"
+#include "platform/shooter/FallingObject.h"
+#include "platform/shooter/Grenade.h"
+#include "platform/shooter/InputControl.h"
+#include "platform/shooter/Layers.h"
+#include "platform/shooter/Mine.h"
+#include "platform/shooter/MouseLook.h"
+#include "platform/shooter/ObjectPool.h"
+#include "platform/shooter/PlayerController.h"
+#include "platform/shooter/WeaponAiming.h"
+#include "platform/shooter/WeaponManager.h"
+#include "progress/Keys.h"
+#include "progress/ProgressStore.h"
+#include "weapons/FinalShotBullet.h"
+#include "weapons/WeaponStats.h"
+
+namespace weapons {
+
+namespace {
+
+namespace math = engine::math;
+using engine::Vec3;
+
+// Layer left out of the second ray cast under a water surface.
+constexpr int kLiquidExcludedLayer = 18;
+constexpr float kSprintClipThreshold = 0.35f;
+constexpr float kShootingFlagLifetime = 0.2f;
+constexpr float kGunAngleSmoothing = 0.14f;
+constexpr float kNoReloadAfterLoad = 2.0f;
+constexpr float kSprintStickRun = 0.75f;
+constexpr const char* kBulletTemplate = "Bullet/Bullet";
+constexpr const char* kBulletName = "Bullet";
+constexpr const char* kHeadPart = "NeckHead";
+
+engine::AnimationState* Clip(const engine::Ref<engine::Animation>& anim, std::string_view name) {
+    engine::Animation* a = anim.Get();
+    return a != nullptr ? a->GetState(name) : nullptr;
+}
+
+// Rewinds a clip, sets its speed and fades to it; nothing when the player lacks the clip.
+void PlayClip(const engine::Ref<engine::Animation>& anim, std::string_view name, float speed,
+              float fade, engine::PlayMode mode = engine::PlayMode::StopSameLayer, int layer = -1) {
+    engine::AnimationState* s = Clip(anim, name);
+    if (s == nullptr) return;
+    if (layer >= 0) s->SetLayer(layer);
+    anim->Rewind(name);
+    s->SetSpeed(speed);
+    anim->CrossFade(name, fade, mode);
+}
+
+void SnapToEnd(const engine::Ref<engine::Animation>& anim, std::string_view name) {
+    if (engine::AnimationState* s = Clip(anim, name)) s->SetNormalizedTime(1.0f);
+}
+
+void RewindClip(const engine::Ref<engine::Animation>& anim, std::string_view name) {
+    if (Clip(anim, name) != nullptr) anim->Rewind(name);
+}
+
+void OneShot(const engine::Ref<engine::AudioSource>& source,
+             const std::shared_ptr<const engine::AudioClip>& clip, float volume) {
+    if (source && clip) source->PlayOneShot(clip, volume);
+}
+
+float AngleSmooth(float current, float target, float& velocity, float dt) {
+    float goal = current + math::DeltaAngle(current, target);
+    return math::SmoothDamp(current, goal, velocity, kGunAngleSmoothing, dt);
+}
+
+}  // namespace
+
+WeaponBehavior::WeaponBehavior() {
+    Expose("InitializeWeapon", &WeaponBehavior::InitializeWeapon);
+    Expose("CancelWeaponPull", &WeaponBehavior::CancelWeaponPull);
+}
+
+float WeaponBehavior::now() const {
+    return static_cast<float>(world().time().time());
+}
+
+bool WeaponBehavior::reloading() const {
+    return IronsightsComponent && IronsightsComponent->reloading;
+}
+
+bool WeaponBehavior::playerAlive(float above) const {
+    return !FPSPlayerComponent || FPSPlayerComponent->hitPoints >= above;
+}
+
+// --- set-up ---
+
+void WeaponBehavior::Awake() {
+    // The ten upgradable guns take their figures from the stored levels; a level outside
+    // 1..5 (a gun never bought) leaves that one figure at the scene's value.
+    if (const WeaponStats* stats = WeaponStats::ForName(gameObject().name())) {
+        progress::ProgressStore store(world());
+        R1Damage = store.GetInt(progress::key::DamageLevel(stats->weaponNumber));
+        R1Range = store.GetInt(progress::key::RangeLevel(stats->weaponNumber));
+        R1Bullets = store.GetInt(progress::key::MagazineLevel(stats->weaponNumber));
+        if (auto d = stats->DamageAt(R1Damage)) damage = *d;
+        if (auto m = stats->MagazineAt(R1Bullets)) bulletsPerClip = *m;
+        if (auto r = stats->RangeAt(R1Range)) range = *r;
+    }
+    bulletsToReload = bulletsPerClip;
+    bulletsLeft = bulletsPerClip;
+}
+
+void WeaponBehavior::Link() {
+    if (!mainCamera) {
+        for (engine::Transform* t = transform().parent(); t != nullptr; t = t->parent())
+            if (t->gameObject().CompareTag("MainCamera")) mainCamera = &t->gameObject();
+        if (!mainCamera) mainCamera = world().FindWithTag("MainCamera");
+    }
+    if (engine::GameObject* cam = mainCamera.Get()) {
+        CameraControlComponent = cam->GetComponent<shooter::CameraControl>();
+        cameraAnimation = cam->GetComponent<engine::Animation>();
+        MouseLookComponent = cam->GetComponent<shooter::MouseLook>();
+        if (CameraControlComponent) {
+            playerObj = CameraControlComponent->playerObj;
+            weaponObj = CameraControlComponent->weaponObj;
+        }
+    }
+    if (!playerObj)
+        if (auto* p = gameObject().GetComponentInParent<shooter::PlayerController>(true))
+            playerObj = &p->gameObject();
+    if (!weaponObj)
+        if (auto* m = gameObject().GetComponentInParent<shooter::WeaponManager>(true))
+            weaponObj = &m->gameObject();
+    myAnimation = gameObject().GetComponentInChildren<engine::Animation>(true);
+    if (weaponMesh) {
+        weaponAnimation = weaponMesh->GetComponent<engine::Animation>();
+        // The sprint clip sits on the object between the weapon and its model.
+        if (myAnimation == weaponAnimation) myAnimation = nullptr;
+    }
+    if (engine::GameObject* player = playerObj.Get()) {
+        FPSPlayerComponent = player->GetComponent<shooter::PlayerController>();
+        capsule = player->GetComponent<engine::CharacterController>();
+    }
+    if (shooter::PlayerController* pc = FPSPlayerComponent.Get()) {
+        FPSWalkerComponent = pc->movement;
+        IronsightsComponent = pc->aiming;
+        PlayerWeaponsComponent = pc->weaponManager;
+        InputComponent = pc->input;
+        if (!MouseLookComponent) MouseLookComponent = pc->mouseLook;
+        if (!CameraControlComponent) CameraControlComponent = pc->cameraControl;
+    }
+    if (weaponObj) {
+        if (!PlayerWeaponsComponent)
+            PlayerWeaponsComponent = weaponObj->GetComponent<shooter::WeaponManager>();
+        if (!IronsightsComponent)
+            IronsightsComponent = weaponObj->GetComponent<shooter::WeaponAiming>();
+    }
+}
+
+void WeaponBehavior::LinkAudio() {
+    aSources.clear();
+    if (weaponObj)
+        for (engine::AudioSource* s : weaponObj->GetComponents<engine::AudioSource>())
+            aSources.emplace_back(s);
+    auto at = [&](std::size_t i) {
+        return i < aSources.size() ? aSources[i] : engine::Ref<engine::AudioSource>{};
+    };
+    firefx = at(0);
+    otherfx = at(1);
+    autoFireAsource1 = at(0);
+    autoFireAsource2 = at(2);
+    if (firefx) {
+        firefx->SetClip(fireSnd);
+        firefx->SetSpatialBlend(0.0f);
+        firefx->SetPanStereo(0.0f);
+    }
+    if (autoFireAsource2) autoFireAsource2->SetClip(fireSnd);
+}
+
+void WeaponBehavior::WriteAmmoLabel() {
+    if (!reload) {
+        if (engine::GameObject* canvas = world().FindWithTag("canvas1")) {
+            controller = canvas->GetComponent<missions::GameController>();
+            if (controller) reload = controller->reloadText;
+        }
+    }
+    if (engine::Label* label = reload.Get())
+        label->SetText(std::to_string(bulletsLeft) + " / " + std::to_string(bulletsPerClip));
+}
+
+void WeaponBehavior::Start() {
+    progress::ProgressStore(world()).SetInt(progress::key::kFinalBulletFired, 0);
+    WriteAmmoLabel();
+    Link();
+    if (weaponMesh) {
+        weaponMeshInitalPos = weaponMesh->transform().localPosition();
+        initialWeaponMeshScale = weaponMesh->transform().localScale();
+    }
+    LinkAudio();
+    if (!shotOrigin && muzzleFlash) muzzleFlash->transform().SetLocalRotation(math::kIdentity);
+    if (muzzleFlash) muzzleRendererComponent = muzzleFlash->GetComponent<engine::MeshRenderer>();
+    if (muzzleLightObj) muzzleLightComponent = muzzleLightObj->GetComponent<engine::Light>();
+    if (unarmed) return;
+    if (meleeWeapon()) {
+        bulletsLeft = bulletsPerClip;
+    } else {
+        if (muzzleRendererComponent) muzzleRendererComponent->SetEnabled(false);
+        if (muzzleLightComponent) muzzleLightComponent->SetEnabled(false);
+        bulletsLeft = std::clamp(bulletsLeft, 0, bulletsPerClip);
+    }
+    muzzleFlashReduction = projectileCount >= 2 ? 2.0f : semiAuto ? 3.5f : 6.5f;
+    liquidMask = bulletMask & ~engine::LayerBit(kLiquidExcludedLayer) &
+                 ~engine::LayerBit(shooter::layers::kWater);
+    shootStartTime = -1.0f;
+    shotSpreadAmt = shotSpread;
+    gunAngles = gunAnglesTarget;
+    if (weaponMesh) initialRollAngle = weaponMesh->transform().localEulerAngles().z;
+    transform().SetLocalRotation(math::Euler(gunAngles));
+    auto speed = [](const engine::Ref<engine::Animation>& a, std::string_view n, float s) {
+        if (engine::AnimationState* st = Clip(a, n)) st->SetSpeed(s);
+    };
+    speed(myAnimation, "RifleSprinting", -1.5f);
+    if (PistolSprintAnim) speed(myAnimation, "PistolSprinting", -1.5f);
+    speed(weaponAnimation, "Fire", fireAnimSpeed);
+    speed(weaponAnimation, "Ready", readyAnimSpeed);
+    speed(weaponAnimation, "Reload", reloadAnimSpeed);
+    initialSilentShots = silentShots;
+    ammo = std::clamp(ammo, 0, maxAmmo);
+    bulletsToReload = std::clamp(bulletsToReload, 0, bulletsPerClip);
+    recoveryTimeAmt = PistolSprintAnim ? 0.2f : 0.4f;
+}
+
+void WeaponBehavior::CancelWeaponPull() {
+    fireOnReleaseState = false;
+    releaseAnimState = false;
+    pullAnimState = false;
+    fireHoldTimer = 0.0f;
+    fireHoldMult = 0.0f;
+}
+
+void WeaponBehavior::InitializeWeapon() {
+    Link();
+    LinkAudio();
+    CancelWeaponPull();
+    firingPauseMinimumTime = fireRate;
+    if (shooter::PlayerController* pc = FPSPlayerComponent.Get()) {
+        pc->zoomFov = zoomFOV;
+        pc->canZoom = canZoom;
+    }
+    if (MouseLookComponent) MouseLookComponent->zoomSensitivity = zoomSensitivity;
+    shooter::FPSMovement* mv = FPSWalkerComponent.Get();
+    if (mv != nullptr) {
+        // The drawn weapon answers a reload pressed while sprinting.
+        engine::Ref<WeaponBehavior> self(this);
+        mv->checkForReload = [self] { return self && self->CheckForReload(); };
+    }
+    if (!unarmed && !doReload && !nonReloadWeapon && ammo <= 0 && mv != nullptr)
+        mv->hideWeapon = true;
+    if (unarmed) return;
+    if (ammo <= 0 && !doReload && !(meleeSwingDelay > 0.0f)) return;
+    if (world().time().timeSinceLevelLoad() <= kNoReloadAfterLoad) return;
+    if (!PlayerWeaponsComponent || !PlayerWeaponsComponent->switching) return;
+    StopReload();
+    startTime = now();
+    gunAngles = gunAnglesTarget;
+    transform().SetLocalRotation(math::Euler(gunAngles));
+    if (fireOnRelease || bulletsPerClip != bulletsToReload) {
+        if (weaponAnimation) weaponAnimation->SetPlayAutomatically(true);
+        SnapToEnd(weaponAnimation, "Ready");
+        SnapToEnd(weaponAnimation, "Fire");
+    }
+    if (isOffhandThrow) {
+        readyTimeAmt = readyTime * offhandThrowReadyMod;
+        isOffhandThrow = false;
+        return;
+    }
+    readyTimeAmt = readyTime;
+    if (otherfx) otherfx->SetVolume(1.0f);
+    OneShot(otherfx, readySnd, 1.0f);
+    if (!PlayerWeaponsComponent->offhandThrowActive)
+        PlayClip(weaponAnimation, "Ready", readyAnimSpeed, 0.35f);
+}
+
+void WeaponBehavior::OnDisable() {
+    // A weapon put away in the middle of its reload must not leave the shared flag set.
+    if (IsTaskRunning(reloadTask_) && IronsightsComponent) IronsightsComponent->reloading = false;
+}
+
+// --- the per-frame step ---
+
+void WeaponBehavior::Update() {
+    WriteAmmoLabel();
+    engine::Time& time = world().time();
+    float dt = time.deltaTime();
+    shooter::FPSMovement* mv = FPSWalkerComponent.Get();
+    shooter::InputControl* in = InputComponent.Get();
+    shooter::CameraControl* cam = CameraControlComponent.Get();
+    if (time.timeScale() > 0.0f && dt > 0.0f) {
+        if (mv != nullptr) {
+            horizontal = mv->inputX;
+            vertical = mv->inputY;
+        }
+        if (engine::GameObject* camObj = mainCamera.Get()) {
+            engine::Transform* parent = transform().parent();
+            Vec3 fwd = parent != nullptr ? parent->forward() : transform().forward();
+            Vec3 origin = camObj->transform().position();
+            weaponLookDirection = math::NormalizedOrZero((origin + fwd * 20.0f) - origin);
+        }
+        if (cam != nullptr && weaponMesh) {
+            if (cam->thirdPerson && !thirdpersonState) {
+                weaponMesh->transform().SetLocalScale(Vec3{0.001f});
+                thirdpersonState = true;
+            } else if (!cam->thirdPerson && thirdpersonState) {
+                weaponMesh->transform().SetLocalScale(initialWeaponMeshScale);
+                thirdpersonState = false;
+            }
+        }
+        if (!doReload && !nonReloadWeapon && ammo < 1 && mv != nullptr) mv->hideWeapon = true;
+        if (!shotOrigin && muzzleFlash) muzzleFlash->transform().SetLocalRotation(math::kIdentity);
+        if (armed() && playerAlive(1.0f)) {
+            if (doReload && !meleeActive) {
+                bool fireHeld = in != nullptr && in->fireHold;
+                bool interrupt = mv != nullptr &&
+                                 (mv->hideWeapon ||
+                                  (mv->sprintActive && mv->moving && !mv->reloadWhileSprinting &&
+                                   !mv->cancelSprint && !fireHeld));
+                if (interrupt)
+                    InterruptReload();
+                else
+                    EmptyMagazineReload();
+            }
+            if (mv != nullptr && mv->hideWeapon) {
+                CancelWeaponPull();
+                hideAnimState = true;
+                if (mv->lowerGunForClimb) {
+                    if (IronsightsComponent)
+                        IronsightsComponent->climbOffset = meleeWeapon() ? -1.4f : -0.4f;
+                    sprintState = false;
+                    canShoot = false;
+                } else {
+                    LeaveSprintPose(false);
+                }
+            } else {
+                if (hideAnimState) {
+                    if (engine::Animation* a = weaponAnimation.Get(); a && a->HasClip("Ready")) {
+                        SnapToEnd(weaponAnimation, "Ready");
+                        a->CrossFade("Ready", 0.001f, engine::PlayMode::StopAll);
+                    }
+                    hideAnimState = false;
+                }
+                if (IronsightsComponent) IronsightsComponent->climbOffset = 0.0f;
+                DecideSprintPose();
+            }
+            EmptyClick();
+            FireModeSwitch();
+            if (SinceLastShot() > fireRate + 0.2f) bulletsJustFired = 0;
+            SprintClip();
+        }
+    }
+    float scale = time.timeScale();
+    if (otherfx) otherfx->SetPitch(scale);
+    if (firefx) firefx->SetPitch(firePitch * scale);
+    if (autoFireAsource1) autoFireAsource1->SetPitch(firePitch * scale);
+    if (autoFireAsource2) autoFireAsource2->SetPitch(firePitch * scale);
+    if (scale <= 0.0f) return;
+    if (armed() && FPSPlayerComponent && FPSPlayerComponent->hitPoints > 0.0f) {
+        FadeMuzzle();
+        if (doReload) ReloadButton();
+        PullAndThrow();
+        QuickMelee();
+        Trigger();
+        if (SinceLastShot() > kShootingFlagLifetime) shooting = false;
+    }
+    if (armed() && !playerAlive(1.0f)) {
+        if (weaponAnimation && weaponAnimation->HasClip("Fire")) weaponAnimation->Stop("Fire");
+        if (doReleaseFire) {
+            if (weaponAnimation && weaponAnimation->HasClip("Pull")) weaponAnimation->Stop("Pull");
+            if (PlayerWeaponsComponent) PlayerWeaponsComponent->offhandThrowActive = false;
+        }
+    }
+    if (armed() && dt > 0.0f) {
+        for (int i = 0; i < 3; ++i)
+            gunAngles[i] = AngleSmooth(gunAngles[i], gunAnglesTarget[i], gunAngleVel[i], dt);
+        transform().SetLocalRotation(math::Euler(gunAngles));
+    }
+}
+
+void WeaponBehavior::DecideSprintPose() {
+    shooter::FPSMovement* mv = FPSWalkerComponent.Get();
+    shooter::InputControl* in = InputComponent.Get();
+    bool zoomedGun = FPSPlayerComponent && FPSPlayerComponent->zoomed && !meleeWeapon();
+    bool lowered = false;
+    if (mv != nullptr) {
+        bool fireHeld = in != nullptr && in->fireHold;
+        bool moving = (mv->sprintForwardOnly ? vertical != 0.0f : mv->moving) ||
+                      (mv->prone && horizontal != 0.0f);
+        lowered = (mv->sprintActive || mv->prone) && (!reloading() || mv->reloadWhileSprinting) &&
+                  !mv->crouched && !zoomedGun && !mv->cancelSprint &&
+                  (mv->grounded || !mv->jumping) && mv->fallDistance <= 0.75f &&
+                  (!fireHeld || mv->prone) && moving;
+    }
+    if (lowered) {
+        sprintState = false;
+        canShoot = false;
+    } else {
+        LeaveSprintPose(true);
+    }
+}
+
+void WeaponBehavior::LeaveSprintPose(bool fromPoseRule) {
+    if (!sprintState) {
+        recoveryTime = now();
+        sprintState = true;
+    }
+    canShoot = true;
+    if (fromPoseRule) sprintReloadState = false;
+}
+
+void WeaponBehavior::EmptyClick() {
+    shooter::InputControl* in = InputComponent.Get();
+    if (in != nullptr && in->fireHold) {
+        if (cantFireState && canShoot && doReload && bulletsLeft < 1 && ammo < 1 &&
+            !meleeIfNoAmmo && SprintNormalizedTime() < kSprintClipThreshold) {
+            if (otherfx) otherfx->SetVolume(1.0f);
+            OneShot(otherfx, noammoSnd, 1.0f);
+            cantFireState = false;
+            shooting = false;
+        }
+    } else {
+        waterFireState = false;
+        cantFireState = true;
+    }
+}
+
+float WeaponBehavior::SprintNormalizedTime() const {
+    engine::AnimationState* s =
+        Clip(myAnimation, PistolSprintAnim ? "PistolSprinting" : "RifleSprinting");
+    return s != nullptr ? s->normalizedTime() : 0.0f;
+}
+
+void WeaponBehavior::FireModeSwitch() {
+    shooter::InputControl* in = InputComponent.Get();
+    bool pressed = in != nullptr && in->fireModePress;
+    if (!pressed) {
+        fireModeState = true;
+        return;
+    }
+    if (!fireModeState || !canShoot || reloading() ||
+        SprintNormalizedTime() >= kSprintClipThreshold)
+        return;
+    burstShotsFired = 0;
+    burstState = false;
+    doReleaseFire = false;
+    if (!fireModeSelectable) return;
+    bool pellets = projectileCount > 1;
+    if (semiAuto) {
+        semiAuto = false;
+        if (burstAndAuto) burstFire = true;
+        muzzleFlashReduction = pellets ? 2.0f : 6.5f;
+    } else {
+        if (burstAndAuto && burstFire)
+            burstFire = false;
+        else
+            semiAuto = true;
+        muzzleFlashReduction = pellets ? 2.0f : 3.5f;
+    }
+    fireModeState = false;
+    if (otherfx) otherfx->SetVolume(1.0f);
+    OneShot(otherfx, noammoSnd, 1.0f);
+}
+
+void WeaponBehavior::SprintClip() {
+    shooter::FPSMovement* mv = FPSWalkerComponent.Get();
+    engine::Animation* anim = myAnimation.Get();
+    const char* name = PistolSprintAnim ? "PistolSprinting" : "RifleSprinting";
+    float clipSpeed = PistolSprintAnim ? 4.0f : 2.0f;
+    engine::AnimationState* s = Clip(myAnimation, name);
+    bool out = canShoot || mv == nullptr || mv->hideWeapon || mv->crouched || mv->risingFromProne ||
+               reloading() || mv->cancelSprint || !mv->moving;
+    bool switching = PlayerWeaponsComponent && PlayerWeaponsComponent->switching;
+    if (out) {
+        if (!sprintAnimState) return;
+        if (PlayerWeaponsComponent) PlayerWeaponsComponent->sprintSwitchTime = now();
+        if (s != nullptr) {
+            s->SetNormalizedTime(std::min(s->normalizedTime(), 1.0f));
+            s->SetSpeed(-clipSpeed);
+            anim->CrossFade(name, 0.35f);
+        }
+        sprintAnimState = false;
+    } else if (!sprintAnimState) {
+        if (PlayerWeaponsComponent) PlayerWeaponsComponent->sprintSwitchTime = now();
+        if (s != nullptr) {
+            s->SetNormalizedTime(std::max(s->normalizedTime(), 0.0f));
+            s->SetSpeed(clipSpeed);
+            anim->CrossFade(name, 0.35f);
+        }
+        sprintAnimState = true;
+        if (switching && reloading() && weaponAnimation && weaponAnimation->HasClip("Reload"))
+            weaponAnimation->CrossFade("Reload", 0.35f);
+    }
+}
+
+void WeaponBehavior::Trigger() {
+    shooter::InputControl* in = InputComponent.Get();
+    bool fireHeld = in != nullptr && in->fireHold;
+    bool active = fireOnRelease ? (doReleaseFire && !waterFireState) : (fireHeld && !meleeActive);
+    if (!active) {
+        burstHold = false;
+        semiState = false;
+    } else if (semiAuto) {
+        if (!semiState) {
+            Fire();
+            semiState = true;
+        }
+    } else if (burstFire) {
+        if (!burstState && !burstHold) {
+            burstState = true;
+            if (burstShotsFired < burstShots) burstHold = true;
+        }
+    } else {
+        Fire();
+    }
+    if (burstState && burstFire) {
+        bool switching = PlayerWeaponsComponent && PlayerWeaponsComponent->switching;
+        bool mayGoOn = canShoot && !reloading() && !switching &&
+                       SprintNormalizedTime() <= kSprintClipThreshold &&
+                       now() >= startTime + readyTimeAmt;
+        if (mayGoOn) {
+            if (burstShotsFired >= burstShots) {
+                burstShotsFired = 0;
+                burstState = false;
+            } else {
+                Fire();
+            }
+        } else {
+            burstShotsFired = 0;
+            burstState = false;
+            if (burstShots > 0) Fire();
+        }
+    }
+}
+
+// --- firing ---
+
+void WeaponBehavior::Fire() {
+    shooter::CameraControl* cam = CameraControlComponent.Get();
+    shooter::FPSMovement* mv = FPSWalkerComponent.Get();
+    if (cam != nullptr && cam->thirdPerson) cam->SetThirdPerson(false);
+    if (!meleeActive) {
+        if (doReload ? bulletsLeft <= 0 : ammo <= 0) return;
+        if (semiAuto && semiState) return;
+    }
+    if (cam != nullptr && cam->rotating) return;
+    if (mv != nullptr && mv->holdingBreath && !meleeActive &&
+        (!fireableUnderwater || mv->lowerGunForSwim)) {
+        if (cantFireState) {
+            if (otherfx) otherfx->SetVolume(1.0f);
+            OneShot(otherfx, noammoSnd, 1.0f);
+            waterFireState = true;
+            cantFireState = false;
+        }
+        return;
+    }
+    if (reloading() && doReload && !meleeActive) return;
+    bool switching = PlayerWeaponsComponent && PlayerWeaponsComponent->switching;
+    if (!((canShoot && !switching) || doReleaseFire || meleeActive)) return;
+    if (!doReleaseFire && !meleeActive && !(now() > recoveryTime + recoveryTimeAmt)) return;
+    if (!ready()) return;
+
+    // The shot clock runs on the audio clock so the sound can be scheduled to the sample.
+    engine::Time& time = world().time();
+    double dsp = time.audioTime();
+    if (lastFireTime + 0.8 * fireRate > dsp) return;
+    if (dsp > lastFireTime + firingPauseMinimumTime) nextFireTime = dsp;
+    if (time.timeScale() < 1.0f && !(now() > shootStartTime + fireRate)) return;
+    if (!(dsp > nextFireTime - schedulingTime)) return;
+
+    firePitch = world().random().Range(0.96f, 1.0f);
+    if (meleeActive) {
+        OneShot(firefx, meleeSnd, fireVol);
+        silentShots = true;
+    } else {
+        if (time.timeScale() == 1.0f)
+            PlayerAltAutoFireSources(nextFireTime);
+        else
+            OneShot(firefx, fireSnd, fireVol);
+        silentShots = initialSilentShots;
+    }
+    lastFireTime = nextFireTime;
+    nextFireTime += fireRate;
+    ++shotsFired_;
+    bool gunShot = !meleeWeapon() && !meleeActive;
+    if (shotTask_.valid()) StopTask(shotTask_);
+    shotTask_ = StartTask(FireOneShot());
+    StopReload();
+    if (gunShot) {
+        MuzzFlash();
+        if (spawnShell) shellTask_ = StartTask(SpawnShell());
+        ++bulletsJustFired;
+    }
+    if (mv == nullptr || !mv->holdingObject) {
+        shootStartTime = now();
+        shooting = true;
+        doReleaseFire = false;
+    }
+}
+
+void WeaponBehavior::PlayerAltAutoFireSources(double playTime) {
+    // Two sources take turns so that one shot's tail is not cut off by the next.
+    for (engine::AudioSource* s : {firefx.Get(), autoFireAsource2.Get()})
+        if (s != nullptr && s->clip() != fireSnd) s->SetClip(fireSnd);
+    engine::AudioSource* source =
+        curAutofireAsource ? autoFireAsource1.Get() : autoFireAsource2.Get();
+    if (source == nullptr) source = firefx.Get();
+    if (source != nullptr) {
+        source->SetVolume(fireVol);
+        source->PlayScheduled(playTime);
+    }
+    curAutofireAsource = !curAutofireAsource;
+}
+
+engine::Task WeaponBehavior::FireOneShot() {
+    bool quickMelee = meleeActive;
+    shooter::FPSMovement* mv = FPSWalkerComponent.Get();
+    if (quickMelee && mv != nullptr && mv->sprintActive) co_await engine::WaitSeconds(0.15f);
+    hitCount = 0;
+    bool swing = meleeWeapon() || quickMelee;
+    if (swing) {
+        bool backstab = FPSPlayerComponent && FPSPlayerComponent->canBackstab;
+        if ((!swingSide && !backstab) || quickMelee) {
+            PlayClip(cameraAnimation, "CameraMeleeSwingLeft", 1.6f, 0.35f);
+            if (!quickMelee) {
+                PlayClip(weaponAnimation, "MeleeSwingLeft", fireAnimSpeed, 0.1f);
+                swingSide = true;
+            } else {
+                PlayClip(weaponAnimation, "Melee", meleeAnimSpeed, 0.1f);
+            }
+        } else {
+            PlayClip(cameraAnimation, "CameraMeleeSwingRight", 1.7f, 0.35f);
+            PlayClip(weaponAnimation, "MeleeSwingRight", fireAnimSpeed, 0.1f);
+            swingSide = false;
+        }
+        co_await engine::WaitSeconds(quickMelee ? offhandMeleeDelay : meleeSwingDelay);
+    } else {
+        if (useWeaponKick) {
+            PlayClip(weaponAnimation, "Fire", fireAnimSpeed, fireAnimFadeSpeed);
+            WeaponKick();
+        }
+        if (doReload)
+            --bulletsLeft;
+        else
+            --ammo;
+        if (burstFire) ++burstShotsFired;
+    }
+    for (int pellet = 0; pellet < projectileCount; ++pellet) {
+        direction = SprayDirection();
+        if (swing) {
+            MeleeSweep(quickMelee);
+            if (quickMelee) break;
+        } else if (projectilePoolIndex == 0) {
+            HitScanPellet();
+        } else {
+            LaunchProjectile();
+        }
+    }
+}
+
+float WeaponBehavior::AimSpread() {
+    bool zoomed = FPSPlayerComponent && FPSPlayerComponent->zoomed;
+    bool selectedSingle = fireModeSelectable && semiAuto;
+    float spread;
+    if (zoomed && !meleeWeapon())
+        spread = selectedSingle ? shotSpread / 5.0f : shotSpread / 3.0f;
+    else
+        spread = selectedSingle ? shotSpread * 0.5f : shotSpread;
+    bool crouched = FPSWalkerComponent && FPSWalkerComponent->crouched;
+    shotSpreadAmt = spread * (crouched ? 0.75f : 1.0f);
+    return shotSpreadAmt;
+}
+
+float WeaponBehavior::SprayGrowth() const {
+    if (!useRecoilIncrease) return 1.0f;
+    if (bulletsJustFired > shotsBeforeRecoil)
+        return std::pow(static_cast<float>(bulletsJustFired - shotsBeforeRecoil + 1),
+                        1.2f / aimDirRecoilIncrease);
+    return 1.2f;
+}
+
+Vec3 WeaponBehavior::SprayDirection() {
+    float amount = SprayGrowth() * AimSpread();
+    engine::Random& random = world().random();
+    float x = amount * (1.0f - 2.0f * random.Value());
+    float y = amount * (1.0f - 2.0f * random.Value());
+    return transform().TransformDirection(Vec3{x, y, 1.0f});
+}
+
+Vec3 WeaponBehavior::CameraPosition() const {
+    return mainCamera ? mainCamera->transform().position() : transform().position();
+}
+
+void WeaponBehavior::HitScanPellet() {
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world());
+    bool freeAim = MouseLookComponent && MouseLookComponent->freeAim;
+    Vec3 origin = CameraPosition();
+    Vec3 along = weaponLookDirection + direction;
+    Vec3 ray = math::NormalizedOrZero(freeAim ? along : direction);
+    engine::RaycastHit hit = physics.Raycast(origin, ray, range, bulletMask);
+    if (hit) {
+        engine::GameObject& struck = hit.collider->gameObject();
+        progress::ProgressStore store(world());
+        bool lastEnemy = store.GetInt(progress::key::kTotalEnemies) -
+                             store.GetInt(progress::key::kEnemyKilled) ==
+                         1;
+        if (struck.layer() == shooter::layers::kEnemy && lastEnemy &&
+            world().Find(kBulletName) == nullptr)
+            FinalShot(hit, along);
+        else
+            HitObject(hit, along, false);
+        if (struck.CompareTag("Water")) {
+            engine::RaycastHit below =
+                physics.Raycast(hit.point, math::NormalizedOrZero(direction), range, liquidMask);
+            if (below) HitObject(below, along, true);
+        }
+    }
+    if (useTracers && mainCamera) {
+        if (shooter::Effects* effects = shooter::Effects::Of(world())) {
+            engine::Transform& c = mainCamera->transform();
+            Vec3 start = c.position() + c.right() * tracerOffset.x + c.up() * tracerOffset.y +
+                         c.forward() * smokeForward + weaponLookDirection * tracerOffset.z;
+            effects->BulletTracers(along, start, tracerDist, tracerSwimDist, true);
+        }
+    }
+}
+
+void WeaponBehavior::FinalShot(const engine::RaycastHit& hit, const Vec3& along) {
+    engine::GameObject& struck = hit.collider->gameObject();
+    hitLocation = &struck;
+    if (!world().resources().Has(kBulletTemplate)) {
+        // Without the bullet camera in this scene the last enemy is hit like any other.
+        if (!bulletTemplateMissingLogged_) {
+            world().log().Warning(DebugName() + ": no template \"" + kBulletTemplate +
+                                  "\"; the final shot hits directly");
+            bulletTemplateMissingLogged_ = true;
+        }
+        HitObject(hit, along, false);
+        return;
+    }
+    engine::Transform& from = spawner ? spawner->transform() : transform();
+    engine::GameObject* bullet =
+        world().Instantiate(kBulletTemplate, from.position(), from.rotation());
+    if (bullet == nullptr) {
+        HitObject(hit, along, false);
+        return;
+    }
+    bullet->SetName(kBulletName);
+    progress::ProgressStore store(world());
+    bool head = struck.name() == kHeadPart;
+    if (head) {
+        store.SetInt(progress::key::kLastBulletHeadShot, 1);
+        store.SetInt(progress::key::kHeadShots, store.GetInt(progress::key::kHeadShots) + 1);
+    }
+    if (auto* launch = bullet->GetComponentInChildren<FinalShotBullet>(true))
+        launch->Launch(struck, head ? &struck : nullptr);
+    store.SetInt(progress::key::kFinalBulletFired, 1);
+}
+
+void WeaponBehavior::MeleeSweep(bool quickMelee) {
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world());
+    rangeAmt = quickMelee ? offhandMeleeRange : range;
+    float radius = 0.3f * (capsule ? capsule->radius() : 0.5f);
+    float heightFactor = FPSWalkerComponent ? FPSWalkerComponent->heightFactor : 0.0f;
+    Vec3 origin = CameraPosition();
+    Vec3 dir = math::NormalizedOrZero(weaponLookDirection + direction);
+    engine::RaycastHit hit = physics.SphereCast(
+        origin, radius, dir, rangeAmt + rangeAmt * heightFactor * 0.5f, bulletMask);
+    if (!hit) hit = physics.Raycast(origin, dir, rangeAmt, bulletMask);
+    if (hit) HitObject(hit, direction, false);
+}
+
+void WeaponBehavior::LaunchProjectile() {
+    shooter::ObjectPool* pool = shooter::ObjectPool::Of(world());
+    if (pool == nullptr || !mainCamera) return;
+    engine::Transform& c = mainCamera->transform();
+    bool freeAim = MouseLookComponent && MouseLookComponent->freeAim;
+    Vec3 at = c.position() + c.forward() * (freeAim ? 0.5f : projSpawnForward);
+    engine::GameObject* go = pool->Spawn(projectilePoolIndex, at, c.rotation());
+    if (go == nullptr) return;
+    projectile = go;
+    if (capsule)
+        if (auto* collider = go->GetComponentInChildren<engine::Collider>(true))
+            engine::PhysicsWorld::Of(world()).IgnoreCollision(*collider, *capsule);
+    projectileForceAmt =
+        pullProjectileForce ? projectileForce * fireHoldMult + minimumProjForce : projectileForce;
+    if (auto* body = go->GetComponent<engine::Rigidbody>()) {
+        body->SetVelocity(Vec3{0.0f});
+        body->SetAngularVelocity(Vec3{0.0f});
+        body->AddForce(direction * projectileForceAmt, engine::ForceMode::Impulse);
+        if (projRotUp > 0.0f || projRotSide > 0.0f) {
+            engine::Random& random = world().random();
+            body->SetMaxAngularVelocity(10.0f);
+            body->AddRelativeTorque(math::kUp * random.Range(projRotSide, 1.5f * projRotSide));
+            body->AddRelativeTorque(math::kRight * random.Range(projRotUp, 1.5f * projRotUp));
+        }
+    }
+    if (auto* grenade = go->GetComponent<shooter::Grenade>())
+        grenade->SetFuse(fuseTime * (1.0f - fireHoldMult) + 0.2f);
+    fireHoldTimer = 0.0f;
+    fireHoldMult = 0.0f;
+}
+
+void WeaponBehavior::HitObject(const engine::RaycastHit& hit, const Vec3& dir, bool isSecondCast) {
+    if (hit.collider == nullptr) return;
+    if (engine::Rigidbody* body = hit.rigidbody; body != nullptr && body->useGravity())
+        body->AddForceAtPosition(
+            static_cast<float>(force) * dir / (world().time().fixedDeltaTime() * 100.0f),
+            hit.point);
+    damageAmt = meleeActive ? offhandMeleeDamage : static_cast<float>(damage);
+    engine::GameObject& struck = hit.collider->gameObject();
+    shooter::DamageInfo info;
+    info.amount = damageAmt;
+    info.direction = dir;
+    info.attackerPosition = CameraPosition();
+    info.attacker = &transform();
+    info.fromPlayer = true;
+    auto marker = [&] {
+        if (FPSPlayerComponent) FPSPlayerComponent->UpdateHitMarker();
+    };
+    auto take = [&](shooter::Damageable* d) {
+        if (d == nullptr) return false;
+        d->ApplyDamage(info);
+        marker();
+        return true;
+    };
+    int layer = struck.layer();
+    if (layer == shooter::layers::kEnemy) {
+        // The enemy's own health takes the hit while his behaviour runs (he is alive).
+        auto* health = struck.GetComponentInParent<shooter::EnemyHealth>(true);
+        if (health != nullptr && health->behaviour() != nullptr && health->behaviour()->enabled())
+            take(health);
+    } else if (layer == shooter::layers::kBreakable) {
+        take(struck.GetComponentInParent<shooter::Breakable>());
+    } else if (layer == shooter::layers::kWorld || layer == shooter::layers::kProps) {
+        take(struck.GetComponentInParent<shooter::FallingObject>());
+        take(struck.GetComponentInParent<shooter::Breakable>()) ||
+            take(struck.GetComponentInParent<shooter::ExplosiveBarrel>()) ||
+            take(struck.GetComponentInParent<shooter::Mine>());
+    }
+    if (isSecondCast) return;
+    shooter::Effects* effects = shooter::Effects::Of(world());
+    if (effects == nullptr) return;
+    bool melee = meleeWeapon() || meleeActive;
+    if (!struck.CompareTag("Flesh")) {
+        effects->ImpactEffects(*hit.collider, hit.point, false, melee, hit.normal);
+        if (!hit.collider->isTrigger()) effects->BulletMarks(hit, melee);
+    } else if (++hitCount == 1) {
+        effects->ImpactEffects(*hit.collider, hit.point, false, melee, hit.normal);
+    }
+}
+
+// --- reload ---
+
+bool WeaponBehavior::StartReload() {
+    if (reloading()) return false;
+    reloadTask_ = StartTask(Reload());
+    return true;
+}
+
+void WeaponBehavior::StopReload() {
+    if (reloadTask_.valid()) StopTask(reloadTask_);
+    if (IronsightsComponent) IronsightsComponent->reloading = false;
+    if (otherfx) otherfx->SetClip(nullptr);
+}
+
+void WeaponBehavior::FillMagazine() {
+    bulletsNeeded = bulletsPerClip - bulletsLeft;
+    if (ammo < bulletsNeeded) {
+        bulletsLeft += ammo;
+        ammo = 0;
+    } else {
+        ammo -= bulletsNeeded;
+        bulletsLeft = bulletsPerClip;
+    }
+}
+
+const char* WeaponBehavior::CameraReloadClip() const {
+    if (PistolSprintAnim) return "CameraReloadPistol";
+    if (weaponNumber >= 5 && weaponNumber <= 7) return "CameraReloadAK47";
+    return "CameraReloadMP5";
+}
+
+engine::Task WeaponBehavior::Reload() {
+    shooter::FPSMovement* mv = FPSWalkerComponent.Get();
+    bool running =
+        mv != nullptr && mv->sprintActive &&
+        (std::abs(horizontal) > kSprintStickRun || std::abs(vertical) > kSprintStickRun) &&
+        !mv->cancelSprint && !mv->reloadWhileSprinting;
+    if (meleeActive || world().time().timeSinceLevelLoad() <= kNoReloadAfterLoad || running ||
+        (mv != nullptr && mv->hideWeapon) || ammo < 1)
+        co_return;
+    if (FPSPlayerComponent) FPSPlayerComponent->zoomed = false;
+    if (otherfx) {
+        otherfx->SetVolume(1.0f);
+        otherfx->SetClip(reloadSnd);
+        if (reloadSnd) otherfx->Play();
+    }
+    PlayClip(cameraAnimation, CameraReloadClip(), 1.0f, 0.35f);
+    PlayClip(weaponAnimation, "Reload", reloadAnimSpeed, 0.35f);
+    if (IronsightsComponent) IronsightsComponent->reloading = true;
+    reloadStartTime = now();
+    burstState = false;
+    burstShotsFired = 0;
+    co_await engine::WaitSeconds(reloadTime);
+    if (IronsightsComponent) IronsightsComponent->reloading = false;
+    FillMagazine();
+}
+
+void WeaponBehavior::InterruptReload() {
+    if (!reloading() || !IsTaskRunning(reloadTask_)) return;
+    IronsightsComponent->reloading = false;
+    StopTask(reloadTask_);
+    for (const char* clip : {"CameraReloadMP5", "CameraReloadAK47", "CameraReloadPistol",
+                             "CameraReloadSingle", "CameraSwitch"})
+        SnapToEnd(cameraAnimation, clip);
+    if (now() - reloadStartTime > reloadTime * 0.5f && !sprintReloadState) {
+        // Past its point of no return the reload counts as done.
+        FillMagazine();
+        sprintReloadState = true;
+        return;
+    }
+    if (otherfx) otherfx->SetClip(nullptr);
+    if (engine::AnimationState* s = Clip(weaponAnimation, "Reload")) {
+        s->SetSpeed(-1.5f * reloadAnimSpeed);
+        weaponAnimation->CrossFade("Reload", 0.35f);
+    }
+}
+
+void WeaponBehavior::EmptyMagazineReload() {
+    shooter::FPSMovement* mv = FPSWalkerComponent.Get();
+    bool switching = PlayerWeaponsComponent && PlayerWeaponsComponent->switching;
+    if (bulletsLeft <= 0 && SinceLastShot() > fireRate &&
+        (canShoot || (mv != nullptr && mv->reloadWhileSprinting)) && ammo >= 1 && !reloading() &&
+        !switching && ready()) {
+        if (StartReload()) {
+            if (engine::AnimationState* s = Clip(weaponAnimation, "Reload"))
+                s->SetSpeed(reloadAnimSpeed);
+            if (engine::AnimationState* s = Clip(weaponAnimation, "Ready"))
+                s->SetSpeed(readyAnimSpeed);
+        }
+    }
+}
+
+bool WeaponBehavior::ReloadAllowed(bool needsBullets) const {
+    shooter::InputControl* in = InputComponent.Get();
+    return !reloading() && (needsBullets ? ammo >= 1 : ammo > 0) && bulletsLeft < bulletsPerClip &&
+           SinceLastShot() > fireRate && !(in != nullptr && in->fireHold);
+}
+
+void WeaponBehavior::ReloadButton() {
+    shooter::InputControl* in = InputComponent.Get();
+    if (in == nullptr || !in->reloadPress || !ReloadAllowed(true)) return;
+    sprintReloadState = true;
+    StartReload();
+}
+
+bool WeaponBehavior::CheckForReload() {
+    if (!doReload || !ReloadAllowed(false)) return false;
+    sprintReloadState = true;
+    StartReload();
+    return true;
+}
+
+// --- recoil and effects ---
+
+void WeaponBehavior::WeaponKick() {
+    if (CameraControlComponent && CameraControlComponent->thirdPerson) return;
+    shooter::FPSMovement* mv = FPSWalkerComponent.Get();
+    bool zoomed = FPSPlayerComponent && FPSPlayerComponent->zoomed;
+    bool prone = mv != nullptr && mv->prone;
+    if ((zoomed || prone) && !meleeWeapon()) {
+        kickUpAmt = kickUp;
+        kickSideAmt = kickSide;
+    } else {
+        bool crouchedMoving =
+            mv != nullptr && mv->crouched && (horizontal != 0.0f || vertical != 0.0f);
+        float factor = crouchedMoving ? 2.75f : 1.75f;
+        kickUpAmt = kickUp * factor;
+        kickSideAmt = kickSide * factor;
+    }
+    engine::Random& random = world().random();
+    float side = random.Range(-2.0f * kickSideAmt, 2.0f * kickSideAmt);
+    float up = random.Range(1.5f * kickUpAmt, 2.0f * kickUpAmt);
+    lastKick = engine::Vec2{up, side};
+    if (engine::GameObject* cam = mainCamera.Get()) {
+        engine::Transform& t = cam->transform();
+        Vec3 angles = math::EulerAngles(t.localRotation());
+        kickRotation = math::Euler(angles - Vec3{up, side, 0.0f});
+        t.SetLocalRotation(math::Slerp(t.localRotation(), kickRotation, 0.1f));
+    }
+    shooter::MouseLook* look = MouseLookComponent.Get();
+    if (!useViewClimb || look == nullptr || look->freeAim) return;
+    float v = 1.0f;
+    if (useRecoilIncrease) {
+        if (bulletsJustFired > shotsBeforeRecoil && !prone)
+            v = std::pow(static_cast<float>(bulletsJustFired - shotsBeforeRecoil + 1),
+                         1.2f / viewKickIncrease);
+        else
+            v = prone ? 0.5f : 1.2f;
+    }
+    if (viewClimbUp > 0.0f)
+        look->recoilY += up * 0.125f * viewClimbUp * (useRecoilIncrease ? v / 6.0f : 1.0f);
+    if (viewClimbSide > 0.0f || viewClimbRight > 0.0f)
+        look->recoilX +=
+            (viewClimbRight + side * 0.25f * viewClimbSide) * (useRecoilIncrease ? v * 0.5f : 1.0f);
+}
+
+void WeaponBehavior::MuzzFlash() {
+    if (!muzzleFlash) return;
+    shooter::FPSMovement* mv = FPSWalkerComponent.Get();
+    bool submerged = mv != nullptr && mv->holdingBreath;
+    if (!submerged && muzzleLightComponent) {
+        muzzleLightComponent->SetEnabled(true);
+        muzzleLightComponent->intensity = 8.0f;
+    }
+    engine::Random& random = world().random();
+    muzzleFlashColor = submerged && PlayerWeaponsComponent
+                           ? PlayerWeaponsComponent->waterMuzzFlashColor
+                           : engine::Vec4{1.0f};
+    muzzleFlashColor.a = random.Range(0.4f, 0.5f);
+    if (engine::MeshRenderer* r = muzzleRendererComponent.Get()) {
+        r->material().SetColor("_TintColor", muzzleFlashColor);
+        r->SetEnabled(true);
+    }
+    muzzleFlash->transform().Rotate(math::kForward, random.Range(0.0f, 360.0f));
+}
+
+void WeaponBehavior::FadeMuzzle() {
+    float dt = world().time().deltaTime();
+    bool thirdPerson = CameraControlComponent && CameraControlComponent->thirdPerson;
+    if (engine::MeshRenderer* r = muzzleRendererComponent.Get()) {
+        if (thirdPerson || !muzzleFlash) {
+            r->SetEnabled(false);
+        } else if (r->enabled()) {
+            if (muzzleFlashColor.a > 0.0f) {
+                muzzleFlashColor.a = std::max(0.0f, muzzleFlashColor.a - muzzleFlashReduction * dt);
+                r->material().SetColor("_TintColor", muzzleFlashColor);
+            }
+            if (muzzleFlashColor.a <= 0.0f) r->SetEnabled(false);
+        }
+    }
+    if (engine::Light* light = muzzleLightComponent.Get();
+        light && !thirdPerson && light->enabled()) {
+        if (light->intensity > 0.0f && SinceLastShot() > muzzleLightDelay)
+            light->intensity -= muzzleLightReduction * dt;
+        if (light->intensity <= 0.0f) light->SetEnabled(false);
+    }
+}
+
+engine::Task WeaponBehavior::SpawnShell() {
+    if (shellEjectDelay > 0.0f) co_await engine::WaitSeconds(shellEjectDelay);
+    bool zoomed = FPSPlayerComponent && FPSPlayerComponent->zoomed;
+    engine::GameObject* point =
+        shellEjectPositionZoom && zoomed ? shellEjectPositionZoom.Get() : shellEjectPosition.Get();
+    shooter::ObjectPool* pool = shooter::ObjectPool::Of(world());
+    if (point == nullptr || pool == nullptr) co_return;
+    engine::GameObject* go =
+        pool->Spawn(shellRBPoolIndex, point->transform().position(), point->transform().rotation());
+    if (go == nullptr) co_return;
+    shell = go;
+    go->transform().SetLocalScale(shellScale);
+    if (auto* pooled = go->GetComponent<shooter::PooledObject>())
+        pooled->lifetime = static_cast<float>(shellDuration);
+    engine::Random& random = world().random();
+    shellEjectDirection =
+        Vec3{shellSide * (0.7f + 0.4f * random.Value()), shellUp * (0.6f + 0.5f * random.Value()),
+             shellForward * (0.4f + 0.2f * random.Value())};
+    if (auto* body = go->GetComponent<engine::Rigidbody>()) {
+        Vec3 carried = FPSWalkerComponent ? FPSWalkerComponent->velocity : Vec3{0.0f};
+        body->SetVelocity(carried);
+        body->AddForce(transform().TransformDirection(shellEjectDirection) * shellForce,
+                       engine::ForceMode::Impulse);
+        body->SetAngularVelocity(
+            transform().TransformDirection(Vec3{shellRotateUp, shellRotateSide, 0.0f} * 60.0f));
+    }
+}
+
+// --- pull-and-throw and quick melee ---
+
+void WeaponBehavior::PullAndThrow() {
+    if (!fireOnRelease) return;
+    shooter::WeaponManager* wm = PlayerWeaponsComponent.Get();
+    shooter::InputControl* in = InputComponent.Get();
+    shooter::FPSMovement* mv = FPSWalkerComponent.Get();
+    bool isGrenade = wm != nullptr && wm->grenadeWeapon == weaponNumber;
+    bool offhand = wm != nullptr && wm->offhandThrowActive;
+    bool holding = mv != nullptr && mv->holdingObject;
+    bool fireHeld = in != nullptr && in->fireHold;
+    bool pulling = ammo >= 1 && !meleeActive && !holding &&
+                   ((fireHeld && !offhand) || (isGrenade && wm->pullGrenadeState));
+    float t = now();
+    if (pulling) {
+        if (SinceLastShot() > fireRate && t - releaseTimer > releaseTime) {
+            if (fireHoldTimer < maxHoldTime) {
+                fireHoldTimer += world().time().deltaTime();
+                fireHoldMult = std::min(fireHoldTimer / maxHoldTime, 1.0f);
+            }
+            if (!pullAnimState && !releaseAnimState) {
+                PlayClip(weaponAnimation, "Pull", PullAnimSpeed * (offhand ? 1.25f : 1.0f), 0.35f,
+                         engine::PlayMode::StopSameLayer, 1);
+                if (doCamPullAnim1)
+                    PlayClip(cameraAnimation, "CameraMeleeSwingRight", CamPullAnim1speed, 0.35f);
+                if (doCamPullAnim2)
+                    PlayClip(cameraAnimation, "CameraSwitch", CamPullAnim2speed, 0.1f);
+                if (otherfx) otherfx->SetVolume(1.0f);
+                OneShot(otherfx, pullSnd, 1.0f);
+                pullAnimState = true;
+                releaseAnimState = true;
+                pullTimer = t;
+                fireOnReleaseState = true;
+                doReleaseFire = false;
+            }
+            // Letting go of the grenade input ends an off-hand pull on the next frame.
+            if (isGrenade && wm->pullGrenadeState && !(in != nullptr && in->grenadeHold))
+                wm->pullGrenadeState = false;
+        }
+    } else if (fireOnReleaseState && t - pullTimer > pullTime && ready()) {
+        pullAnimState = false;
+        releaseTimer = t;
+        if (!(doReload && reloading())) {
+            if (engine::AnimationState* s = Clip(weaponAnimation, "Fire")) s->SetTime(0.0f);
+            PlayClip(weaponAnimation, "Fire", fireAnimSpeed, 0.15f, engine::PlayMode::StopAll, 1);
+            if (doCamReleaseAnim1)
+                PlayClip(cameraAnimation, "CameraMeleeSwingRight", CamReleaseAnim1speed, 0.35f);
+            if (doCamReleaseAnim2)
+                PlayClip(cameraAnimation, "CameraSwitch", CamReleaseAnim2speed, 0.1f);
+        }
+        fireOnReleaseState = false;
+    }
+    if (!fireOnReleaseState && t - releaseTimer > releaseTime && releaseAnimState) {
+        if (!(doReload && reloading())) {
+            doReleaseFire = true;
+            if (otherfx) otherfx->Stop();
+        }
+        releaseAnimState = false;
+        if (offhand && isGrenade) wm->grenadeThrown = true;
+    }
+}
+
+void WeaponBehavior::QuickMelee() {
+    if (!offhandMeleeAttack) return;
+    float t = now();
+    shooter::InputControl* in = InputComponent.Get();
+    shooter::FPSMovement* mv = FPSWalkerComponent.Get();
+    shooter::WeaponManager* wm = PlayerWeaponsComponent.Get();
+    bool holding = mv != nullptr && mv->holdingObject;
+    bool lookOk =
+        allowDownwardMelee || !MouseLookComponent || MouseLookComponent->rotationY > -70.0f;
+    if (!meleeActive && !holding && lookOk && in != nullptr) {
+        bool asked =
+            in->meleePress || (meleeIfNoAmmo && ammo == 0 && bulletsLeft == 0 && in->firePress);
+        bool offhand = wm != nullptr && wm->offhandThrowActive;
+        bool proneMoving = mv != nullptr && mv->prone && mv->moving;
+        if (asked && SinceLastShot() > fireRate && t - lastMeleeTime > meleeAttackTime &&
+            !offhand && fireHoldMult == 0.0f && ready() && !proneMoving && !burstState) {
+            meleeActive = true;
+            nextFireTime = 0.0;
+            lastFireTime = 0.0;
+            lastMeleeTime = t;
+            meleeBlendState = true;
+            StopReload();
+            RewindClip(cameraAnimation, "Reload");
+            SnapToEnd(weaponAnimation, "Reload");
+            SnapToEnd(weaponAnimation, "Fire");
+            for (const char* clip : {"CameraReloadAK47", "CameraReloadPistol", "CameraReloadMP5"})
+                RewindClip(cameraAnimation, clip);
+            Fire();
+        }
+    }
+    if (meleeActive && t - lastMeleeTime > meleeAttackTime) meleeActive = false;
+}
+
+// --- after the updates: the weapon roll ---
+
+void WeaponBehavior::LateUpdate() {
+    engine::Time& time = world().time();
+    float dt = time.deltaTime();
+    if (!doWeaponRoll || time.timeScale() <= 0.0f || dt <= 0.0f || !weaponMesh) return;
+    engine::GameObject* pivot = muzzleFlash ? muzzleFlash.Get() : shotOrigin.Get();
+    if (pivot == nullptr) return;
+    shooter::FPSMovement* mv = FPSWalkerComponent.Get();
+    shooter::WeaponAiming* aim = IronsightsComponent.Get();
+    bool zoomed = FPSPlayerComponent && FPSPlayerComponent->zoomed;
+    bool backstab = FPSPlayerComponent && FPSPlayerComponent->canBackstab;
+    float rollBob = (mv != nullptr && mv->canRun)               ? sprintRollBob
+                    : (!zoomed || reloading() || meleeWeapon()) ? walkRollBob
+                                                                : zoomRollBob;
+    float smoothing = zoomed && meleeWeapon() ? 0.2f : rollSmoothSpeed;
+    float target = 0.0f;
+    if (SinceLastShot() >= fireRate) {
+        if (zoomIsBlock && zoomed)
+            target = backstab ? backstabRoll : blockRoll;
+        else
+            target = backstab ? backstabRoll : 0.0f;
+    }
+    strafeSmoothed =
+        math::MoveTowards(strafeSmoothed, mv != nullptr ? mv->inputX : 0.0f, 7.0f * dt);
+    engine::Transform& model = weaponMesh->transform();
+    rollNeutralAngle = math::DeltaAngle(model.localEulerAngles().z, initialRollAngle + target);
+    float goal;
+    if (!zoomed || zoomIsBlock) {
+        float sway = aim != nullptr ? aim->sideSway : 0.0f;
+        float bob = aim != nullptr ? aim->horizontalBob : 0.0f;
+        goal = 60.0f * dt *
+               (rollNeutralAngle * smoothing + sway * rollSwayAmt - strafeSmoothed * strafeRoll -
+                2.5f * bob * rollBob);
+    } else {
+        goal = 60.0f * dt * rollNeutralAngle * smoothing;
+        model.SetLocalPosition(
+            math::MoveTowards(model.localPosition(), weaponMeshInitalPos, 0.05f * dt));
+    }
+    rollRot = math::SmoothDamp(rollRot, goal, rollVel, 0.05f, dt);
+    model.RotateAround(pivot->transform().position(), pivot->transform().forward(), rollRot);
+}
+
+}  // namespace weapons

@@ -1,0 +1,256 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "content/WeaponTuning.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Task.h"
+
+namespace engine {
+class Animation;
+class AudioClip;
+class AudioSource;
+class CharacterController;
+class GameObject;
+class Label;
+class Light;
+class MeshRenderer;
+struct RaycastHit;
+}  // namespace engine
+
+namespace shooter {
+class CameraControl;
+class FPSMovement;
+class InputControl;
+class MouseLook;
+class PlayerController;
+class WeaponAiming;
+class WeaponManager;
+}  // namespace shooter
+
+namespace missions {
+class GameController;
+}
+
+namespace weapons {
+
+// The firing component of every weapon the player carries: the five assault rifles, the five
+// sniper rifles and the thrown grenade. The player kit's weapon manager owns the weapon
+// objects and draws one at a time (telling it `InitializeWeapon`); this component decides how
+// its weapon fires, hits, reloads and recoils.
+//
+// Its life has three set-up steps: at creation (Awake) the ten named guns take damage, range
+// and magazine from their stored upgrade levels; before the first frame (Start) it links
+// itself to the player's components and the mission screen's ammunition label; at each draw
+// it re-links and plays its ready motion. Every frame Update runs the state machine (sprint
+// pose, the trigger of the three fire modes, fire-mode switch, empty click, reload start and
+// interruption, grenade pull and throw, quick melee, flash fading) and LateUpdate rolls the
+// model about its barrel.
+//
+// Shots are timed on the audio clock, not on game time, so an automatic weapon's shots can be
+// scheduled to the sample and keep an even rhythm whatever the frame rate.
+class WeaponBehavior : public engine::Component, public content::WeaponTuning {
+public:
+    WeaponBehavior();
+
+    // --- scene references ---
+    int weaponNumber = 0;  // position in the weapon manager's list
+    std::shared_ptr<const engine::AudioClip> fireSnd, meleeSnd, reloadSnd, noammoSnd, readySnd,
+        pullSnd;
+    engine::Ref<engine::GameObject> shotOrigin;
+    engine::Ref<engine::GameObject> spawner;  // start of the final-shot bullet
+    engine::Ref<engine::GameObject> weaponMesh;
+    engine::Ref<engine::GameObject> muzzleFlash;
+    engine::Ref<engine::GameObject> muzzleLightObj;
+    engine::Ref<engine::GameObject> shellEjectPosition;
+    engine::Ref<engine::GameObject> shellEjectPositionZoom;
+
+    // --- levels read at creation ---
+    int R1Damage = 0;
+    int R1Range = 0;
+    int R1Bullets = 0;
+
+    // --- links (made at scene start and at each draw) ---
+    engine::Ref<engine::GameObject> mainCamera;
+    engine::Ref<engine::GameObject> playerObj;
+    engine::Ref<engine::GameObject> weaponObj;
+    engine::Ref<shooter::PlayerController> FPSPlayerComponent;
+    engine::Ref<shooter::FPSMovement> FPSWalkerComponent;
+    engine::Ref<shooter::WeaponAiming> IronsightsComponent;
+    engine::Ref<shooter::WeaponManager> PlayerWeaponsComponent;
+    engine::Ref<shooter::InputControl> InputComponent;
+    engine::Ref<shooter::MouseLook> MouseLookComponent;
+    engine::Ref<shooter::CameraControl> CameraControlComponent;
+    engine::Ref<engine::Animation> myAnimation;      // the sprint clip
+    engine::Ref<engine::Animation> weaponAnimation;  // the model's clips
+    engine::Ref<engine::Animation> cameraAnimation;  // the camera's clips
+    engine::Ref<engine::CharacterController> capsule;
+    engine::Ref<missions::GameController> controller;
+    engine::Ref<engine::Label> reload;  // the mission screen's ammunition label
+
+    // --- ammunition ---
+    int bulletsLeft = 0;
+    int bulletsNeeded = 0;
+
+    // --- timing: game seconds, and audio-clock seconds for the shot clock ---
+    float startTime = 0.0f;
+    float readyTimeAmt = 0.0f;
+    float recoveryTime = 0.0f;
+    float recoveryTimeAmt = 0.4f;
+    float shootStartTime = -1.0f;
+    float reloadStartTime = 0.0f;
+    float lastMeleeTime = -10.0f;
+    double nextFireTime = 0.0;
+    double lastFireTime = -10.0;
+
+    // --- fire control ---
+    bool canShoot = true;
+    bool shooting = false;
+    bool semiState = false;
+    bool burstState = false;
+    bool burstHold = false;
+    int burstShotsFired = 0;
+    int bulletsJustFired = 0;
+    bool fireModeState = true;
+    bool doReleaseFire = false;
+    bool fireOnReleaseState = false;
+    bool pullAnimState = false;
+    bool releaseAnimState = false;
+    float fireHoldTimer = 0.0f;
+    float fireHoldMult = 0.0f;
+    float pullTimer = 0.0f;
+    float releaseTimer = -10.0f;
+    bool waterFireState = false;
+    bool cantFireState = true;
+    bool meleeActive = false;
+    bool meleeBlendState = false;
+    bool swingSide = false;
+    bool sprintAnimState = false;
+    bool sprintState = true;
+    bool sprintReloadState = false;
+    bool hideAnimState = false;
+    bool thirdpersonState = false;
+    bool isOffhandThrow = false;
+
+    // --- shot geometry ---
+    engine::Vec3 direction{0.0f, 0.0f, 1.0f};
+    engine::Vec3 weaponLookDirection{0.0f, 0.0f, 1.0f};
+    float shotSpreadAmt = 0.0f;
+    float rangeAmt = 0.0f;
+    float damageAmt = 0.0f;
+    int hitCount = 0;
+    engine::Ref<engine::GameObject> hitLocation;
+
+    // --- recoil and motion ---
+    engine::Quat kickRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float kickUpAmt = 0.0f;
+    float kickSideAmt = 0.0f;
+    engine::Vec3 gunAngles{0.0f};
+    engine::Vec3 gunAnglesTarget{0.0f};
+    engine::Vec3 gunAngleVel{0.0f};
+    float horizontal = 0.0f;
+    float vertical = 0.0f;
+    float rollRot = 0.0f;
+    float rollVel = 0.0f;
+    float rollNeutralAngle = 0.0f;
+    float initialRollAngle = 0.0f;
+    float strafeSmoothed = 0.0f;
+    engine::Vec3 weaponMeshInitalPos{0.0f};
+    engine::Vec3 initialWeaponMeshScale{1.0f};
+
+    // --- effects and audio ---
+    engine::Ref<engine::MeshRenderer> muzzleRendererComponent;
+    engine::Ref<engine::Light> muzzleLightComponent;
+    engine::Vec4 muzzleFlashColor{1.0f, 1.0f, 1.0f, 0.0f};
+    float muzzleFlashReduction = 6.5f;
+    std::vector<engine::Ref<engine::AudioSource>> aSources;
+    engine::Ref<engine::AudioSource> firefx, otherfx, autoFireAsource1, autoFireAsource2;
+    bool curAutofireAsource = false;
+    float firePitch = 1.0f;
+    bool initialSilentShots = false;
+    std::uint32_t liquidMask = 0;
+    engine::Ref<engine::GameObject> projectile;
+    float projectileForceAmt = 0.0f;
+    engine::Ref<engine::GameObject> shell;
+    engine::Vec3 shellEjectDirection{0.0f};
+
+    // --- operations ---
+    void InitializeWeapon();
+    void CancelWeaponPull();
+    void Fire();
+    engine::Vec3 SprayDirection();
+    void HitObject(const engine::RaycastHit& hit, const engine::Vec3& direction, bool isSecondCast);
+    void PlayerAltAutoFireSources(double playTime);
+    bool CheckForReload();
+    void WeaponKick();
+    void MuzzFlash();
+    // The spread in use for the next pellet (also kept in shotSpreadAmt), and the growth factor
+    // that long strings of shots put on it.
+    float AimSpread();
+    float SprayGrowth() const;
+
+    // The last kick given to the camera: degrees up and to the side.
+    engine::Vec2 lastKick{0.0f};
+    // Shots that passed the gate since the weapon was made.
+    int shotsFired() const { return shotsFired_; }
+    float SprintNormalizedTime() const;
+
+    // Whether a reload is running (the aiming component's shared flag).
+    bool reloading() const;
+    // The game time now, and since the level loaded.
+    float now() const;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+
+private:
+    engine::Task FireOneShot();
+    engine::Task Reload();
+    engine::Task SpawnShell();
+
+    void Link();
+    void LinkAudio();
+    void WriteAmmoLabel();
+    bool StartReload();
+    void StopReload();
+    void FinishReload();
+    void InterruptReload();
+    bool armed() const { return !unarmed; }
+    bool meleeWeapon() const { return meleeSwingDelay != 0.0f; }
+    bool playerAlive(float above) const;
+    void DecideSprintPose();
+    void LeaveSprintPose(bool fromPoseRule);
+    void EmptyClick();
+    void FireModeSwitch();
+    void SprintClip();
+    void Trigger();
+    void PullAndThrow();
+    void QuickMelee();
+    void FadeMuzzle();
+    void ReloadButton();
+    void EmptyMagazineReload();
+    void HitScanPellet();
+    void MeleeSweep(bool quickMelee);
+    void LaunchProjectile();
+    void FinalShot(const engine::RaycastHit& hit, const engine::Vec3& along);
+    void FillMagazine();
+    bool ReloadAllowed(bool needsBullets) const;
+    const char* CameraReloadClip() const;
+    engine::Vec3 CameraPosition() const;
+    float SinceLastShot() const { return now() - shootStartTime; }
+    bool ready() const { return now() > startTime + readyTimeAmt; }
+
+    engine::TaskHandle shotTask_;
+    engine::TaskHandle reloadTask_;
+    engine::TaskHandle shellTask_;
+    int shotsFired_ = 0;
+    bool bulletTemplateMissingLogged_ = false;
+};
+
+}  // namespace weapons

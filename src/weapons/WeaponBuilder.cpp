@@ -1,0 +1,241 @@
+#include "weapons/WeaponBuilder.h"
+
+#include <memory>
+
+#include "platform/engine/World.h"
+#include "platform/engine/animation/Animation.h"
+#include "platform/engine/animation/AnimationClip.h"
+#include "platform/engine/audio/GeneratedSounds.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/shooter/CameraControl.h"
+#include "platform/shooter/Effects.h"
+#include "platform/shooter/Grenade.h"
+#include "platform/shooter/Layers.h"
+#include "platform/shooter/ObjectPool.h"
+#include "platform/shooter/PlayerController.h"
+#include "platform/shooter/WeaponManager.h"
+#include "weapons/WeaponBehavior.h"
+#include "weapons/WeaponStats.h"
+
+namespace weapons {
+
+namespace {
+
+using engine::TransformKey;
+using engine::Vec3;
+
+std::shared_ptr<const engine::AnimationClip> MakeClip(const char* name, engine::WrapMode wrap,
+                                                      std::vector<TransformKey> keys) {
+    engine::AnimationClipDef def;
+    def.name = name;
+    def.wrapMode = wrap;
+    def.keys = std::move(keys);
+    return engine::AnimationClip::Create(std::move(def));
+}
+
+TransformKey Key(float t, Vec3 position, Vec3 euler = Vec3{0.0f}) {
+    return TransformKey{t, position, euler, Vec3{1.0f}};
+}
+
+std::shared_ptr<const engine::AudioClip> Sound(const std::string& name) {
+    return name.empty() ? nullptr : engine::GeneratedSounds::Create(name);
+}
+
+// The model's own motions, shaped by the weapon's timing so that a slow reload looks slow.
+void AddModelClips(engine::Animation& anim, const content::WeaponSpec& spec) {
+    const content::WeaponTuning& t = spec.tuning;
+    using engine::WrapMode;
+    const Vec3 rest{0.0f};
+    // The first clip is the default one: drawing plays it when the model plays automatically.
+    anim.AddClip(MakeClip("Ready", WrapMode::ClampForever,
+                          {Key(0.0f, Vec3{0.0f, -0.18f, -0.05f}, Vec3{35.0f, 0.0f, 0.0f}),
+                           Key(std::max(t.readyTime, 0.1f), rest)}));
+    float back = spec.kickBack;
+    anim.AddClip(
+        MakeClip("Fire", WrapMode::ClampForever,
+                 {Key(0.0f, rest), Key(0.03f, Vec3{0.0f, 0.004f, -back}, Vec3{-4.0f, 0.0f, 0.0f}),
+                  Key(std::max(0.12f, t.fireRate * 1.5f), rest)}));
+    float reloadLength = std::max(t.reloadTime * t.reloadAnimSpeed, 0.2f);
+    float dip = spec.reloadDip;
+    anim.AddClip(MakeClip(
+        "Reload", WrapMode::ClampForever,
+        {Key(0.0f, rest),
+         Key(reloadLength * 0.25f, Vec3{0.0f, -dip, 0.0f}, Vec3{10.0f, 0.0f, 35.0f}),
+         Key(reloadLength * 0.55f, Vec3{0.0f, -dip * 1.2f, 0.0f}, Vec3{14.0f, 0.0f, 40.0f}),
+         Key(reloadLength * 0.75f, Vec3{0.0f, -dip, 0.0f}, Vec3{6.0f, 0.0f, 30.0f}),
+         Key(reloadLength, rest)}));
+    anim.AddClip(MakeClip(
+        "Melee", WrapMode::ClampForever,
+        {Key(0.0f, rest), Key(0.08f, Vec3{-0.06f, 0.02f, 0.12f}, Vec3{-10.0f, -30.0f, 20.0f}),
+         Key(std::max(t.meleeAttackTime, 0.2f), rest)}));
+    if (t.fireOnRelease)
+        anim.AddClip(
+            MakeClip("Pull", WrapMode::ClampForever,
+                     {Key(0.0f, rest), Key(std::max(t.pullTime, 0.1f), Vec3{0.05f, 0.06f, -0.12f},
+                                           Vec3{-25.0f, 10.0f, 0.0f})}));
+}
+
+void AddCameraClips(engine::Animation& anim) {
+    using engine::WrapMode;
+    const Vec3 rest{0.0f};
+    auto tilt = [&](const char* name, float length, Vec3 peak) {
+        if (anim.HasClip(name)) return;
+        anim.AddClip(
+            MakeClip(name, WrapMode::ClampForever,
+                     {Key(0.0f, rest), Key(length * 0.4f, rest, peak), Key(length, rest)}));
+    };
+    tilt("CameraReloadMP5", 1.5f, Vec3{2.0f, 0.0f, 3.0f});
+    tilt("CameraReloadAK47", 1.7f, Vec3{2.5f, 0.0f, -4.0f});
+    tilt("CameraReloadPistol", 1.0f, Vec3{1.5f, 0.0f, 2.0f});
+    tilt("CameraReloadSingle", 0.8f, Vec3{1.0f, 0.0f, 1.5f});
+    tilt("CameraSwitch", 0.5f, Vec3{3.0f, 0.0f, 0.0f});
+    tilt("CameraMeleeSwingLeft", 0.45f, Vec3{2.0f, -6.0f, 4.0f});
+    tilt("CameraMeleeSwingRight", 0.45f, Vec3{2.0f, 6.0f, -4.0f});
+    tilt("Reload", 1.5f, Vec3{2.0f, 0.0f, 2.0f});
+    anim.SetPlayAutomatically(false);
+}
+
+engine::GameObject* Child(engine::World& world, engine::GameObject& parent, const char* name,
+                          Vec3 position = Vec3{0.0f}) {
+    engine::GameObject* go = world.CreateObject(name, &parent.transform());
+    go->transform().SetLocalPosition(position);
+    return go;
+}
+
+engine::GameObject* BuildShell(engine::World& world) {
+    engine::GameObject* go = world.CreateObject("Shell");
+    go->SetLayer(shooter::layers::kDebris);
+    go->transform().SetLocalScale(Vec3{0.012f, 0.012f, 0.03f});
+    auto* r = go->AddComponent<engine::MeshRenderer>();
+    r->SetShape(engine::PrimitiveShape::Cylinder);
+    r->material().SetColor(engine::Vec4{0.8f, 0.62f, 0.2f, 1.0f});
+    go->AddComponent<engine::BoxCollider>()->SetSize(Vec3{1.0f});
+    auto* body = go->AddComponent<engine::Rigidbody>();
+    body->SetMass(0.02f);
+    return go;
+}
+
+}  // namespace
+
+engine::GameObject* BuildWeapon(engine::World& world, engine::Transform& holder,
+                                const content::WeaponSpec& spec, int projectileEntry,
+                                int shellEntry) {
+    engine::World::BuildScope scope(world);
+    engine::GameObject* root = world.CreateObject(spec.name, &holder);
+    root->transform().SetLocalPosition(spec.holdPosition);
+    auto* weapon = root->AddComponent<WeaponBehavior>();
+    static_cast<content::WeaponTuning&>(*weapon) = spec.tuning;
+    if (spec.tuning.projectilePoolIndex != 0) weapon->projectilePoolIndex = projectileEntry;
+    weapon->shellRBPoolIndex = shellEntry;
+    weapon->fireSnd = Sound(spec.fireSnd);
+    weapon->meleeSnd = Sound(spec.meleeSnd);
+    weapon->reloadSnd = Sound(spec.reloadSnd);
+    weapon->noammoSnd = Sound(spec.noammoSnd);
+    weapon->readySnd = Sound(spec.readySnd);
+    weapon->pullSnd = Sound(spec.pullSnd);
+
+    // The sprint pose lives on its own pivot so that it adds to the model's other motions.
+    engine::GameObject* sprint = Child(world, *root, "Sprint");
+    auto* sprintAnim = sprint->AddComponent<engine::Animation>();
+    sprintAnim->SetPlayAutomatically(false);
+    sprintAnim->AddClip(MakeClip("RifleSprinting", engine::WrapMode::ClampForever,
+                                 {Key(0.0f, Vec3{0.0f}), Key(0.5f, Vec3{0.04f, -0.07f, -0.02f},
+                                                             Vec3{18.0f, -38.0f, 12.0f})}));
+
+    engine::GameObject* mesh = Child(world, *sprint, "Mesh");
+    auto* meshAnim = mesh->AddComponent<engine::Animation>();
+    meshAnim->SetPlayAutomatically(false);
+    AddModelClips(*meshAnim, spec);
+    weapon->weaponMesh = mesh;
+    for (const content::WeaponModelPart& part : spec.model) {
+        engine::GameObject* block = Child(world, *mesh, "Part", part.position);
+        block->transform().SetLocalScale(part.size);
+        auto* r = block->AddComponent<engine::MeshRenderer>();
+        r->SetShape(part.shape);
+        r->material().SetColor(part.color);
+    }
+
+    if (spec.kind != content::WeaponKind::Grenade) {
+        engine::GameObject* flash = Child(world, *mesh, "MuzzleFlash", spec.muzzle);
+        flash->transform().SetLocalScale(Vec3{0.12f});
+        auto* flashRenderer = flash->AddComponent<engine::MeshRenderer>();
+        flashRenderer->SetShape(engine::PrimitiveShape::Quad);
+        auto flashMaterial =
+            std::make_shared<engine::Material>("MuzzleFlash", engine::Shading::Additive);
+        flashMaterial->SetColor("_TintColor", engine::Vec4{1.0f, 0.85f, 0.5f, 0.0f});
+        flashRenderer->SetSharedMaterial(flashMaterial);
+        weapon->muzzleFlash = flash;
+        engine::GameObject* light = Child(world, *mesh, "MuzzleLight", spec.muzzle);
+        auto* l = light->AddComponent<engine::Light>();
+        l->type = engine::LightType::Point;
+        l->color = engine::Vec4{1.0f, 0.8f, 0.45f, 1.0f};
+        l->range = 4.0f;
+        weapon->muzzleLightObj = light;
+        weapon->shellEjectPosition = Child(world, *mesh, "ShellEject", spec.shellEject);
+        weapon->spawner = Child(world, *root, "BulletSpawner", spec.muzzle);
+    }
+    return root;
+}
+
+Arsenal ArmPlayer(engine::World& world, engine::GameObject& player,
+                  const content::WeaponTable& table, int primary, int secondary) {
+    engine::World::BuildScope scope(world);
+    Arsenal out;
+    auto* pc = player.GetComponent<shooter::PlayerController>();
+    shooter::WeaponManager* manager = pc != nullptr ? pc->weaponManager.Get() : nullptr;
+    if (manager == nullptr) {
+        world.log().Error("ArmPlayer: the player has no weapon manager");
+        return out;
+    }
+    if (shooter::Effects::Of(world) == nullptr)
+        world.CreateObject("Shot Effects")->AddComponent<shooter::Effects>();
+    shooter::ObjectPool* pool = shooter::ObjectPool::Of(world);
+    if (pool == nullptr)
+        pool = world.CreateObject("Object Pool")->AddComponent<shooter::ObjectPool>();
+    int grenadeEntry = pool->AddEntry("grenade", &shooter::Grenade::Build, 8);
+    int shellEntry = pool->AddEntry("shell", &BuildShell, 24);
+
+    if (engine::GameObject* cam = pc->cameraControl ? &pc->cameraControl->gameObject() : nullptr) {
+        auto* anim = cam->GetComponent<engine::Animation>();
+        if (anim == nullptr) anim = cam->AddComponent<engine::Animation>();
+        AddCameraClips(*anim);
+    }
+
+    auto add = [&](const content::WeaponSpec& spec, bool carried) {
+        engine::GameObject* go =
+            BuildWeapon(world, manager->transform(), spec, grenadeEntry, shellEntry);
+        int index = manager->AddWeapon(*go, carried);
+        auto* weapon = go->GetComponent<WeaponBehavior>();
+        weapon->weaponNumber = index;
+        return std::pair{weapon, index};
+    };
+    for (int number = 1; number <= 10; ++number) {
+        const WeaponStats* stats = WeaponStats::ForNumber(number);
+        const content::WeaponSpec* spec = table.Find(stats->objectName);
+        if (spec == nullptr) {
+            world.log().Warning(std::string("ArmPlayer: no weapon \"") +
+                                std::string(stats->objectName) + "\" in the weapon data");
+            continue;
+        }
+        auto [weapon, index] = add(*spec, number == primary || number == secondary);
+        out.guns.push_back(weapon);
+        if (number == primary) out.primaryIndex = index;
+        if (number == secondary) out.secondaryIndex = index;
+    }
+    for (const content::WeaponSpec& spec : table.weapons()) {
+        if (spec.kind != content::WeaponKind::Grenade) continue;
+        auto [weapon, index] = add(spec, true);
+        out.grenade = weapon;
+        manager->grenadeWeapon = index;
+        engine::Ref<WeaponBehavior> grenade(weapon);
+        manager->hasGrenade = [grenade] { return grenade && grenade->ammo >= 1; };
+        break;
+    }
+    manager->currentWeapon = out.primaryIndex >= 0 ? out.primaryIndex : out.secondaryIndex;
+    return out;
+}
+
+}  // namespace weapons

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "WeaponScene.h"
+#include "platform/engine/animation/Animation.h"
+
+namespace {
+
+using weapons::WeaponBehavior;
+using weapons_test::ShippedWeapons;
+using weapons_test::WeaponWorld;
+namespace key = progress::key;
+
+// Builds one more weapon from the shipped data, under the player's weapon holder, once the
+// store holds the given levels.
+WeaponBehavior* BuildWith(WeaponWorld& w, const content::WeaponSpec& spec, int number, int d, int r,
+                          int bu) {
+    if (number > 0) {
+        w.store().SetInt(key::DamageLevel(number), d);
+        w.store().SetInt(key::RangeLevel(number), r);
+        w.store().SetInt(key::MagazineLevel(number), bu);
+    }
+    engine::GameObject* go = weapons::BuildWeapon(w, w.pc->weaponManager->transform(), spec, 0, 0);
+    return go->GetComponent<WeaponBehavior>();
+}
+
+TEST(WeaponSetup, UpgradeLevelsSetDamageRangeAndMagazineEachOnItsOwn) {
+    struct Case {
+        const char* name;
+        int number, d, r, bu;
+        int damage;
+        float range;
+        int magazine;
+    };
+    // Level 0 (never written) and 7 (out of range) keep the data's own value for that stat.
+    const Case cases[] = {
+        {"M4", 3, 5, 1, 3, 220, 65.0f, 30},    {"MP5", 1, 0, 0, 0, 30, 50.0f, 30},
+        {"MP5", 1, 1, 5, 5, 30, 80.0f, 40},    {"AK47", 2, 7, 2, 7, 50, 70.0f, 30},
+        {"AS50", 6, 3, 5, 1, 120, 350.0f, 1},  {"Dragunov", 9, 4, 0, 5, 400, 350.0f, 5},
+        {"MSR", 10, 4, 4, 2, 500, 750.0f, 2},  {"KSR-29", 8, 7, 7, 0, 130, 200.0f, 30},
+        {"MK16", 5, 5, 3, 4, 300, 130.0f, 35},
+    };
+    WeaponWorld w(1, 6, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " levels " + std::to_string(c.d) + "/" +
+                     std::to_string(c.r) + "/" + std::to_string(c.bu));
+        const content::WeaponSpec* spec = ShippedWeapons().Find(c.name);
+        ASSERT_NE(spec, nullptr);
+        WeaponBehavior* weapon = BuildWith(w, *spec, c.number, c.d, c.r, c.bu);
+        EXPECT_EQ(weapon->damage, c.damage);
+        EXPECT_FLOAT_EQ(weapon->range, c.range);
+        EXPECT_EQ(weapon->bulletsPerClip, c.magazine);
+        EXPECT_EQ(weapon->bulletsLeft, c.magazine);  // every mission starts with a full magazine
+        EXPECT_EQ(weapon->bulletsToReload, c.magazine);
+        EXPECT_EQ(weapon->R1Damage, c.d);
+    }
+}
+
+TEST(WeaponSetup, AnyOtherNameIgnoresTheStore) {
+    WeaponWorld w(1, 6, false);
+    content::WeaponSpec spec = *ShippedWeapons().Find("MP5");
+    spec.name = "Grenade";
+    spec.tuning.damage = 17;
+    spec.tuning.bulletsPerClip = 12;
+    for (int n = 1; n <= 10; ++n)
+        w.store().SetInt(key::DamageLevel(n), 5);
+    WeaponBehavior* weapon = BuildWith(w, spec, 0, 0, 0, 0);
+    EXPECT_EQ(weapon->damage, 17);
+    EXPECT_EQ(weapon->bulletsLeft, 12);
+    EXPECT_EQ(weapon->R1Damage, 0);
+}
+
+TEST(WeaponSetup, ShippedWeaponsEachFeelTheirPart) {
+    const content::WeaponTable& table = ShippedWeapons();
+    ASSERT_TRUE(table.ok()) << (table.problems().empty() ? "" : table.problems().front());
+    int selectable = 0;
+    for (int n = 1; n <= 10; ++n) {
+        const content::WeaponSpec* spec =
+            table.Find(weapons::WeaponStats::ForNumber(n)->objectName);
+        ASSERT_NE(spec, nullptr) << n;
+        const content::WeaponTuning& t = spec->tuning;
+        if (n <= 5) {
+            EXPECT_FALSE(t.semiAuto) << spec->name << " is automatic or burst";
+            selectable += t.fireModeSelectable;
+        } else {
+            EXPECT_TRUE(t.semiAuto) << spec->name << " fires single shots";
+            EXPECT_GE(t.kickUp, 5.0f) << spec->name << " kicks hard";
+            EXPECT_LT(t.zoomFOV, 25.0f) << spec->name << " has a scope";
+            EXPECT_GE(t.fireRate, 0.8f);
+        }
+        EXPECT_NE(t.bulletMask & engine::LayerBit(shooter::layers::kEnemy), 0u);
+        EXPECT_EQ(t.bulletMask & engine::LayerBit(shooter::layers::kPlayer), 0u);
+    }
+    EXPECT_GE(selectable, 1);
+    bool grenade = false;
+    for (const content::WeaponSpec& s : table.weapons())
+        if (s.kind == content::WeaponKind::Grenade)
+            grenade = s.tuning.fireOnRelease && s.tuning.projectilePoolIndex != 0;
+    EXPECT_TRUE(grenade);
+}
+
+TEST(WeaponSetup, BrokenValuesAreReportedWithFileAndPlace) {
+    content::WeaponTable table = content::WeaponTable::Parse(
+        R"({"weapons": [{"name": "MP5", "fireRate": -1, "kickUp": "strong", "fireRat": 0.1,
+                         "fireSnd": "trumpet", "kind": "pistol"},
+                        {"fireRate": 0.2},
+                        {"name": "MP5"}]})",
+        "weapons.json");
+    std::string all;
+    for (const std::string& p : table.problems())
+        all += p + "\n";
+    for (const char* place :
+         {"weapons[0].fireRate", "weapons[0].kickUp", "weapons[0].fireRat", "weapons[0].fireSnd",
+          "weapons[0].kind", "weapons[1].name", "weapons[2].name"})
+        EXPECT_NE(all.find(place), std::string::npos) << place << " missing from\n" << all;
+    EXPECT_NE(all.find("weapons.json"), std::string::npos);
+    ASSERT_EQ(table.weapons().size(), 1u);
+    // Wrong values fall back to the defaults; the entry stays usable.
+    EXPECT_FLOAT_EQ(table.weapons()[0].tuning.fireRate, 0.097f);
+    EXPECT_FLOAT_EQ(table.weapons()[0].tuning.kickUp, 7.0f);
+    EXPECT_TRUE(table.weapons()[0].fireSnd.empty());
+}
+
+TEST(WeaponSetup, SceneStartClearsTheFinalShotAndDrawsWithinTwoSecondsStaySilent) {
+    WeaponWorld w(1, 6, false);
+    w.store().SetInt(key::kFinalBulletFired, 1);
+    w.StepFrames(2);
+    EXPECT_EQ(w.store().GetInt(key::kFinalBulletFired), 0);
+    // The secondary drawn at 1 s: no ready motion, the draw time is not taken.
+    WeaponBehavior* sniper = w.Draw(w.arsenal.secondaryIndex);
+    ASSERT_NE(sniper, nullptr);
+    EXPECT_EQ(sniper->gameObject().name(), "AS50");
+    EXPECT_FLOAT_EQ(sniper->startTime, 0.0f);
+    w.StepSeconds(1.0);
+    WeaponBehavior* rifle = w.Draw(w.arsenal.primaryIndex);
+    EXPECT_GT(rifle->startTime, 2.0f);
+    EXPECT_FLOAT_EQ(rifle->readyTimeAmt, rifle->readyTime);
+    EXPECT_TRUE(rifle->weaponAnimation->IsPlaying("Ready"));
+}
+
+}  // namespace

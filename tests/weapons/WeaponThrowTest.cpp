@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "WeaponScene.h"
+#include "platform/shooter/Breakable.h"
+#include "platform/shooter/Grenade.h"
+
+namespace {
+
+using weapons::WeaponBehavior;
+using weapons_test::WeaponWorld;
+
+// Holds the grenade input for a while, lets go and waits for the throw; the thrown grenade.
+shooter::Grenade* ThrowAfterHolding(WeaponWorld& w, double seconds, float* holdMult,
+                                    double* thrownAfter) {
+    WeaponBehavior* grenade = w.arsenal.grenade;
+    int stock = grenade->ammo;
+    w.Hold("Grenade", true);
+    w.StepSeconds(seconds);
+    w.Hold("Grenade", false);
+    double start = grenade->pullTimer;
+    for (int f = 0; f < 300 && grenade->ammo == stock; ++f) {
+        *holdMult = grenade->fireHoldMult;
+        w.StepFrames(1);
+    }
+    *thrownAfter = w.time().time() - start;
+    return grenade->projectile ? grenade->projectile->GetComponent<shooter::Grenade>() : nullptr;
+}
+
+TEST(WeaponThrow, AHalfPullThrowsAtHalfStrengthWithAHalfFuse) {
+    WeaponWorld w;
+    WeaponBehavior* grenade = w.arsenal.grenade;
+    ASSERT_NE(grenade, nullptr);
+    grenade->ammo = 3;
+    float mult = 0.0f;
+    double after = 0.0;
+    shooter::Grenade* thrown = ThrowAfterHolding(w, 1.5, &mult, &after);
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_EQ(grenade->ammo, 2);
+    EXPECT_NEAR(mult, 0.5f, 0.03f);
+    // Fuse fuseTime x (1 - 0.5) + 0.2 s, less the frame since the throw.
+    EXPECT_NEAR(thrown->fuseLeft(), grenade->fuseTime * 0.5f + 0.2f, 0.1f);
+    EXPECT_NEAR(grenade->projectileForceAmt,
+                grenade->projectileForce * mult + grenade->minimumProjForce, 0.2f);
+    EXPECT_EQ(grenade->fireHoldMult, 0.0f);
+    EXPECT_FALSE(grenade->doReleaseFire);
+    // The gun comes back once the grenade is gone.
+    w.StepSeconds(1.5);
+    EXPECT_EQ(w.pc->weaponManager->currentWeapon, w.arsenal.primaryIndex);
+}
+
+TEST(WeaponThrow, ATapShorterThanThePullStillThrowsWhenThePullIsDone) {
+    WeaponWorld w;
+    WeaponBehavior* grenade = w.arsenal.grenade;
+    grenade->ammo = 1;
+    float mult = 0.0f;
+    double after = 0.0;
+    shooter::Grenade* thrown = ThrowAfterHolding(w, 0.1, &mult, &after);
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_LT(mult, 0.1f);
+    EXPECT_GT(after, grenade->pullTime + grenade->releaseTime);
+    EXPECT_LT(after, grenade->pullTime + grenade->releaseTime + 0.1);
+    EXPECT_EQ(grenade->ammo, 0);
+}
+
+TEST(WeaponThrow, WithoutGrenadesNoPullStarts) {
+    WeaponWorld w;
+    WeaponBehavior* grenade = w.arsenal.grenade;
+    grenade->ammo = 0;
+    w.Hold("Grenade", true);
+    w.StepSeconds(1.0);
+    w.Hold("Grenade", false);
+    w.StepSeconds(1.0);
+    EXPECT_FALSE(grenade->pullAnimState);
+    EXPECT_EQ(w.pc->weaponManager->currentWeapon, w.arsenal.primaryIndex);
+    // Drawn anyway, the empty grenade hides itself.
+    w.pc->weaponManager->DrawImmediately(w.pc->weaponManager->grenadeWeapon);
+    w.StepFrames(1);
+    EXPECT_TRUE(w.pc->movement->hideWeapon);
+}
+
+TEST(WeaponMelee, AQuickMeleeHitsOncePerAttackTime) {
+    WeaponWorld w;
+    engine::GameObject* crate =
+        w.Box(engine::Vec3{0.0f, 1.6f, 1.1f}, engine::Vec3{1.0f, 1.0f, 0.4f}, "Crate",
+              shooter::layers::kBreakable);
+    auto* breakable = crate->AddComponent<shooter::Breakable>();
+    breakable->hitPoints = 1000.0f;
+    w.StepFrames(2);
+    WeaponBehavior* gun = w.Drawn();
+    ASSERT_TRUE(gun->offhandMeleeAttack);
+    int bullets = gun->bulletsLeft;
+    w.Tap("Melee");
+    EXPECT_TRUE(gun->meleeActive);
+    w.Tap("Melee");  // within meleeAttackTime: no second blow
+    w.StepSeconds(gun->offhandMeleeDelay + 0.1);
+    EXPECT_FLOAT_EQ(breakable->hitPoints, 1000.0f - gun->offhandMeleeDamage);
+    EXPECT_EQ(gun->bulletsLeft, bullets);  // a blow spends no bullet
+    w.StepSeconds(gun->meleeAttackTime);
+    EXPECT_FALSE(gun->meleeActive);
+    w.Tap("Melee");
+    w.StepSeconds(gun->offhandMeleeDelay + 0.1);
+    EXPECT_FLOAT_EQ(breakable->hitPoints, 1000.0f - 2.0f * gun->offhandMeleeDamage);
+}
+
+TEST(WeaponMelee, AnEmptyGunSwingsInsteadOfClickingWhenSoSet) {
+    WeaponWorld w;
+    WeaponBehavior* gun = w.Drawn();
+    gun->meleeIfNoAmmo = true;
+    gun->bulletsLeft = 0;
+    gun->ammo = 0;
+    w.Hold("Fire", true);
+    w.StepFrames(1);
+    EXPECT_TRUE(gun->meleeActive);
+    EXPECT_TRUE(gun->cantFireState);  // no click
+    w.Hold("Fire", false);
+    w.StepFrames(1);
+}
+
+}  // namespace
