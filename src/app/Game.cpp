@@ -24,6 +24,7 @@
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/audio/NullAudioOutput.h"
 #include "platform/engine/prefs/Preferences.h"
+#include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/ui/Ui.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AnalyticsSink.h"
@@ -176,6 +177,9 @@ int Game::Run() {
     s.controlsInput = std::make_unique<desktop::ControlsInput>(controls);
     world.AddSystem<engine::UiSystem>(world);
     world.AddSystem<engine::AudioSystem>(world, std::move(output));
+    // Made now rather than on first use: the front end first asks for it while the world is
+    // walking its systems, and a system added during that walk would move the list under it.
+    engine::RenderSystem::Of(world);
 
     DemonstrationScene::Register(world);
     world.AddSystem<services::Analytics>(

@@ -28,6 +28,7 @@
 #include "platform/shooter/PlayerBuilder.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
+#include "weapons/WeaponBehavior.h"
 #include "weapons/WeaponBuilder.h"
 
 namespace content {
@@ -211,9 +212,13 @@ void BuildPlayer(engine::World& world, const SceneData& data, const MissionHud& 
     // The equipped rifle and sniper rifle are carried, the rifle drawn first.
     if (!data.weapons.weapons().empty()) {
         progress::ProgressStore store(world);
-        weapons::ArmPlayer(world, *player, data.weapons,
-                           store.GetInt(progress::key::kPrimaryWeapon),
-                           store.GetInt(progress::key::kSecondaryWeapon));
+        weapons::Arsenal arsenal = weapons::ArmPlayer(
+            world, *player, data.weapons, store.GetInt(progress::key::kPrimaryWeapon),
+            store.GetInt(progress::key::kSecondaryWeapon));
+        // The grenade weapon throws the player's own grenades.
+        if (arsenal.grenade != nullptr)
+            arsenal.grenade->ammo = arsenal.grenade->maxAmmo =
+                store.GetInt(progress::key::kGernade);
     }
     player->SetActive(false);
     hud.controller->FPS_Player = player;

@@ -4,11 +4,15 @@
 
 #include "content/LoadingScreen.h"
 #include "content/UiBuilder.h"
+#include "missions/FinalShotMarker.h"
 #include "missions/GameController.h"
 #include "missions/LoadingController.h"
 #include "missions/SetMissionObjectives.h"
 #include "platform/engine/World.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/ui/Ui.h"
+#include "platform/shooter/Layers.h"
 #include "platform/touch/Controls.h"
 #include "platform/touch/InputMap.h"
 #include "platform/touch/TouchPad.h"
@@ -37,7 +41,7 @@ constexpr Vec2 kBottomRight{1.0f, 1.0f};
 class HudBuilder {
 public:
     HudBuilder(engine::World& world, const MissionSet& missions)
-        : missions_(missions), ui_(world) {}
+        : world_(world), missions_(missions), ui_(world) {}
 
     MissionHud Build() {
         canvas_ = ui_.Canvas("Canvas", 10);
@@ -209,9 +213,27 @@ private:
             ui_.AddImage(banner, colour)->raycastTarget = false;
             ui_.AddLabel(ui_.Fill("text", banner), missions_.FinalSniper_Triggers[i].banner,
                          look::kBody, Vec4{0.05f, 0.05f, 0.05f, 1.0f});
+            auto* marker = banner->AddComponent<missions::FinalShotMarker>();
+            marker->marker = Marker(i + 1, missions_.FinalSniper_Triggers[i]);
+            marker->height = missions_.FinalSniper_Triggers[i].markerHeight;
             banner->SetActive(false);
             gc_->FinalSniper_Triggers[i] = banner;
         }
+    }
+
+    // The marker over the last enemy: a bright, unlit ball that shots pass through.
+    GameObject* Marker(int mission, const FinalShotObject& data) {
+        GameObject* marker = world_.CreateObject("FinalShotMarker" + std::to_string(mission));
+        marker->SetLayer(shooter::layers::kIgnoreRaycast);
+        marker->transform().SetLocalScale(engine::Vec3{0.45f});
+        auto* renderer = marker->AddComponent<engine::MeshRenderer>();
+        renderer->SetShape(engine::PrimitiveShape::Sphere);
+        auto material =
+            std::make_shared<engine::Material>("final shot marker", engine::Shading::Unlit);
+        material->SetColor(data.markerColour);
+        renderer->SetSharedMaterial(std::move(material));
+        marker->SetActive(false);
+        return marker;
     }
 
     // A row of buttons along the bottom of a panel body.
@@ -374,6 +396,7 @@ private:
         gc_->LoadingControl = &loading->gameObject();
     }
 
+    engine::World& world_;
     const MissionSet& missions_;
     UiBuilder ui_;
     GameObject* canvas_ = nullptr;

@@ -134,6 +134,13 @@ constexpr std::array<std::string_view, 18> kOtherFields{
     "fireSnd", "meleeSnd",     "reloadSnd",    "noammoSnd",  "readySnd",       "pullSnd",
     "model",   "holdPosition", "muzzle",       "shellEject", "kickBack",       "reloadDip"};
 
+// Sets every listed field the entry has, each read by read(node, current value, field).
+template <class Fields, class Read>
+void ReadFields(const DataNode& n, WeaponTuning& t, const Fields& fields, Read read) {
+    for (const auto& f : fields)
+        if (n.Has(f.name)) t.*f.member = read(n[f.name], t.*f.member, f);
+}
+
 void CheckKnown(const DataNode& n) {
     for (const std::string& key : n.Keys()) {
         auto named = [&](const auto& f) { return key == f.name; };
@@ -162,12 +169,14 @@ WeaponSpec ReadWeapon(const DataNode& n) {
     w.name = n["name"].String("");
     w.kind = static_cast<WeaponKind>(n["kind"].Choice({"rifle", "sniper", "grenade"}, 0));
     CheckKnown(n);
-    for (const FloatField& f : kFloats)
-        if (n.Has(f.name)) t.*f.member = n[f.name].Float(t.*f.member, f.min, f.max);
-    for (const IntField& f : kInts)
-        if (n.Has(f.name)) t.*f.member = n[f.name].Int(t.*f.member, f.min, f.max);
-    for (const BoolField& f : kBools)
-        if (n.Has(f.name)) t.*f.member = n[f.name].Bool(t.*f.member);
+    ReadFields(n, t, kFloats, [](const DataNode& v, float now, const FloatField& f) {
+        return v.Float(now, f.min, f.max);
+    });
+    ReadFields(n, t, kInts, [](const DataNode& v, int now, const IntField& f) {
+        return v.Int(now, f.min, f.max);
+    });
+    ReadFields(n, t, kBools,
+               [](const DataNode& v, bool now, const BoolField&) { return v.Bool(now); });
     if (n.Has("schedulingTime"))
         t.schedulingTime =
             n["schedulingTime"].Float(static_cast<float>(t.schedulingTime), 0.0f, 1.0f);

@@ -80,6 +80,11 @@ void OneShot(const engine::Ref<engine::AudioSource>& source,
     if (source && clip) source->PlayOneShot(clip, volume);
 }
 
+// Eases a colour's red, green and blue towards another; the tint keeps full opacity.
+engine::Vec4 EaseColour(const engine::Vec4& from, const engine::Vec4& to, float step) {
+    return engine::Vec4(math::MoveTowards(Vec3(from), Vec3(to), step), 1.0f);
+}
+
 float AngleSmooth(float current, float target, float& velocity, float dt) {
     float goal = current + math::DeltaAngle(current, target);
     return math::SmoothDamp(current, goal, velocity, kGunAngleSmoothing, dt);
@@ -209,6 +214,19 @@ void WeaponBehavior::Start() {
         initialWeaponMeshScale = weaponMesh->transform().localScale();
     }
     LinkAudio();
+    if (PlayerWeaponsComponent) {
+        shadeColor = PlayerWeaponsComponent->shadeColor;
+        sunLightObj = PlayerWeaponsComponent->sunLightObj;
+    }
+    meshRenderers.clear();
+    materialList.clear();
+    if (weaponMesh)
+        for (engine::MeshRenderer* r :
+             weaponMesh->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            meshRenderers.emplace_back(r);
+            if (r != ignoreMeshShading.Get() && &r->gameObject() != muzzleFlash.Get())
+                materialList.emplace_back(r, r->material().color());
+        }
     if (!shotOrigin && muzzleFlash) muzzleFlash->transform().SetLocalRotation(math::kIdentity);
     if (muzzleFlash) muzzleRendererComponent = muzzleFlash->GetComponent<engine::MeshRenderer>();
     if (muzzleLightObj) muzzleLightComponent = muzzleLightObj->GetComponent<engine::Light>();
@@ -328,6 +346,7 @@ void WeaponBehavior::Update() {
             }
         }
         if (!doReload && !nonReloadWeapon && ammo < 1 && mv != nullptr) mv->hideWeapon = true;
+        ShadeWeapon(dt);
         if (!shotOrigin && muzzleFlash) muzzleFlash->transform().SetLocalRotation(math::kIdentity);
         if (armed() && playerAlive(1.0f)) {
             if (doReload && !meleeActive) {
@@ -395,6 +414,52 @@ void WeaponBehavior::Update() {
             gunAngles[i] = AngleSmooth(gunAngles[i], gunAnglesTarget[i], gunAngleVel[i], dt);
         transform().SetLocalRotation(math::Euler(gunAngles));
     }
+    if (useLight) WeaponLight();
+}
+
+void WeaponBehavior::ShadeWeapon(float dt) {
+    const engine::Vec4 white{1.0f};
+    engine::Vec4 before = smoothedColor;
+    if (shadeWeapon && sunLightObj && mainCamera) {
+        if (now() - lastUpdate > updateInterval) {
+            lastUpdate = now();
+            engine::Transform& c = mainCamera->transform();
+            Vec3 probe = c.position() - c.up() * 0.25f;
+            if (!manualShadingMode)
+                shaded = bool(engine::PhysicsWorld::Of(world()).Linecast(
+                    probe, sunLightObj->transform().position(), bulletMask));
+        }
+        if (shaded && smoothedColor.r > shadeColor.r)
+            smoothedColor = EaseColour(smoothedColor, shadeColor, 5.0f * dt);
+        else if (!shaded)
+            smoothedColor = EaseColour(smoothedColor, white, 5.0f * dt);
+    } else {
+        shaded = false;
+        smoothedColor = EaseColour(smoothedColor, white, 5.0f * dt);
+    }
+    if (smoothedColor == before) return;  // nothing to write once the tint has settled
+    for (auto& [renderer, base] : materialList)
+        if (engine::MeshRenderer* r = renderer.Get()) r->material().SetColor(base * smoothedColor);
+}
+
+void WeaponBehavior::SwitchLight(bool on) {
+    if (lightConeMesh) lightConeMesh->SetEnabled(on);
+    if (spot) spot->SetEnabled(on);
+    if (point) point->SetEnabled(on);
+}
+
+void WeaponBehavior::WeaponLight() {
+    if (spot && lightBaseObj) {
+        engine::Quat facing = lightBaseObj->transform().rotation();
+        if (flipLightFacing) facing = facing * math::AngleAxis(180.0f, math::kUp);
+        spot->transform().SetRotation(facing);
+    }
+    shooter::InputControl* in = InputComponent.Get();
+    if (in == nullptr || !(in->flashlightPress || (useZoomSwitch && in->zoomPress))) return;
+    if (otherfx) otherfx->SetVolume(1.0f);
+    OneShot(otherfx, noammoSnd, 1.0f);
+    lightOn = !lightOn;
+    SwitchLight(lightOn);
 }
 
 void WeaponBehavior::DecideSprintPose() {
@@ -710,6 +775,11 @@ Vec3 WeaponBehavior::CameraPosition() const {
     return mainCamera ? mainCamera->transform().position() : transform().position();
 }
 
+shooter::Effects* WeaponBehavior::SceneEffects() {
+    if (!effects_) effects_ = shooter::Effects::Of(world());
+    return effects_.Get();
+}
+
 void WeaponBehavior::HitScanPellet() {
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world());
     bool freeAim = MouseLookComponent && MouseLookComponent->freeAim;
@@ -735,7 +805,7 @@ void WeaponBehavior::HitScanPellet() {
         }
     }
     if (useTracers && mainCamera) {
-        if (shooter::Effects* effects = shooter::Effects::Of(world())) {
+        if (shooter::Effects* effects = SceneEffects()) {
             engine::Transform& c = mainCamera->transform();
             Vec3 start = c.position() + c.right() * tracerOffset.x + c.up() * tracerOffset.y +
                          c.forward() * smokeForward + weaponLookDirection * tracerOffset.z;
@@ -858,7 +928,7 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, const Vec3& dir, b
             take(struck.GetComponentInParent<shooter::Mine>());
     }
     if (isSecondCast) return;
-    shooter::Effects* effects = shooter::Effects::Of(world());
+    shooter::Effects* effects = SceneEffects();
     if (effects == nullptr) return;
     bool melee = meleeWeapon() || meleeActive;
     if (!struck.CompareTag("Flesh")) {

@@ -23,6 +23,7 @@ struct RaycastHit;
 
 namespace shooter {
 class CameraControl;
+class Effects;
 class FPSMovement;
 class InputControl;
 class MouseLook;
@@ -67,6 +68,24 @@ public:
     engine::Ref<engine::GameObject> muzzleLightObj;
     engine::Ref<engine::GameObject> shellEjectPosition;
     engine::Ref<engine::GameObject> shellEjectPositionZoom;
+
+    // An optional light on the weapon, switched by the light input (or the zoom input with
+    // useZoomSwitch): its cone renderer, spot and point lights, and the object the spot
+    // follows, turned about when flipLightFacing.
+    bool useLight = false;
+    bool lightOn = false;
+    bool flipLightFacing = false;
+    bool useZoomSwitch = false;
+    engine::Ref<engine::GameObject> lightBaseObj;
+    engine::Ref<engine::MeshRenderer> lightConeMesh;
+    engine::Ref<engine::Light> spot;
+    engine::Ref<engine::Light> point;
+
+    // Tinting of the model by the light at its place: darker while the sun is blocked.
+    bool shadeWeapon = false;
+    bool manualShadingMode = false;  // `shaded` is set from outside instead of by a line cast
+    engine::Ref<engine::MeshRenderer> ignoreMeshShading;
+    float updateInterval = 0.25f;
 
     // --- levels read at creation ---
     int R1Damage = 0;
@@ -176,6 +195,14 @@ public:
     float projectileForceAmt = 0.0f;
     engine::Ref<engine::GameObject> shell;
     engine::Vec3 shellEjectDirection{0.0f};
+    std::vector<engine::Ref<engine::MeshRenderer>> meshRenderers;
+    // The shaded renderers and the colour each had before any tint.
+    std::vector<std::pair<engine::Ref<engine::MeshRenderer>, engine::Vec4>> materialList;
+    engine::Vec4 shadeColor{0.45f, 0.45f, 0.45f, 1.0f};
+    engine::Vec4 smoothedColor{1.0f};
+    engine::Ref<engine::GameObject> sunLightObj;
+    float lastUpdate = -10.0f;
+    bool shaded = false;
 
     // --- operations ---
     void InitializeWeapon();
@@ -210,6 +237,7 @@ public:
     void OnDisable() override;
 
 private:
+    shooter::Effects* SceneEffects();
     engine::Task FireOneShot();
     engine::Task Reload();
     engine::Task SpawnShell();
@@ -233,6 +261,9 @@ private:
     void PullAndThrow();
     void QuickMelee();
     void FadeMuzzle();
+    void ShadeWeapon(float dt);
+    void WeaponLight();
+    void SwitchLight(bool on);
     void ReloadButton();
     void EmptyMagazineReload();
     void HitScanPellet();
@@ -249,6 +280,7 @@ private:
     engine::TaskHandle shotTask_;
     engine::TaskHandle reloadTask_;
     engine::TaskHandle shellTask_;
+    engine::Ref<shooter::Effects> effects_;  // the scene's shot effects, found on first use
     int shotsFired_ = 0;
     bool bulletTemplateMissingLogged_ = false;
 };

@@ -50,6 +50,13 @@ TEST(KillTracking, EachDeathCountsOneAfterASecondAndAHalf) {
     EXPECT_EQ(w.Store().GetInt(key::kEnemyKilled), 1);
     EXPECT_EQ(gc.numberEnemies->text, "1 / 2");
     EXPECT_TRUE(w.Shown("FinalSniper2"));
+    // The marker hangs over the one left.
+    w.StepFrames(1);
+    ASSERT_TRUE(w.Shown("FinalShotMarker2"));
+    const engine::Vec3 over =
+        w.Find("FinalShotMarker2")->transform().position() - enemies[1]->transform().position();
+    EXPECT_NEAR(over.y, ShippedContent().missions().FinalSniper_Triggers[1].markerHeight, 0.01f);
+    EXPECT_NEAR(over.x * over.x + over.z * over.z, 0.0f, 0.01f);
 
     Kill(*enemies[1]);
     Kill(*enemies[1]);  // a dead enemy is not counted twice
@@ -59,6 +66,7 @@ TEST(KillTracking, EachDeathCountsOneAfterASecondAndAHalf) {
     EXPECT_FALSE(gc.once);
     w.StepSeconds(2.6);
     EXPECT_TRUE(w.Shown("winPanel"));
+    EXPECT_FALSE(w.Shown("FinalShotMarker2"));
 }
 
 TEST(KillTracking, TwoDeathsInOneFrameArriveTogether) {

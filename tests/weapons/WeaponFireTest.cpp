@@ -5,7 +5,6 @@
 
 #include "WeaponScene.h"
 #include "platform/engine/physics/Rigidbody.h"
-#include "platform/shooter/Breakable.h"
 #include "platform/shooter/Effects.h"
 #include "weapons/FinalShotBullet.h"
 
@@ -135,11 +134,8 @@ TEST(WeaponFire, AShotIntoWaterStrikesTheSurfaceAndWhatLiesBelow) {
         w.Box(engine::Vec3{0.0f, 1.5f, 6.0f}, engine::Vec3{4.0f, 4.0f, 0.2f}, "Pool",
               shooter::layers::kWater);
     water->SetTag("Water");
-    engine::GameObject* crate =
-        w.Box(engine::Vec3{0.0f, 1.5f, 9.0f}, engine::Vec3{2.0f, 4.0f, 0.5f}, "Crate",
-              shooter::layers::kBreakable);
-    auto* breakable = crate->AddComponent<shooter::Breakable>();
-    breakable->hitPoints = 1000.0f;
+    shooter::Breakable* breakable =
+        w.Crate(engine::Vec3{0.0f, 1.5f, 9.0f}, engine::Vec3{2.0f, 4.0f, 0.5f});
     w.StepFrames(2);
     WeaponBehavior* gun = w.Drawn();
     gun->shotSpread = 0.0f;

@@ -17,6 +17,7 @@ TEST(WeaponMission, TheMissionSceneArmsThePlayerAndTheCounterFollowsTheMagazine)
     w.Store().SetInt(key::kPrimaryWeapon, 3);
     w.Store().SetInt(key::kSecondaryWeapon, 8);
     w.Store().SetInt(key::MagazineLevel(3), 2);
+    w.Store().SetInt(key::kGernade, 4);
     w.StartMission(2);
     w.StepSeconds(2.5);
     shooter::WeaponManager* manager = w.Player().weaponManager.Get();
@@ -36,6 +37,8 @@ TEST(WeaponMission, TheMissionSceneArmsThePlayerAndTheCounterFollowsTheMagazine)
     for (const auto& slot : manager->weaponOrder)
         carried += slot.carried;
     EXPECT_EQ(carried, 3);  // the two equipped guns and the grenade
+    engine::GameObject* grenade = manager->weaponOrder[manager->grenadeWeapon].object.Get();
+    EXPECT_EQ(grenade->GetComponent<weapons::WeaponBehavior>()->ammo, 4);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "content/WeaponTable.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/physics/BoxCollider.h"
+#include "platform/shooter/Breakable.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/EnemyBuilder.h"
 #include "platform/shooter/EnemyHealth.h"
@@ -79,6 +80,14 @@ public:
         go->transform().SetPosition(center);
         go->AddComponent<engine::BoxCollider>()->SetSize(size);
         return go;
+    }
+
+    // A breakable crate that takes many hits, on the breakable layer.
+    shooter::Breakable* Crate(const engine::Vec3& center, const engine::Vec3& size) {
+        auto* crate = Box(center, size, "Crate", shooter::layers::kBreakable)
+                          ->AddComponent<shooter::Breakable>();
+        crate->hitPoints = 1000.0f;
+        return crate;
     }
 
     weapons::WeaponBehavior* Drawn() const {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "WeaponScene.h"
 #include "platform/engine/animation/Animation.h"
 
@@ -135,6 +139,50 @@ TEST(WeaponSetup, SceneStartClearsTheFinalShotAndDrawsWithinTwoSecondsStaySilent
     EXPECT_GT(rifle->startTime, 2.0f);
     EXPECT_FLOAT_EQ(rifle->readyTimeAmt, rifle->readyTime);
     EXPECT_TRUE(rifle->weaponAnimation->IsPlaying("Ready"));
+}
+
+}  // namespace
+
+namespace {
+
+// A wrong value anywhere in the shipped weapon file is reported, and every weapon read still
+// has a name and values inside their ranges, whatever was broken.
+TEST(WeaponSetup, AnyBrokenValueIsReportedAndLeavesUsableWeapons) {
+    std::ifstream in(std::string(FS_DATA_DIR) + "/weapons.json");
+    const nlohmann::json shipped = nlohmann::json::parse(in);
+    const nlohmann::json replacements[] = {nullptr, nlohmann::json::array(), "x", -1, 1e300, true,
+                                           {1, 2}};
+    engine::Random random(7);
+    for (int round = 0; round < 300; ++round) {
+        nlohmann::json doc = shipped;
+        nlohmann::json& weapon =
+            doc["weapons"]
+               [static_cast<std::size_t>(random.Range(0, static_cast<int>(doc["weapons"].size())))];
+        auto it = weapon.begin();
+        std::advance(it, random.Range(0, static_cast<int>(weapon.size())));
+        const std::string field = it.key();
+        const nlohmann::json& bad =
+            replacements[random.Range(0, static_cast<int>(std::size(replacements)))];
+        if (*it == bad) continue;
+        const bool wasSwitch = it->is_boolean();
+        *it = bad;
+        content::WeaponTable table = content::WeaponTable::Parse(doc.dump(), "weapons.json");
+        // A switch may be set either way, a list of layers may be any layers, a weapon may have
+        // any name and a sound may be left out; anything else of the wrong kind or range is a
+        // fault.
+        bool allowed = (bad.is_boolean() && wasSwitch) || field == "bulletLayers" ||
+                       field == "model" || (field == "name" && bad.is_string()) ||
+                       (bad.is_null() && field.size() > 3 && field.ends_with("Snd"));
+        if (!allowed) {
+            EXPECT_FALSE(table.ok()) << "round " << round << ": " << field << " = " << bad;
+        }
+        for (const content::WeaponSpec& w : table.weapons()) {
+            EXPECT_FALSE(w.name.empty());
+            EXPECT_GE(w.tuning.fireRate, 0.01f);
+            EXPECT_GE(w.tuning.projectileCount, 1);
+            EXPECT_LE(w.tuning.shotSpread, 1.0f);
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include "WeaponScene.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/MeshRenderer.h"
 
 namespace {
 
@@ -124,6 +127,47 @@ TEST(WeaponState, TheDeadPlayerStopsShooting) {
     w.Hold("Fire", true);
     w.StepFrames(10);
     EXPECT_EQ(gun->bulletsLeft, bullets);
+}
+
+TEST(WeaponState, TheModelDarkensInShadowAndBrightensInTheSun) {
+    WeaponWorld w;
+    WeaponBehavior* gun = w.Drawn();
+    engine::GameObject* sun = w.CreateObject("Sun");
+    sun->transform().SetPosition(engine::Vec3{0.0f, 60.0f, 0.0f});
+    engine::GameObject* roof =
+        w.Box(engine::Vec3{0.0f, 5.0f, 0.0f}, engine::Vec3{20.0f, 0.5f, 20.0f});
+    gun->shadeWeapon = true;
+    gun->sunLightObj = sun;
+    ASSERT_FALSE(gun->materialList.empty());
+    auto& [renderer, base] = gun->materialList.front();
+    w.StepSeconds(1.0);
+    EXPECT_TRUE(gun->shaded);
+    EXPECT_NEAR(renderer->material().color().r, base.r * gun->shadeColor.r, 1e-4f);
+    w.Destroy(roof);
+    w.StepSeconds(1.0);
+    EXPECT_FALSE(gun->shaded);
+    EXPECT_NEAR(renderer->material().color().r, base.r, 1e-4f);
+    EXPECT_NEAR(renderer->material().color().g, base.g, 1e-4f);
+}
+
+TEST(WeaponState, TheWeaponLightSwitchesOnEachPress) {
+    WeaponWorld w;
+    WeaponBehavior* gun = w.Drawn();
+    engine::GameObject* lamp = w.CreateObject("Lamp", &gun->transform());
+    auto* spot = lamp->AddComponent<engine::Light>();
+    spot->type = engine::LightType::Spot;
+    auto* glow = lamp->AddComponent<engine::Light>();
+    gun->useLight = true;
+    gun->spot = spot;
+    gun->point = glow;
+    gun->lightBaseObj = gun->mainCamera;
+    w.StepFrames(1);
+    for (bool expected : {true, false, true}) {
+        w.Tap("Light");
+        EXPECT_EQ(gun->lightOn, expected);
+        EXPECT_EQ(spot->enabled(), expected);
+        EXPECT_EQ(glow->enabled(), expected);
+    }
 }
 
 }  // namespace

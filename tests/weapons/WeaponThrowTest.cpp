@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "WeaponScene.h"
-#include "platform/shooter/Breakable.h"
 #include "platform/shooter/Grenade.h"
 
 namespace {
@@ -80,11 +79,8 @@ TEST(WeaponThrow, WithoutGrenadesNoPullStarts) {
 
 TEST(WeaponMelee, AQuickMeleeHitsOncePerAttackTime) {
     WeaponWorld w;
-    engine::GameObject* crate =
-        w.Box(engine::Vec3{0.0f, 1.6f, 1.1f}, engine::Vec3{1.0f, 1.0f, 0.4f}, "Crate",
-              shooter::layers::kBreakable);
-    auto* breakable = crate->AddComponent<shooter::Breakable>();
-    breakable->hitPoints = 1000.0f;
+    shooter::Breakable* breakable =
+        w.Crate(engine::Vec3{0.0f, 1.6f, 1.1f}, engine::Vec3{1.0f, 1.0f, 0.4f});
     w.StepFrames(2);
     WeaponBehavior* gun = w.Drawn();
     ASSERT_TRUE(gun->offhandMeleeAttack);
