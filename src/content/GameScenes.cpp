@@ -6,6 +6,7 @@
 #include "content/MissionHud.h"
 #include "content/ShapeBuilder.h"
 #include "content/UiBuilder.h"
+#include "enemies/Bullet.h"
 #include "enemies/MissionEnemy.h"
 #include "missions/EnemiesSpawn.h"
 #include "missions/GameController.h"
@@ -247,6 +248,7 @@ std::string SceneData::Problems() const {
 }
 
 void GameScenes::Register(engine::World& world, std::shared_ptr<const SceneData> data) {
+    enemies::Bullet::RegisterTemplate(world);
     world.scenes().Register(kMenu, "menu", [data](engine::World& w) { BuildMenu(w, *data); });
     world.scenes().Register(kMission, "mission",
                             [data](engine::World& w) { BuildMission(w, *data); });
@@ -269,6 +271,7 @@ void GameScenes::BuildMission(engine::World& world, const SceneData& data) {
     BuildLightAndSound(world, gc);
     BuildDummyCamera(world, gc);
     BuildPlayer(world, data, hud, mission);
+    world.CreateObject("LastBulletFire")->AddComponent<enemies::LastBulletFire>();
 }
 
 void GameScenes::BuildMenu(engine::World& world, const SceneData& data) {
