@@ -81,6 +81,9 @@ void Bullet::Launch(engine::GameObject& hitObject, engine::GameObject* headPart)
     }
     if (engine::GameObject* follow = Camera2.Get())
         if (auto* camera = follow->GetComponent<engine::Camera>()) camera->SetEnabled(true);
+    // The markers over the living enemies go: the cinematic shows only the bullet.
+    for (shooter::EnemyAI* enemy : world().FindObjectsOfType<shooter::EnemyAI>())
+        if (engine::GameObject* arrow = enemy->indicationArrow.Get()) arrow->SetActive(false);
     Invoke(&Bullet::Destroy_, kLifetime);
     if (auto* source = GetComponent<engine::AudioSource>(); source != nullptr && fire)
         source->PlayOneShot(fire);

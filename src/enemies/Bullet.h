@@ -21,7 +21,8 @@ class HitZone;
 
 // The final shot's bullet. Launched by the weapon at the last enemy, it takes the view through
 // its follow camera (the main camera stops drawing), slows time to 100 x `slow_Mo_Speed` and
-// homes on the struck part at 250 units a second of game time. Striking him it hides, plays the
+// homes on the struck part at 250 units a second of game time; the markers over the enemies
+// go at launch. Striking him it hides, plays the
 // camera's "Hit" shot and the strike sound, drops him as a ragdoll (his kill is counted like
 // any other) and, for a head shot, calls it and shows the marker facing the follow camera.
 // 0.1 s later time runs normally again; 2 s after that the player's view is back and the

@@ -48,6 +48,7 @@ TEST(Bullet, TheFinalHeadShotFliesSlowlyStrikesKillsAndHandsTheViewBack) {
     EnemyWorld& w = shot.w;
     EXPECT_FLOAT_EQ(w.time().timeScale(), 0.25f);
     EXPECT_FALSE(engine::Camera::main(w)->drawsObjects());
+    EXPECT_FALSE(shot.last->BehaviourComponent->indicationArrow->activeSelf());
     w.StepSeconds(0.5);
     EXPECT_FALSE(w.Controller().InGameUI->activeInHierarchy());  // no second shot
     EXPECT_TRUE(shot.bullet->once);  // 60 units take about a second of real time
