@@ -6,6 +6,8 @@
 #include "content/MissionHud.h"
 #include "content/ShapeBuilder.h"
 #include "content/UiBuilder.h"
+#include "enemies/Bullet.h"
+#include "enemies/MissionEnemy.h"
 #include "missions/EnemiesSpawn.h"
 #include "missions/GameController.h"
 #include "missions/GameSound.h"
@@ -174,11 +176,20 @@ void BuildSpawner(engine::World& world, const SceneData& data, missions::GameCon
     GameObject* spawner = world.CreateObject("spawner");
     spawn = spawner->AddComponent<missions::EnemiesSpawn>();
     spawn->_GameController = &gc;
+    auto outfit = std::make_shared<enemies::EnemyOutfit>();
+    outfit->zones = data.hitZones;
+    const auto& health = data.content.missions().level_hitPoints;
+    outfit->level_hitPoints.assign(health.begin(), health.end());
     for (int n = 1; n <= kMissionCount; ++n) {
         GameObject* group =
             world.CreateObject("Level" + std::to_string(n) + "Enemies", &spawner->transform());
-        if (data.content.report().CanStart(n))
-            group->AddComponent<shooter::EnemySpawner>()->enemies = EnemiesOf(data, n);
+        if (data.content.report().CanStart(n)) {
+            auto* kitSpawner = group->AddComponent<shooter::EnemySpawner>();
+            kitSpawner->enemies = EnemiesOf(data, n);
+            kitSpawner->outfit = [outfit](GameObject& enemy) {
+                enemies::OutfitEnemy(enemy.world(), enemy, *outfit);
+            };
+        }
         group->SetActive(false);
         spawn->spawnLevels[n - 1] = group;
     }
@@ -219,7 +230,8 @@ void BuildPlayer(engine::World& world, const SceneData& data, const MissionHud& 
 std::shared_ptr<const SceneData> SceneData::Load(const std::string& dataDir) {
     return std::make_shared<const SceneData>(
         SceneData{ContentSet::Load(dataDir), EnemyTypes::Load(dataDir + "/enemies.json"),
-                  WeaponTable::Load(dataDir + "/weapons.json")});
+                  WeaponTable::Load(dataDir + "/weapons.json"),
+                  enemies::HitZoneTable::Load(dataDir + "/hitzones.json")});
 }
 
 std::string SceneData::Problems() const {
@@ -230,10 +242,13 @@ std::string SceneData::Problems() const {
         text += problem + "\n";
     for (const std::string& problem : weapons.problems())
         text += problem + "\n";
+    for (const std::string& problem : hitZones.problems())
+        text += problem + "\n";
     return text;
 }
 
 void GameScenes::Register(engine::World& world, std::shared_ptr<const SceneData> data) {
+    enemies::Bullet::RegisterTemplate(world);
     world.scenes().Register(kMenu, "menu", [data](engine::World& w) { BuildMenu(w, *data); });
     world.scenes().Register(kMission, "mission",
                             [data](engine::World& w) { BuildMission(w, *data); });
@@ -256,6 +271,7 @@ void GameScenes::BuildMission(engine::World& world, const SceneData& data) {
     BuildLightAndSound(world, gc);
     BuildDummyCamera(world, gc);
     BuildPlayer(world, data, hud, mission);
+    world.CreateObject("LastBulletFire")->AddComponent<enemies::LastBulletFire>();
 }
 
 void GameScenes::BuildMenu(engine::World& world, const SceneData& data) {

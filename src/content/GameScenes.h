@@ -6,6 +6,7 @@
 #include "content/ContentSet.h"
 #include "content/EnemyTypes.h"
 #include "content/WeaponTable.h"
+#include "enemies/HitZoneTable.h"
 
 namespace engine {
 class World;
@@ -19,8 +20,10 @@ struct SceneData {
     EnemyTypes enemyTypes;
     // The player's weapons; without any the player enters the mission unarmed.
     WeaponTable weapons{};
+    // The enemies' body parts and deaths.
+    enemies::HitZoneTable hitZones = enemies::HitZoneTable::Defaults();
 
-    // Reads dataDir/maps.json, missions.json, enemies.json and weapons.json.
+    // Reads dataDir/maps.json, missions.json, enemies.json, weapons.json and hitzones.json.
     static std::shared_ptr<const SceneData> Load(const std::string& dataDir);
     // Every problem found in the files, one a line; empty when all is well.
     std::string Problems() const;

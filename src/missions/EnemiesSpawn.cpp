@@ -4,11 +4,6 @@
 
 #include "missions/GameController.h"
 #include "platform/engine/World.h"
-#include "platform/shooter/EnemyAI.h"
-#include "platform/shooter/EnemyHealth.h"
-#include "platform/shooter/EnemySpawner.h"
-#include "progress/Keys.h"
-#include "progress/ProgressStore.h"
 
 namespace missions {
 
@@ -19,10 +14,7 @@ void EnemiesSpawn::Start() {
     if (_GameController) levelNumber = _GameController->levelNumber;
     const std::optional<content::MissionScene> scene = content::SceneOfMission(levelNumber);
     if (!scene) return;
-    if (engine::GameObject* group = spawnLevels[levelNumber - 1].Get()) {
-        group->SetActive(true);
-        WatchDeaths(*group);
-    }
+    if (engine::GameObject* group = spawnLevels[levelNumber - 1].Get()) group->SetActive(true);
     const std::pair<std::string_view, ObjectRef> groups[] = {
         {"barrelsC1", barrelsC1},     {"barrelsC2_1", barrelsC2_1}, {"barrelsC2_2", barrelsC2_2},
         {"barrelsC2_3", barrelsC2_3}, {"barrel3_1", barrel3_1},     {"barrel3_2", barrel3_2},
@@ -30,21 +22,6 @@ void EnemiesSpawn::Start() {
     };
     for (const auto& [name, group] : groups)
         if (name == scene->barrels && group) group->SetActive(true);
-}
-
-void EnemiesSpawn::WatchDeaths(engine::GameObject& group) {
-    for (shooter::EnemySpawner* kitSpawner : group.GetComponentsInChildren<shooter::EnemySpawner>())
-        for (const engine::Ref<shooter::EnemyAI>& enemy : kitSpawner->spawnedEnemies)
-            if (enemy)
-                if (auto* health = enemy->GetComponent<shooter::EnemyHealth>())
-                    health->onDeath = [this](shooter::EnemyHealth&) { StartTask(CountKill()); };
-}
-
-engine::Task EnemiesSpawn::CountKill() {
-    co_await engine::WaitSeconds(kKillCountDelay);
-    progress::ProgressStore store(world());
-    store.SetInt(progress::key::kEnemyKilled, store.GetInt(progress::key::kEnemyKilled) + 1);
-    if (_GameController) _GameController->SetKillCounter();
 }
 
 }  // namespace missions

@@ -15,9 +15,6 @@ class GameController;
 // The enemy spawner of the mission scene. The controller switches it on at the end of its
 // set-up frame; it then switches on the mission's enemy group (whose kit spawner builds the
 // enemies) and the mission's barrel group.
-//
-// It also reports the kills: each of its enemies' deaths adds 1 to `EnemyKilled` 1.5 s later
-// and refreshes the controller's kill counter, the only way the controller learns of a kill.
 class EnemiesSpawn : public engine::Component {
 public:
     using ObjectRef = engine::Ref<engine::GameObject>;
@@ -31,13 +28,7 @@ public:
     bool onceHeli = true;
     bool onceHeli1 = true;
 
-    static constexpr double kKillCountDelay = 1.5;
-
     void Start() override;
-
-private:
-    void WatchDeaths(engine::GameObject& group);
-    engine::Task CountKill();
 };
 
 }  // namespace missions

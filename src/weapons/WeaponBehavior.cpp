@@ -16,7 +16,6 @@
 #include "platform/shooter/CameraControl.h"
 #include "platform/shooter/Effects.h"
 #include "platform/shooter/EnemyAI.h"
-#include "platform/shooter/EnemyHealth.h"
 #include "platform/shooter/ExplosiveBarrel.h"
 #include "platform/shooter/FPSMovement.h"
 #include "platform/shooter/FallingObject.h"
@@ -916,10 +915,10 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, const Vec3& dir, b
     };
     int layer = struck.layer();
     if (layer == shooter::layers::kEnemy) {
-        // The enemy's own health takes the hit while his behaviour runs (he is alive).
-        auto* health = struck.GetComponentInParent<shooter::EnemyHealth>(true);
-        if (health != nullptr && health->behaviour() != nullptr && health->behaviour()->enabled())
-            take(health);
+        // While his behaviour runs (he is alive) the struck part takes the hit, or, for a
+        // collider without a part of its own, the enemy's damage.
+        auto* ai = struck.GetComponentInParent<shooter::EnemyAI>(true);
+        if (ai != nullptr && ai->enabled()) take(shooter::FindDamageable(struck));
     } else if (layer == shooter::layers::kBreakable) {
         take(struck.GetComponentInParent<shooter::Breakable>());
     } else if (layer == shooter::layers::kWorld || layer == shooter::layers::kProps) {

@@ -2,18 +2,18 @@
 // after the death.
 
 #include "MissionWorld.h"
+#include "enemies/CharacterDamage.h"
 #include "platform/engine/ui/Label.h"
 #include "platform/shooter/EnemyAI.h"
-#include "platform/shooter/EnemyHealth.h"
 
 namespace missions_test {
 namespace {
 
-std::vector<shooter::EnemyHealth*> Enemies(MissionWorld& w) {
-    return w.FindObjectsOfType<shooter::EnemyHealth>();
+std::vector<enemies::CharacterDamage*> Enemies(MissionWorld& w) {
+    return w.FindObjectsOfType<enemies::CharacterDamage>();
 }
 
-void Kill(shooter::EnemyHealth& enemy) {
+void Kill(enemies::CharacterDamage& enemy) {
     shooter::DamageInfo hit;
     hit.amount = enemy.hitPoints + 1000.0f;
     hit.fromPlayer = true;
@@ -29,7 +29,7 @@ TEST(KillTracking, TheMissionsEnemiesStandAtTheirPostsWithTheMissionsHitPoints) 
         const auto enemies = Enemies(w);
         EXPECT_EQ(static_cast<int>(enemies.size()),
                   ShippedContent().missions().Levels_TotalEnemies[n - 1]);
-        for (shooter::EnemyHealth* enemy : enemies)
+        for (enemies::CharacterDamage* enemy : enemies)
             EXPECT_FLOAT_EQ(enemy->hitPoints, ShippedContent().missions().level_hitPoints[n]);
     }
 }

@@ -10,12 +10,15 @@ namespace shooter {
 void EnemySpawner::OnEnable() {
     if (spawned_) return;
     spawned_ = true;
+    // One scope for the group: the game's outfit is on each enemy before any of them wakes.
+    engine::World::BuildScope scope(world());
     for (const EnemySpec& spec : enemies) {
         engine::GameObject* enemy = BuildEnemy(world(), spec, &transform());
         if (enemy == nullptr) continue;
         auto* ai = enemy->GetComponent<EnemyAI>();
         ai->spawner = this;
         ai->spawned = true;
+        if (outfit) outfit(*enemy);
         spawnedEnemies.emplace_back(ai);
         ++totalSpawned_;
     }

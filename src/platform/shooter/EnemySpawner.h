@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -16,6 +17,8 @@ class EnemyAI;
 class EnemySpawner : public engine::Component {
 public:
     std::vector<EnemySpec> enemies;
+    // The game's additions to each enemy (its own damage, markers), made before he wakes.
+    std::function<void(engine::GameObject& enemy)> outfit;
     std::vector<engine::Ref<EnemyAI>> spawnedEnemies;
     bool hasSpawned() const { return spawned_; }
     int totalSpawned() const { return totalSpawned_; }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "enemies/HitZoneTable.h"
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace enemies {
+
+// What makes the kit's soldier a mission enemy.
+struct EnemyOutfit {
+    HitZoneTable zones = HitZoneTable::Defaults();
+    std::vector<float> level_hitPoints;  // indexed by level number
+};
+
+// Gives a freshly built enemy (before he wakes) the game's damage and death: CharacterDamage in
+// place of the kit's own health, a hit zone on every body part, the head-shot marker, the
+// indication arrow over him, and his gun as a pickup to drop.
+void OutfitEnemy(engine::World& world, engine::GameObject& enemy, const EnemyOutfit& outfit);
+
+// The dropped gun: it falls, and the player walking into it draws his rifle again.
+engine::GameObject* BuildGunPickup(engine::World& world);
+
+}  // namespace enemies

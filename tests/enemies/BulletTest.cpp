@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "EnemyWorld.h"
+#include "enemies/Bullet.h"
+#include "platform/engine/World.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/shooter/EnemyAI.h"
+
+namespace enemies_test {
+namespace {
+
+using enemies::Bullet;
+using enemies::CharacterDamage;
+using engine::Vec3;
+
+// The final shot as the weapon launches it: one enemy is left, the struck part is handed over,
+// a head shot is noted in the store, and the bullet starts 60 units in front of him.
+struct FinalShot {
+    EnemyWorld w;
+    CharacterDamage* last = nullptr;
+    float far = 0.0f;
+    Bullet* bullet = nullptr;
+
+    explicit FinalShot(std::string_view part) {
+        auto enemies = w.Enemies();
+        enemies[0]->ApplyDamage(1.0e4f, Vec3{0, 0, 1}, Vec3{0}, nullptr, false, false);
+        w.StepSeconds(1.6);
+        last = enemies[1];
+        far = engine::Camera::main(w)->farClipPlane;
+        engine::GameObject& struck = last->transform().Find(part)->gameObject();
+        bool head = part == "NeckHead";
+        auto store = w.Store();
+        if (head) {
+            store.SetInt(key::kLastBulletHeadShot, 1);
+            store.SetInt(key::kHeadShots, store.GetInt(key::kHeadShots) + 1);
+        }
+        Vec3 from = struck.transform().position() + last->transform().forward() * 60.0f;
+        engine::GameObject* object = w.Instantiate("Bullet/Bullet", from);
+        object->SetName("Bullet");
+        bullet = object->GetComponent<Bullet>();
+        bullet->Launch(struck, head ? &struck : nullptr);
+        store.SetInt(key::kFinalBulletFired, 1);
+    }
+};
+
+TEST(Bullet, TheFinalHeadShotFliesSlowlyStrikesKillsAndHandsTheViewBack) {
+    FinalShot shot("NeckHead");
+    EnemyWorld& w = shot.w;
+    EXPECT_FLOAT_EQ(w.time().timeScale(), 0.25f);
+    EXPECT_FALSE(engine::Camera::main(w)->drawsObjects());
+    EXPECT_FALSE(shot.last->BehaviourComponent->indicationArrow->activeSelf());
+    w.StepSeconds(0.5);
+    EXPECT_FALSE(w.Controller().InGameUI->activeInHierarchy());  // no second shot
+    EXPECT_TRUE(shot.bullet->once);  // 60 units take about a second of real time
+    w.StepSeconds(1.0);
+    ASSERT_FALSE(shot.bullet->once);
+    EXPECT_TRUE(shot.last->ragdollActive);
+    EXPECT_TRUE(shot.last->BehaviourComponent->headShotMarker->activeSelf());
+    w.StepSeconds(0.2);
+    EXPECT_FLOAT_EQ(w.time().timeScale(), 1.0f);
+    w.StepSeconds(2.2);
+    EXPECT_EQ(w.Find("Bullet"), nullptr);
+    EXPECT_FLOAT_EQ(engine::Camera::main(w)->farClipPlane, shot.far);
+    EXPECT_EQ(w.Store().GetInt(key::kEnemyKilled), 2);
+    EXPECT_EQ(w.Store().GetInt(key::kHeadShots), 1);
+    w.StepSeconds(3.0);
+    EXPECT_TRUE(w.Shown("winPanel"));
+}
+
+TEST(Bullet, ABodyShotGivesTheCinematicWithoutTheHeadShot) {
+    FinalShot shot("Chest");
+    EnemyWorld& w = shot.w;
+    w.StepSeconds(2.0);
+    EXPECT_FALSE(shot.bullet->once);
+    EXPECT_FALSE(shot.last->BehaviourComponent->headShotMarker->activeSelf());
+    w.StepSeconds(2.5);
+    EXPECT_EQ(w.Store().GetInt(key::kEnemyKilled), 2);
+    EXPECT_EQ(w.Store().GetInt(key::kHeadShots), 0);
+}
+
+}  // namespace
+}  // namespace enemies_test
