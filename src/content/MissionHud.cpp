@@ -206,7 +206,7 @@ private:
     void FinalShotBanners() {
         for (int i = 0; i < kMissionCount; ++i) {
             GameObject* banner =
-                ui_.Widget("FinalSniper" + std::to_string(i + 1), canvas_, kTop, Vec2{0.0f, 100.0f},
+                ui_.Widget("FinalSniper" + std::to_string(i + 1), canvas_, kTop, Vec2{0.0f, 176.0f},
                            Vec2{760.0f, 52.0f}, Vec2{0.5f, 0.0f});
             Vec4 colour = missions_.FinalSniper_Triggers[i].markerColour;
             colour.a = 0.85f;
