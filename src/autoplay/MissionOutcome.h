@@ -23,13 +23,13 @@ const char* ResultName(MissionResult result);
 struct MissionOutcome {
     int mission = 0;
     MissionResult result = MissionResult::TimedOut;
-    double gameSeconds = 0.0;  // game time from the mission's first frame to its result
-    std::int64_t frames = 0;   // simulated frames, set-up and result panel included
-    int shots = 0;             // rounds the player's weapons fired (grenades not counted)
-    int hits = 0;              // of those, the ones that struck an enemy's body part
-    int headShots = 0;         // head-shot kills the mission counted
-    int grenades = 0;          // grenades thrown
-    int healthKits = 0;        // health kits used
+    double gameSeconds = 0.0;        // game time from the mission's first frame to its result
+    std::int64_t frames = 0;         // simulated frames, set-up and result panel included
+    int shots = 0;                   // rounds the player's weapons fired (grenades not counted)
+    int hits = 0;                    // of those, the ones that struck an enemy's body part
+    int headShots = 0;               // head-shot kills the mission counted
+    int grenades = 0;                // grenades thrown
+    int healthKits = 0;              // health kits used
     float healthLeftPercent = 0.0f;  // the player's health at the end, 0..100
     int stars = 0;                   // 0..3, as stored for the mission
     int cashEarned = 0;              // cash balance after minus before
