@@ -141,6 +141,25 @@ TEST(WeaponSetup, SceneStartClearsTheFinalShotAndDrawsWithinTwoSecondsStaySilent
     EXPECT_TRUE(rifle->weaponAnimation->IsPlaying("Ready"));
 }
 
+// Exactly the drawn weapon is in view: with both slots equipped only the primary, and with
+// nothing equipped (a store that never chose weapons) none of the ten models.
+TEST(WeaponSetup, OnlyTheDrawnWeaponIsInView) {
+    struct Case {
+        int primary, secondary;
+        const char* drawn;  // nullptr: none
+    };
+    for (const Case& c : {Case{1, 6, "MP5"}, Case{0, 6, "AS50"}, Case{0, 0, nullptr}}) {
+        WeaponWorld w(c.primary, c.secondary);
+        std::vector<std::string> shown;
+        for (const auto& slot : w.pc->weaponManager->weaponOrder)
+            if (slot.object && slot.object->activeInHierarchy())
+                shown.push_back(slot.object->name());
+        std::vector<std::string> expected;
+        if (c.drawn != nullptr) expected.push_back(c.drawn);
+        EXPECT_EQ(shown, expected) << "primary " << c.primary << ", secondary " << c.secondary;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -116,7 +116,13 @@ void WeaponManager::Start() {
         currentWeapon = -1;
         first = NextWeapon();
     }
-    if (first >= 0) DrawImmediately(first);
+    if (first >= 0) {
+        DrawImmediately(first);
+        return;
+    }
+    // Nothing to draw (no weapon is carried): none of the models may stay in view.
+    for (int i = 0; i < static_cast<int>(weaponOrder.size()); ++i)
+        Hide(i);
 }
 
 void WeaponManager::ReturnFromOffhand() {
