@@ -6,6 +6,7 @@
 
 #include "WeaponScene.h"
 #include "platform/engine/animation/Animation.h"
+#include "platform/engine/render/Camera.h"
 
 namespace {
 
@@ -157,6 +158,33 @@ TEST(WeaponSetup, OnlyTheDrawnWeaponIsInView) {
         std::vector<std::string> expected;
         if (c.drawn != nullptr) expected.push_back(c.drawn);
         EXPECT_EQ(shown, expected) << "primary " << c.primary << ", secondary " << c.secondary;
+    }
+}
+
+// The crosshair is up while the player aims a drawn weapon, and gone whenever it would
+// mislead: zoomed down the sights, under the bullet camera, paused, with no weapon, or dead.
+TEST(WeaponSetup, TheCrosshairShowsOnlyWhileItHelps) {
+    struct Case {
+        const char* name;
+        void (*apply)(WeaponWorld&);
+    };
+    const Case cases[] = {
+        {"aiming", [](WeaponWorld&) {}},
+        {"zoomed", [](WeaponWorld& w) { w.pc->zoomed = true; }},
+        {"bullet camera", [](WeaponWorld&) {}},
+        {"paused", [](WeaponWorld& w) { w.time().SetTimeScale(0.0f); }},
+        {"no weapon", [](WeaponWorld&) {}},
+        {"dead", [](WeaponWorld& w) { w.pc->ApplyDamage(2.0e6f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        WeaponWorld w(name == "no weapon" ? 0 : 1, name == "no weapon" ? 0 : 6);
+        if (name == "bullet camera") engine::Camera::main(w)->farClipPlane = 0.01f;
+        c.apply(w);
+        w.StepFrames(1);
+        ASSERT_TRUE(w.pc->crosshair);
+        EXPECT_EQ(w.pc->crosshair->activeSelf(), name == "aiming");
     }
 }
 

@@ -38,12 +38,18 @@ void BuildHud(engine::World& world, PlayerController& player) {
     auto* canvas = hud->AddComponent<engine::Canvas>();
     canvas->sortOrder = 50;  // over the game's controls: the fade must cover everything
 
-    engine::Image* marker =
-        HudImage(world, hud->transform(), "HitMarker", engine::Vec4{1.0f, 0.9f, 0.8f, 0.9f});
-    marker->icon = engine::Icon::HitMarker;
-    marker->rectTransform()->Place(engine::Vec2{0.5f}, engine::Vec2{0.0f}, engine::Vec2{36.0f});
-    marker->gameObject().SetActive(false);
-    player.hitMarker = &marker->gameObject();
+    // Marks in the middle of the screen, hidden until the player controller shows them.
+    auto centreMark = [&](const char* name, engine::Icon icon, engine::Vec4 color) {
+        engine::Image* mark = HudImage(world, hud->transform(), name, color);
+        mark->icon = icon;
+        mark->rectTransform()->Place(engine::Vec2{0.5f}, engine::Vec2{0.0f}, engine::Vec2{36.0f});
+        mark->gameObject().SetActive(false);
+        return &mark->gameObject();
+    };
+    player.crosshair =
+        centreMark("Crosshair", engine::Icon::Crosshair, engine::Vec4{1.0f, 1.0f, 1.0f, 0.9f});
+    player.hitMarker =
+        centreMark("HitMarker", engine::Icon::HitMarker, engine::Vec4{1.0f, 0.9f, 0.8f, 0.9f});
 
     engine::Image* fade =
         HudImage(world, hud->transform(), "Fade", engine::Vec4{0.0f, 0.0f, 0.0f, 0.0f});

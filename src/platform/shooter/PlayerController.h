@@ -62,6 +62,13 @@ public:
     // Full-screen black image that the death fades in, and the hit marker image.
     engine::Ref<engine::Image> fadeImage;
     engine::Ref<engine::GameObject> hitMarker;
+    // The aiming crosshair in the middle of the screen. It shows only while it helps: the
+    // player alive and looking around, a weapon drawn, the game running and the main camera
+    // drawing the world (not under the bullet camera); while zoomed only if
+    // showZoomedCrosshair is set, as a zoomed view is aimed down the sights.
+    engine::Ref<engine::GameObject> crosshair;
+    bool showAimingCrosshair = true;
+    bool showZoomedCrosshair = false;
 
     // --- the player's other components ---
     engine::Ref<FPSMovement> movement;
@@ -77,6 +84,7 @@ public:
     void ApplyDamage(const DamageInfo& info) override;
 
     void StartSlowMotion(float realSeconds, float scale);
+    bool crosshairShown() const;
     bool slowMotionActive() const { return slowMotion_.active; }
     // Shows the hit marker for hitMarkerTime: a shot struck something that takes damage.
     void UpdateHitMarker();
