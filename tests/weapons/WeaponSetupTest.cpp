@@ -163,29 +163,43 @@ TEST(WeaponSetup, OnlyTheDrawnWeaponIsInView) {
 
 // The crosshair is up while the player aims a drawn weapon, and gone whenever it would
 // mislead: zoomed down the sights, under the bullet camera, paused, with no weapon, or dead.
-TEST(WeaponSetup, TheCrosshairShowsOnlyWhileItHelps) {
+// A sniper rifle's zoom looks through its scope instead.
+TEST(WeaponSetup, TheCrosshairAndTheScopeShowOnlyWhileTheyHelp) {
     struct Case {
         const char* name;
         void (*apply)(WeaponWorld&);
+        bool crosshair, scope;
     };
     const Case cases[] = {
-        {"aiming", [](WeaponWorld&) {}},
-        {"zoomed", [](WeaponWorld& w) { w.pc->zoomed = true; }},
-        {"bullet camera", [](WeaponWorld&) {}},
-        {"paused", [](WeaponWorld& w) { w.time().SetTimeScale(0.0f); }},
-        {"no weapon", [](WeaponWorld&) {}},
-        {"dead", [](WeaponWorld& w) { w.pc->ApplyDamage(2.0e6f); }},
+        {"aiming", [](WeaponWorld&) {}, true, false},
+        {"rifle zoomed", [](WeaponWorld& w) { w.pc->zoomed = true; }, false, false},
+        {"sniper zoomed",
+         [](WeaponWorld& w) {
+             w.Draw(w.arsenal.secondaryIndex);
+             w.StepSeconds(1.0);
+             w.pc->zoomed = true;
+         },
+         false, true},
+        {"bullet camera", [](WeaponWorld& w) { engine::Camera::main(w)->farClipPlane = 0.01f; },
+         false, false},
+        {"paused", [](WeaponWorld& w) { w.time().SetTimeScale(0.0f); }, false, false},
+        {"dead", [](WeaponWorld& w) { w.pc->ApplyDamage(2.0e6f); }, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string name = c.name;
-        WeaponWorld w(name == "no weapon" ? 0 : 1, name == "no weapon" ? 0 : 6);
-        if (name == "bullet camera") engine::Camera::main(w)->farClipPlane = 0.01f;
+        WeaponWorld w;
         c.apply(w);
         w.StepFrames(1);
         ASSERT_TRUE(w.pc->crosshair);
-        EXPECT_EQ(w.pc->crosshair->activeSelf(), name == "aiming");
+        ASSERT_TRUE(w.pc->scope);
+        EXPECT_EQ(w.pc->crosshair->activeSelf(), c.crosshair);
+        EXPECT_EQ(w.pc->scope->activeSelf(), c.scope);
     }
+    WeaponWorld unarmed(0, 0);
+    unarmed.pc->zoomed = true;
+    unarmed.StepFrames(1);
+    EXPECT_FALSE(unarmed.pc->crosshair->activeSelf());
+    EXPECT_FALSE(unarmed.pc->scope->activeSelf());
 }
 
 }  // namespace

@@ -46,6 +46,23 @@ void BuildHud(engine::World& world, PlayerController& player) {
         mark->gameObject().SetActive(false);
         return &mark->gameObject();
     };
+    // The scope's view: a lens as tall as the reference screen, black beyond it to the sides.
+    // It has a canvas of its own under every other: the game's controls must stay in reach.
+    engine::GameObject* scope = world.CreateObject("FPS Scope");
+    scope->AddComponent<engine::Canvas>()->sortOrder = -100;
+    engine::Image* lens = HudImage(world, scope->transform(), "Lens", engine::Vec4{1.0f});
+    lens->icon = engine::Icon::Scope;
+    lens->rectTransform()->Place(engine::Vec2{0.5f}, engine::Vec2{0.0f}, engine::Vec2{720.0f});
+    for (float side : {-1.0f, 1.0f}) {
+        engine::Image* bar = HudImage(world, scope->transform(), side < 0.0f ? "Left" : "Right",
+                                      engine::Vec4{0.0f, 0.0f, 0.0f, 1.0f});
+        bar->rectTransform()->Place(engine::Vec2{0.5f}, engine::Vec2{359.0f * side, 0.0f},
+                                    engine::Vec2{2000.0f},
+                                    engine::Vec2{side < 0.0f ? 1.0f : 0.0f, 0.5f});
+    }
+    scope->SetActive(false);
+    player.scope = scope;
+
     player.crosshair =
         centreMark("Crosshair", engine::Icon::Crosshair, engine::Vec4{1.0f, 1.0f, 1.0f, 0.9f});
     player.hitMarker =

@@ -155,15 +155,22 @@ void PlayerController::Update() {
         hitMarkerLeft_ -= world().time().unscaledDeltaTime();
         if (hitMarkerLeft_ <= 0.0f && hitMarker) hitMarker->SetActive(false);
     }
-    if (engine::GameObject* mark = crosshair.Get()) {
-        const bool shown = crosshairShown();
-        if (mark->activeSelf() != shown) mark->SetActive(shown);
-    }
+    for (auto [mark, shown] :
+         {std::pair{crosshair.Get(), crosshairShown()}, std::pair{scope.Get(), scopeShown()}})
+        if (mark != nullptr && mark->activeSelf() != shown) mark->SetActive(shown);
 }
 
 bool PlayerController::crosshairShown() const {
+    const bool wanted = zoomed ? showZoomedCrosshair && !scopeShown() : showAimingCrosshair;
+    return wanted && aimingInPlay();
+}
+
+bool PlayerController::scopeShown() const {
+    return zoomed && zoomFov < scopeBelowFov && aimingInPlay();
+}
+
+bool PlayerController::aimingInPlay() const {
     if (dead() || world().time().timeScale() <= 0.0f) return false;
-    if (!(zoomed ? showZoomedCrosshair : showAimingCrosshair)) return false;
     if (mouseLook && !mouseLook->isActiveAndEnabled()) return false;
     const engine::GameObject* weapon =
         weaponManager ? weaponManager->CurrentWeaponObject() : nullptr;

@@ -69,6 +69,11 @@ public:
     engine::Ref<engine::GameObject> crosshair;
     bool showAimingCrosshair = true;
     bool showZoomedCrosshair = false;
+    // The scope's view over the whole screen, under the same conditions, while zoomed to a
+    // field of view narrower than scopeBelowFov: a sniper rifle's magnification, not a
+    // rifle's iron sights.
+    engine::Ref<engine::GameObject> scope;
+    float scopeBelowFov = 30.0f;
 
     // --- the player's other components ---
     engine::Ref<FPSMovement> movement;
@@ -85,6 +90,7 @@ public:
 
     void StartSlowMotion(float realSeconds, float scale);
     bool crosshairShown() const;
+    bool scopeShown() const;
     bool slowMotionActive() const { return slowMotion_.active; }
     // Shows the hit marker for hitMarkerTime: a shot struck something that takes damage.
     void UpdateHitMarker();
@@ -94,6 +100,9 @@ public:
     void Update() override;
 
 private:
+    // The player is alive and looking around with a drawn weapon while the game runs and the
+    // main camera draws the world.
+    bool aimingInPlay() const;
     struct SlowMotion {
         bool active = false;
         float scale = 1.0f;
