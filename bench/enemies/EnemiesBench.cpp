@@ -81,8 +81,8 @@ void BM_RagdollDeathAndSettling(benchmark::State& state) {
         auto* chest =
             enemy->transform().Find("Chest")->gameObject().GetComponent<enemies::HitZone>();
         chest->ApplyDamage(1.0e6f, engine::Vec3{0.0f, 0.0f, -1.0f},
-                           enemy->transform().position() + engine::Vec3{0.0f, 1.5f, 30.0f},
-                           nullptr, true, false);
+                           enemy->transform().position() + engine::Vec3{0.0f, 1.5f, 30.0f}, nullptr,
+                           true, false);
         for (int i = 0; i < 60; ++i)
             run->world.Step(kFrame);
     }

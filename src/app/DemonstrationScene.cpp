@@ -10,10 +10,10 @@
 #include "platform/engine/physics/CharacterController.h"
 #include "platform/engine/physics/CollisionMesh.h"
 #include "platform/engine/physics/MeshCollider.h"
-#include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
+#include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/render/Texture2D.h"
@@ -100,7 +100,8 @@ void BuildPlayground(World& w) {
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 48; ++x) {
             const bool joint = y % 5 == 0 || (x + (y / 5 % 2) * 4) % 8 == 0;
-            plaster->SetPixel(x, y, joint ? Vec4{0.45f, 0.4f, 0.36f, 1} : Vec4{0.7f, 0.5f, 0.4f, 1});
+            plaster->SetPixel(x, y,
+                              joint ? Vec4{0.45f, 0.4f, 0.36f, 1} : Vec4{0.7f, 0.5f, 0.4f, 1});
         }
     plaster->filterMode = engine::FilterMode::Point;
     plaster->Apply();

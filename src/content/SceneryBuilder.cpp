@@ -70,7 +70,7 @@ void Rotor(engine::World& world, const char* name, engine::Transform& body, Vec3
 }
 
 struct MissionSpot {
-    Vec3 enemies{0.0f};  // the middle of the mission's enemy posts
+    Vec3 enemies{0.0f};   // the middle of the mission's enemy posts
     float spread = 0.0f;  // how far the farthest post is from it, across the ground
     float top = 0.0f;     // the highest post
     Vec3 firstEnemy{0.0f};
@@ -86,8 +86,8 @@ MissionSpot SpotOf(const SceneData& data, int mission) {
     for (const Vec3& p : posts)
         spot.enemies += p / static_cast<float>(posts.size());
     for (const Vec3& p : posts) {
-        spot.spread = std::max(spot.spread, glm::length(Vec3{p.x - spot.enemies.x, 0.0f,
-                                                             p.z - spot.enemies.z}));
+        spot.spread = std::max(spot.spread,
+                               glm::length(Vec3{p.x - spot.enemies.x, 0.0f, p.z - spot.enemies.z}));
         spot.top = std::max(spot.top, p.y);
     }
     spot.firstEnemy = posts.front();
@@ -121,8 +121,8 @@ void BuildHelicopter(engine::World& world, const MissionSpot& spot) {
          Vec3{1.9f, 1.6f, 1.8f}, glass);
     Part(world, "tail boom", &body, PrimitiveShape::Box, Vec3{0.0f, 0.35f, -4.6f},
          Vec3{0.45f, 0.5f, 5.0f}, olive);
-    Part(world, "fin", &body, PrimitiveShape::Box, Vec3{0.0f, 1.0f, -6.9f},
-         Vec3{0.12f, 1.5f, 0.9f}, olive);
+    Part(world, "fin", &body, PrimitiveShape::Box, Vec3{0.0f, 1.0f, -6.9f}, Vec3{0.12f, 1.5f, 0.9f},
+         olive);
     Part(world, "mast", &body, PrimitiveShape::Cylinder, Vec3{0.0f, 1.35f, 0.0f},
          Vec3{0.3f, 0.35f, 0.3f}, dark);
     for (float side : {-1.0f, 1.0f})
@@ -130,8 +130,8 @@ void BuildHelicopter(engine::World& world, const MissionSpot& spot) {
              Vec3{0.12f, 0.12f, 3.6f}, dark);
     Rotor(world, "MainRotor", body, Vec3{0.0f, 1.6f, 0.0f}, engine::math::kUp, 11.0f, 0.45f, 23,
           dark);
-    Rotor(world, "TailRotor", body, Vec3{0.3f, 1.0f, -6.9f}, engine::math::kRight, 2.0f, 0.22f,
-          31, dark);
+    Rotor(world, "TailRotor", body, Vec3{0.3f, 1.0f, -6.9f}, engine::math::kRight, 2.0f, 0.22f, 31,
+          dark);
 }
 
 // A turning red diamond over the mission's enemies with a faint beam under it: where the
@@ -142,8 +142,8 @@ void BuildObjectiveMarker(engine::World& world, const MissionSpot& spot) {
     marker->AddComponent<enemies::DeActivateObject>();
     GameObject* diamond =
         Part(world, "diamond", &marker->transform(), PrimitiveShape::Box, Vec3{0.0f},
-             Vec3{1.2f, 1.2f, 1.2f}, Paint("objective", Vec4{0.95f, 0.2f, 0.12f, 1.0f},
-                                             engine::Shading::Unlit));
+             Vec3{1.2f, 1.2f, 1.2f},
+             Paint("objective", Vec4{0.95f, 0.2f, 0.12f, 1.0f}, engine::Shading::Unlit));
     diamond->transform().SetLocalRotation(engine::math::Euler(45.0f, 0.0f, 45.0f));
     marker->AddComponent<enemies::rotation>();
     Part(world, "beam", &marker->transform(), PrimitiveShape::Cylinder, Vec3{0.0f, -4.5f, 0.0f},
@@ -186,9 +186,9 @@ GameObject* BuildDebris(engine::World& world) {
     body->SetAngularDrag(0.5f);
     piece->AddComponent<engine::BoxCollider>()->SetSize(Vec3{0.5f, 0.12f, 0.4f});
     piece->AddComponent<enemies::RandomRotate>();
-    GameObject* model = Part(world, "default", &piece->transform(), PrimitiveShape::Box,
-                             Vec3{0.0f}, Vec3{0.55f, 0.06f, 0.42f},
-                             Paint("scorched metal", Vec4{0.2f, 0.14f, 0.1f, 1.0f}));
+    GameObject* model =
+        Part(world, "default", &piece->transform(), PrimitiveShape::Box, Vec3{0.0f},
+             Vec3{0.55f, 0.06f, 0.42f}, Paint("scorched metal", Vec4{0.2f, 0.14f, 0.1f, 1.0f}));
     model->SetLayer(shooter::layers::kDebris);
     return piece;
 }

@@ -25,7 +25,8 @@ bool CursorLockHide::Playing(engine::World& world) {
 }
 
 void CursorLockHide::Start() {
-    if (touch::Controls* controls = touch::Controls::Of(world())) controls->SetPointerVisible(false);
+    if (touch::Controls* controls = touch::Controls::Of(world()))
+        controls->SetPointerVisible(false);
 }
 
 void CursorLockHide::Update() {

@@ -13,9 +13,10 @@ class Texture2D;
 namespace enemies {
 
 // Paints with the pointer: while its primary button (or the first finger) is down, the ray of
-// `cam` (the main camera unless the scene names another) through it finds a mesh collider whose renderer shows a texture, and the texel
-// under the hit turns white. The texture painted is the struck renderer's own material's, so
-// a wall whose material shares its texture with others marks them all.
+// `cam` (the main camera unless the scene names another) through it finds a mesh collider whose
+// renderer shows a texture, and the texel under the hit turns white. The texture painted is the
+// struck renderer's own material's, so a wall whose material shares its texture with others marks
+// them all.
 class Paint : public engine::Component {
 public:
     engine::Ref<engine::Camera> cam;

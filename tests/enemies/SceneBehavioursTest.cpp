@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "EnemyWorld.h"
+#include "TestWorld.h"
 #include "content/SceneryBuilder.h"
 #include "enemies/ActivateControl.h"
 #include "enemies/Bullet.h"
@@ -25,7 +26,6 @@
 #include "platform/engine/ui/UiSystem.h"
 #include "platform/shooter/ExplosiveBarrel.h"
 #include "platform/touch/Controls.h"
-#include "TestWorld.h"
 
 namespace enemies_test {
 namespace {
