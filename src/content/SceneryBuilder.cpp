@@ -34,8 +34,8 @@ using engine::PrimitiveShape;
 using engine::Vec3;
 using engine::Vec4;
 
-std::shared_ptr<engine::Material> Paint(const char* name, Vec4 colour,
-                                        engine::Shading shading = engine::Shading::Lit) {
+std::shared_ptr<engine::Material> Look(const char* name, Vec4 colour,
+                                       engine::Shading shading = engine::Shading::Lit) {
     auto material = std::make_shared<engine::Material>(name, shading);
     material->SetColor(colour);
     return material;
@@ -112,9 +112,9 @@ void BuildHelicopter(engine::World& world, const MissionSpot& spot) {
     heli->AddComponent<enemies::HeliSoundControl>();
 
     engine::Transform& body = heli->transform();
-    auto olive = Paint("heli olive", Vec4{0.28f, 0.33f, 0.22f, 1.0f});
-    auto dark = Paint("heli dark", Vec4{0.12f, 0.13f, 0.12f, 1.0f});
-    auto glass = Paint("heli glass", Vec4{0.15f, 0.22f, 0.3f, 1.0f});
+    auto olive = Look("heli olive", Vec4{0.28f, 0.33f, 0.22f, 1.0f});
+    auto dark = Look("heli dark", Vec4{0.12f, 0.13f, 0.12f, 1.0f});
+    auto glass = Look("heli glass", Vec4{0.15f, 0.22f, 0.3f, 1.0f});
     Part(world, "fuselage", &body, PrimitiveShape::Capsule, Vec3{0.0f}, Vec3{2.4f, 3.2f, 2.4f},
          olive, Vec3{90.0f, 0.0f, 0.0f});
     Part(world, "cockpit", &body, PrimitiveShape::Sphere, Vec3{0.0f, 0.2f, 2.1f},
@@ -143,12 +143,12 @@ void BuildObjectiveMarker(engine::World& world, const MissionSpot& spot) {
     GameObject* diamond =
         Part(world, "diamond", &marker->transform(), PrimitiveShape::Box, Vec3{0.0f},
              Vec3{1.2f, 1.2f, 1.2f},
-             Paint("objective", Vec4{0.95f, 0.2f, 0.12f, 1.0f}, engine::Shading::Unlit));
+             Look("objective", Vec4{0.95f, 0.2f, 0.12f, 1.0f}, engine::Shading::Unlit));
     diamond->transform().SetLocalRotation(engine::math::Euler(45.0f, 0.0f, 45.0f));
     marker->AddComponent<enemies::rotation>();
     Part(world, "beam", &marker->transform(), PrimitiveShape::Cylinder, Vec3{0.0f, -4.5f, 0.0f},
          Vec3{0.25f, 4.0f, 0.25f},
-         Paint("objective beam", Vec4{1.0f, 0.35f, 0.2f, 0.35f}, engine::Shading::Transparent));
+         Look("objective beam", Vec4{1.0f, 0.35f, 0.2f, 0.35f}, engine::Shading::Transparent));
 }
 
 // The first mission's hint: bright chevrons on the ground from the player's start towards
@@ -166,7 +166,7 @@ void BuildHintArrows(engine::World& world, const SceneData& data) {
                                               engine::math::LookRotation(toward));
     hints->AddComponent<enemies::ActivateControl>();
     hints->AddComponent<enemies::DeActivateObject>();
-    auto yellow = Paint("hint", Vec4{1.0f, 0.82f, 0.1f, 1.0f}, engine::Shading::Unlit);
+    auto yellow = Look("hint", Vec4{1.0f, 0.82f, 0.1f, 1.0f}, engine::Shading::Unlit);
     for (int i = 0; i < 3; ++i) {
         const float ahead = 3.0f + 2.5f * static_cast<float>(i);
         for (float side : {-1.0f, 1.0f})
@@ -188,7 +188,7 @@ GameObject* BuildDebris(engine::World& world) {
     piece->AddComponent<enemies::RandomRotate>();
     GameObject* model =
         Part(world, "default", &piece->transform(), PrimitiveShape::Box, Vec3{0.0f},
-             Vec3{0.55f, 0.06f, 0.42f}, Paint("scorched metal", Vec4{0.2f, 0.14f, 0.1f, 1.0f}));
+             Vec3{0.55f, 0.06f, 0.42f}, Look("scorched metal", Vec4{0.2f, 0.14f, 0.1f, 1.0f}));
     model->SetLayer(shooter::layers::kDebris);
     return piece;
 }

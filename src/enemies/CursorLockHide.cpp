@@ -1,7 +1,6 @@
 #include "enemies/CursorLockHide.h"
 
 #include "missions/GameController.h"
-#include "missions/MissionPlayer.h"
 #include "platform/engine/World.h"
 #include "platform/touch/Controls.h"
 
@@ -14,13 +13,12 @@ bool Showing(const engine::Ref<engine::GameObject>& object) {
 }  // namespace
 
 bool CursorLockHide::Playing(engine::World& world) {
+    // The fail panel needs no look of its own: the controls go before it shows.
     const missions::GameController* gc = missions::GameController::Find(world);
     if (gc == nullptr || !Showing(gc->InGameUI)) return false;
     for (const auto* panel : {&gc->tapStart, &gc->pausePanell, &gc->sensPanel, &gc->rateU,
                               &gc->winPanel, &gc->coming_soon_panel, &gc->LoadingBG})
         if (Showing(*panel)) return false;
-    for (const missions::MissionPlayer* player : world.FindObjectsOfType<missions::MissionPlayer>())
-        if (Showing(player->loosePan)) return false;
     return true;
 }
 

@@ -2,6 +2,10 @@
 
 #include "platform/engine/Component.h"
 
+namespace engine {
+class World;
+}
+
 namespace enemies {
 
 // On the mission scene: while the mission is being played the pointer is hidden and held in

@@ -277,7 +277,7 @@ TEST(SceneBehaviours, TheHelicopterFallsSilentUnderThePauseAndTheRatingPanels) {
 
 TEST(SceneBehaviours, ThePointerIsHeldWhilePlayingAndFreeUnderEveryPanel) {
     EnemyWorld w(3);
-    auto* controls = touch::Controls::Of(w);
+    touch::Controls* controls = touch::Controls::Of(w);
     const auto held = [&] { return controls->pointerLocked() && !controls->pointerVisible(); };
     const auto free = [&] { return !controls->pointerLocked() && controls->pointerVisible(); };
     EXPECT_TRUE(held());
@@ -290,6 +290,14 @@ TEST(SceneBehaviours, ThePointerIsHeldWhilePlayingAndFreeUnderEveryPanel) {
     w.LoadSceneNow(content::GameScenes::kMenu);
     w.StepFrames(1);
     EXPECT_TRUE(free()) << "the menu";
+
+    EnemyWorld lost(3);
+    ASSERT_TRUE(lost.Shown("InGameUI"));
+    lost.Player().ApplyDamage(1.0e6f);
+    lost.StepSeconds(2.5);
+    EXPECT_TRUE(lost.Shown("loosePan"));
+    controls = touch::Controls::Of(lost);
+    EXPECT_TRUE(free()) << "the fail panel";
 }
 
 // A walker 3 units over a floor: it falls, lands, walks along its own forward (turned to +x)
