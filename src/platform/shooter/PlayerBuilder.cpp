@@ -113,6 +113,21 @@ engine::GameObject* BuildPlayer(engine::World& world, const PlayerSpec& spec) {
     auto* camera = cam->AddComponent<engine::Camera>();
     camera->fieldOfView = spec.fieldOfView;
     camera->nearClipPlane = 0.05f;
+    camera->cullingMask &= ~engine::LayerBit(layers::kWeaponView);
+
+    // The weapon in hand has a camera of its own, drawn over the world's on a fresh depth
+    // buffer: the weapon never sinks into a wall in front of the player, keeps its look when
+    // the view zooms, and can be switched off by itself (the final shot's cinematic does).
+    engine::GameObject* weaponCam = world.CreateObject("Weapon Camera", &cam->transform());
+    weaponCam->SetTag("weaponCam");
+    weaponCam->SetLayer(layers::kPlayer);
+    auto* weaponView = weaponCam->AddComponent<engine::Camera>();
+    weaponView->fieldOfView = spec.fieldOfView;
+    weaponView->nearClipPlane = 0.01f;
+    weaponView->farClipPlane = 10.0f;
+    weaponView->depth = camera->depth + 1.0f;
+    weaponView->clearFlags = engine::CameraClearFlags::Depth;
+    weaponView->cullingMask = engine::LayerBit(layers::kWeaponView);
     cam->AddComponent<engine::AudioListener>();
     player->audio = cam->AddComponent<engine::AudioSource>();
     player->mouseLook = cam->AddComponent<MouseLook>();
@@ -121,7 +136,7 @@ engine::GameObject* BuildPlayer(engine::World& world, const PlayerSpec& spec) {
     player->cameraControl = control;
 
     engine::GameObject* weapons = world.CreateObject("FPS Weapons", &cam->transform());
-    weapons->SetLayer(layers::kPlayer);
+    weapons->SetLayer(layers::kWeaponView);
     weapons->transform().SetLocalPosition(engine::Vec3{0.0f});
     for (int i = 0; i < 3; ++i)
         weapons->AddComponent<engine::AudioSource>();

@@ -23,6 +23,8 @@ void WeaponManager::Awake() {
 int WeaponManager::AddWeapon(engine::GameObject& weapon, bool carried) {
     if (weapon.transform().parent() != &transform())
         weapon.transform().SetParent(&transform(), false);
+    // The weapon is seen on the holder's layer: through the weapon camera, over the world.
+    weapon.SetLayerRecursively(gameObject().layer());
     weaponOrder.push_back(Slot{&weapon, carried, weapon.transform().localPosition()});
     return static_cast<int>(weaponOrder.size()) - 1;
 }
