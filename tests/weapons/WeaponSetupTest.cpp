@@ -163,7 +163,7 @@ TEST(WeaponSetup, OnlyTheDrawnWeaponIsInView) {
 
 // The crosshair is up while the player aims a drawn weapon, and gone whenever it would
 // mislead: zoomed down the sights, under the bullet camera, paused, with no weapon, or dead.
-// A sniper rifle's zoom looks through its scope instead.
+// A sniper rifle's zoom looks through its scope instead, with the weapon out of sight.
 TEST(WeaponSetup, TheCrosshairAndTheScopeShowOnlyWhileTheyHelp) {
     struct Case {
         const char* name;
@@ -194,6 +194,12 @@ TEST(WeaponSetup, TheCrosshairAndTheScopeShowOnlyWhileTheyHelp) {
         ASSERT_TRUE(w.pc->scope);
         EXPECT_EQ(w.pc->crosshair->activeSelf(), c.crosshair);
         EXPECT_EQ(w.pc->scope->activeSelf(), c.scope);
+        // Through the scope the weapon in hand is out of sight, and back once it is lowered.
+        const std::uint32_t weaponLayers = engine::LayerBit(shooter::layers::kWeaponView);
+        EXPECT_EQ(w.pc->weaponView->cullingMask, c.scope ? 0u : weaponLayers);
+        w.pc->zoomed = false;
+        w.StepFrames(1);
+        EXPECT_EQ(w.pc->weaponView->cullingMask, weaponLayers);
     }
     WeaponWorld unarmed(0, 0);
     unarmed.pc->zoomed = true;

@@ -128,6 +128,7 @@ engine::GameObject* BuildPlayer(engine::World& world, const PlayerSpec& spec) {
     weaponView->depth = camera->depth + 1.0f;
     weaponView->clearFlags = engine::CameraClearFlags::Depth;
     weaponView->cullingMask = engine::LayerBit(layers::kWeaponView);
+    player->weaponView = weaponView;
     cam->AddComponent<engine::AudioListener>();
     player->audio = cam->AddComponent<engine::AudioSource>();
     player->mouseLook = cam->AddComponent<MouseLook>();

@@ -155,9 +155,18 @@ void PlayerController::Update() {
         hitMarkerLeft_ -= world().time().unscaledDeltaTime();
         if (hitMarkerLeft_ <= 0.0f && hitMarker) hitMarker->SetActive(false);
     }
+    const bool scoped = scopeShown();
     for (auto [mark, shown] :
-         {std::pair{crosshair.Get(), crosshairShown()}, std::pair{scope.Get(), scopeShown()}})
+         {std::pair{crosshair.Get(), crosshairShown()}, std::pair{scope.Get(), scoped}})
         if (mark != nullptr && mark->activeSelf() != shown) mark->SetActive(shown);
+    if (engine::Camera* view = weaponView.Get()) {
+        if (scoped && view->cullingMask != 0) {
+            weaponViewMask_ = view->cullingMask;
+            view->cullingMask = 0;
+        } else if (!scoped && view->cullingMask == 0) {
+            view->cullingMask = weaponViewMask_;
+        }
+    }
 }
 
 bool PlayerController::crosshairShown() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -11,6 +12,7 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
+class Camera;
 class GameObject;
 class Image;
 }  // namespace engine
@@ -74,6 +76,8 @@ public:
     // rifle's iron sights.
     engine::Ref<engine::GameObject> scope;
     float scopeBelowFov = 30.0f;
+    // The camera that draws the weapon in hand: it draws nothing while the scope is up.
+    engine::Ref<engine::Camera> weaponView;
 
     // --- the player's other components ---
     engine::Ref<FPSMovement> movement;
@@ -103,6 +107,7 @@ private:
     // The player is alive and looking around with a drawn weapon while the game runs and the
     // main camera draws the world.
     bool aimingInPlay() const;
+    std::uint32_t weaponViewMask_ = 0;  // the weapon camera's own layers, while the scope is up
     struct SlowMotion {
         bool active = false;
         float scale = 1.0f;
