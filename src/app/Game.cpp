@@ -21,6 +21,7 @@
 #include "platform/desktop/SdlAudioOutput.h"
 #include "platform/desktop/WorldFrameSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/QualitySettings.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/audio/NullAudioOutput.h"
 #include "platform/engine/prefs/Preferences.h"
@@ -42,6 +43,9 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr double kFrameTime = 1.0 / 60.0;
+// With the display's sync off (the mission scene asks for that) a window's frames are not
+// tied to its refresh, but they still leave the processor some rest: at most this many a second.
+constexpr double kUnsyncedFrameTime = 1.0 / 240.0;
 constexpr int kMissionScene = 1;
 constexpr int kYardScene = 98;
 
@@ -226,12 +230,15 @@ int Game::Run() {
                              std::to_string(static_cast<int>(SecondsSince(started) * 1000.0)) +
                              " ms");
         if (options_.frames > 0 && frames >= options_.frames) break;
-        // Headless, real-time runs keep the pace a display would set.
-        if (options_.headless && !options_.fixedDt) {
-            double spent = SecondsSince(frameStart);
-            if (spent < kFrameTime)
-                std::this_thread::sleep_for(std::chrono::duration<double>(kFrameTime - spent));
-        }
+        // Headless, real-time runs keep the pace a display would set; a window without sync
+        // keeps its own cap.
+        double pace = 0.0;
+        if (options_.headless && !options_.fixedDt)
+            pace = kFrameTime;
+        else if (!options_.headless && world.Shared<engine::QualitySettings>().vSyncCount == 0)
+            pace = kUnsyncedFrameTime;
+        if (const double spent = SecondsSince(frameStart); spent < pace)
+            std::this_thread::sleep_for(std::chrono::duration<double>(pace - spent));
         const SteadyClock::time_point now = SteadyClock::now();
         frameTime = std::chrono::duration<double>(now - last).count();
         last = now;
