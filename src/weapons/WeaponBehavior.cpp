@@ -729,6 +729,7 @@ engine::Task WeaponBehavior::FireOneShot() {
             --ammo;
         if (burstFire) ++burstShotsFired;
     }
+    shotStruckEnemy_ = false;
     for (int pellet = 0; pellet < projectileCount; ++pellet) {
         direction = SprayDirection();
         if (swing) {
@@ -740,6 +741,7 @@ engine::Task WeaponBehavior::FireOneShot() {
             LaunchProjectile();
         }
     }
+    if (shotStruckEnemy_) ++enemyHits_;
 }
 
 float WeaponBehavior::AimSpread() {
@@ -789,6 +791,7 @@ void WeaponBehavior::HitScanPellet() {
     engine::RaycastHit hit = physics.Raycast(origin, ray, range, bulletMask);
     if (hit) {
         engine::GameObject& struck = hit.collider->gameObject();
+        if (struck.layer() == shooter::layers::kEnemy) shotStruckEnemy_ = true;
         progress::ProgressStore store(world());
         bool lastEnemy = store.GetInt(progress::key::kTotalEnemies) -
                              store.GetInt(progress::key::kEnemyKilled) ==
