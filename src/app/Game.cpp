@@ -111,8 +111,7 @@ int Game::RunAutoplay() {
     // The bot plays at full speed on fixed frames; a window would only slow it down and make
     // the run depend on a display, so it is refused rather than opened.
     if (!options_.headless) {
-        std::fprintf(stderr,
-                     "final-shot: --autoplay runs without a window; add --headless\n");
+        std::fprintf(stderr, "final-shot: --autoplay runs without a window; add --headless\n");
         return 2;
     }
     autoplay::AutoplayCommand command;

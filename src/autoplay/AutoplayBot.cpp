@@ -3,12 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/engine/World.h"
-#include "platform/engine/physics/Collider.h"
-#include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -55,6 +51,7 @@ constexpr double kThrowAim = 1.5;
 // Search: the pitch of each turn round, and a short walk after every second round.
 constexpr std::array<float, 3> kSearchPitch{0.0f, 12.0f, -8.0f};
 constexpr double kWalk = 1.5;
+constexpr float kHomeRadius = 2.0f;
 // Frames the magazine counter is watched for the round a press fired.
 constexpr int kWatchFrames = 6;
 
@@ -76,11 +73,13 @@ void AutoplayBot::Reset() {
     view_.Forget();
     target_ = Target{};
     lastAngles_.reset();
+    home_.reset();
     widestFov_ = 0.0f;
     zoomed_ = false;
     searchSwept_ = 0.0f;
     searchRound_ = 0;
     throwUntil_ = 0.0;
+    spent_ = {};
 }
 
 void AutoplayBot::LetGo() {
@@ -158,6 +157,7 @@ void AutoplayBot::BeginFrame() {
     }
 
     eye_ = camera->transform().position();
+    if (!home_) home_ = eye_;
     forward_ = math::NormalizedOrZero(camera->transform().forward());
     widestFov_ = std::max(widestFov_, camera->fieldOfView);
     zoomed_ = camera->fieldOfView < widestFov_ - kZoomedFovDrop;
@@ -170,15 +170,6 @@ void AutoplayBot::BeginFrame() {
         lastKit_ = now_;
 
     const std::vector<SeenEnemy> seen = view_.LookAround();
-    if (getenv("BOTDBG") && world_.time().frameCount() % 30 == 0) {
-        auto h = engine::PhysicsWorld::Of(world_).Raycast(eye_, forward_, 500.0f, 0x2313u);
-        fprintf(stderr, "  ray: %d %s layer %d dist %.1f\n", h.hit, h.hit ? h.collider->gameObject().name().c_str() : "", h.hit ? h.collider->gameObject().layer() : -1, h.distance);
-    }
-    if (getenv("BOTDBG") && (world_.time().frameCount() % 30 == 0 || getenv("BOTALL")))
-        fprintf(stderr, "[bot] t=%.1f act=%d seen=%zu mag=%d/%d hp=%.2f yaw=%.1f pitch=%.1f dpp=%.3f/%.3f fov=%.1f zoomed=%d target=%d eye=%.1f,%.1f,%.1f enemies=%zu\n",
-                world_.time().time(), (int)activity_, seen.size(), hud.magazine, hud.magazineSize, hud.health,
-                lastAngles_ ? lastAngles_->x : 0.f, lastAngles_ ? lastAngles_->y : 0.f, degreesPerPixel_, zoomedDegreesPerPixel_, camera->fieldOfView, zoomed_, (bool)target_.body, eye_.x, eye_.y, eye_.z,
-                world_.FindGameObjectsWithTag("Enemy").size());
     if (ThrowAtGroup(hud, seen, dt)) {
         activity_ = Activity::Throwing;
         return;
@@ -263,13 +254,14 @@ void AutoplayBot::AimAt(const Vec3& point, float dt) {
 void AutoplayBot::NewAim() {
     engine::Random& random = world_.random();
     // The head is worth the try when it is big in the sight; far off, the chest is surer.
-    const float nearness =
-        target_.last.distance > 0.0f ? math::Clamp01(tuning_.headRange / target_.last.distance) : 1.0f;
+    const float nearness = target_.last.distance > 0.0f
+                               ? math::Clamp01(tuning_.headRange / target_.last.distance)
+                               : 1.0f;
     target_.aimAtHead =
         random.Value() < (zoomed_ ? tuning_.headChanceZoomed : tuning_.headChance) * nearness;
-    target_.error = Vec3{random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f),
-                         random.Range(-1.0f, 1.0f)} *
-                    tuning_.aimError;
+    target_.error =
+        Vec3{random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)} *
+        tuning_.aimError;
 }
 
 void AutoplayBot::ChooseTarget(const std::vector<SeenEnemy>& seen) {
@@ -310,7 +302,12 @@ void AutoplayBot::Engage(const HudReading& hud, float dt) {
     const float distance = std::max(enemy.distance, 1.0f);
     const bool sniper = DrawnSniper(hud);
     lastKind_ = sniper;
-    const bool wantSniper = distance > tuning_.sniperRange;
+    // A weapon that stays empty after a reload is out of rounds: the other one takes over.
+    if (hud.magazine == 0 && now_ - lastReload_ > kReloadRetry && lastReload_ > 0.0 &&
+        now_ - lastReload_ < 2.0 * kReloadRetry)
+        spent_[sniper ? 1 : 0] = true;
+    bool wantSniper = distance > tuning_.sniperRange;
+    if (spent_[wantSniper ? 1 : 0] && !spent_[wantSniper ? 0 : 1]) wantSniper = !wantSniper;
     if (hud.magazineSize > 0 && sniper != wantSniper && !fireHeld_ &&
         now_ - lastSwitch_ > kSwitchRetry) {
         Press(control::kWeaponSwitch);
@@ -325,8 +322,8 @@ void AutoplayBot::Engage(const HudReading& hud, float dt) {
         lastZoomTap_ = now_;
     }
 
-    const bool head = target_.aimAtHead ? enemy.headInSight || !enemy.chestInSight
-                                        : !enemy.chestInSight;
+    const bool head =
+        target_.aimAtHead ? enemy.headInSight || !enemy.chestInSight : !enemy.chestInSight;
     const Vec3 point = (head ? enemy.head : enemy.chest) + target_.error;
     AimAt(point, dt);
     const float off = AngleTo(point);
@@ -347,9 +344,9 @@ void AutoplayBot::Engage(const HudReading& hud, float dt) {
     }
     if (sniper) {
         if (zoomed_ && now_ - lastZoomTap_ > kZoomSettle && now_ >= nextShot_ && off < tolerance) {
-            if (getenv("BOTDBG")) fprintf(stderr, "  FIRE fwd %.3f %.3f %.3f off %.3f tol %.3f point %.2f %.2f %.2f frame %ld\n", forward_.x, forward_.y, forward_.z, off, tolerance, point.x, point.y, point.z, (long)world_.time().frameCount());
             Press(control::kFire);
-            watch_ = ShotWatch{true, hud.magazine, lastAngles_.value_or(Vec2{0.0f}).y, kWatchFrames};
+            watch_ =
+                ShotWatch{true, hud.magazine, lastAngles_.value_or(Vec2{0.0f}).y, kWatchFrames};
             nextShot_ = now_ + kSniperCadence;
             NewAim();
         }
@@ -392,10 +389,21 @@ void AutoplayBot::Search(const HudReading& hud, float dt) {
         ++searchRound_;
         if (searchRound_ % 2 == 0) walkUntil_ = now_ + kWalk;
     }
+    // The walk leads back to where the mission started (every enemy post is in sight of it),
+    // or, from there, a few steps on.
     touch::Controls* controls = touch::Controls::Of(world_);
     const bool walk = now_ < walkUntil_;
-    if (controls != nullptr && walk != moving_)
-        controls->SetStick(control::kMove, kSource, walk ? Vec2{0.0f, 1.0f} : Vec2{0.0f});
+    Vec2 push{0.0f};
+    if (walk) {
+        const Vec3 toHome = home_.value_or(eye_) - eye_;
+        if (home_ && glm::length(Vec2{toHome.x, toHome.z}) > kHomeRadius) {
+            const float turn = math::DeltaAngle(now.x, AnglesTo(*home_).x) * math::kDeg2Rad;
+            push = Vec2{std::sin(turn), std::cos(turn)};
+        } else {
+            push = Vec2{0.0f, 1.0f};
+        }
+    }
+    if (controls != nullptr && (walk || moving_)) controls->SetStick(control::kMove, kSource, push);
     moving_ = walk;
 }
 

@@ -116,6 +116,7 @@ private:
 
     // The view as last seen, and the drag sent since.
     engine::Vec3 eye_{0.0f};
+    std::optional<engine::Vec3> home_;  // where the view stood when the mission began
     engine::Vec3 forward_{0.0f, 0.0f, 1.0f};
     std::optional<engine::Vec2> lastAngles_;
     engine::Vec2 lastDrag_{0.0f};
@@ -137,6 +138,7 @@ private:
     std::optional<ShotWatch> watch_;
     std::array<float, 2> kick_{};  // degrees: [0] rifle, [1] sniper rifle
     bool lastKind_ = false;        // the drawn weapon is a sniper rifle
+    std::array<bool, 2> spent_{};  // out of rounds: [0] rifle, [1] sniper rifle
     void WatchKick(const HudReading& hud);
 
     Target target_;

@@ -109,7 +109,8 @@ AutoplayReport AutoplayRunner::Run() {
     folder_ = MakeTemporaryFolder(error_);
     if (folder_.empty()) return report;
     ownFolder_ = true;
-    if (options_.storeFile.empty()) options_.storeFile = folder_ / progress::ProgressStore::kFileName;
+    if (options_.storeFile.empty())
+        options_.storeFile = folder_ / progress::ProgressStore::kFileName;
     for (int mission : options_.missions) {
         report.missions.push_back(Play(mission));
         if (!error_.empty()) break;

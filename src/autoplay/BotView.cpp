@@ -1,9 +1,6 @@
 #include "autoplay/BotView.h"
 
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
-#include "platform/engine/physics/Collider.h"
 #include <string>
 
 #include "platform/engine/World.h"
@@ -91,7 +88,8 @@ HudReading BotView::ReadHud() {
         if (slash != std::string::npos) {
             hud.magazine = Number(std::string_view(text).substr(0, text.find_first_of(" /")));
             std::size_t from = text.find_first_not_of(' ', slash + 1);
-            if (from != std::string::npos) hud.magazineSize = Number(std::string_view(text).substr(from));
+            if (from != std::string::npos)
+                hud.magazineSize = Number(std::string_view(text).substr(from));
         }
     }
     if (const engine::Label* label = w.healthKits.Get()) hud.healthKits = Number(label->text);
@@ -128,14 +126,6 @@ std::vector<SeenEnemy> BotView::LookAround() const {
         const engine::Transform* head = t.Find("NeckHead");
         const engine::Transform* chest = t.Find("Chest");
         const engine::Transform* hips = t.Find("Hips");
-        if (getenv("BOTDBG") && world_.time().frameCount() % 30 == 0) {
-            Vec3 hp = head ? head->position() : Vec3{0.0f};
-            Vec3 sp = cam->WorldToScreenPoint(hp, screen);
-            auto hit = engine::PhysicsWorld::Of(world_).Linecast(eye, hp, rules_.blockers);
-            fprintf(stderr, "  enemy %s head=%.1f,%.1f,%.1f scr=%.0f,%.0f,%.1f gun=%d hips=%.2f hit=%d %s layer=%d\n", body->name().c_str(), hp.x, hp.y, hp.z, sp.x, sp.y, sp.z,
-                    gun ? gun->gameObject().activeInHierarchy() : -1, hips ? hp.y - hips->position().y : -9.f, hit.hit,
-                    hit.hit ? hit.collider->gameObject().name().c_str() : "", hit.hit ? hit.collider->gameObject().layer() : -1);
-        }
         if (head == nullptr || chest == nullptr) continue;
         if (gun != nullptr && !gun->gameObject().activeInHierarchy()) continue;
         if (hips != nullptr && head->position().y - hips->position().y < kUprightHeadAboveHips)

@@ -79,7 +79,8 @@ private:
     };
 
     void FindWidgets();
-    bool InSight(const engine::Camera& camera, engine::Vec2 screen, const engine::Vec3& point) const;
+    bool InSight(const engine::Camera& camera, engine::Vec2 screen,
+                 const engine::Vec3& point) const;
 
     engine::World& world_;
     SightRules rules_;

@@ -32,9 +32,8 @@ MissionListParse ParseMissionList(std::string_view text) {
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t comma = text.find(',', start);
-        const std::string_view item =
-            text.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                : comma - start);
+        const std::string_view item = text.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         if (item.empty()) {
             r.error = "an empty entry in the mission list " + Quoted(text);
             r.missions.clear();

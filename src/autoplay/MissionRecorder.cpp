@@ -1,10 +1,6 @@
 #include "autoplay/MissionRecorder.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include "platform/engine/render/Camera.h"
 
 #include "missions/GameController.h"
 #include "missions/MissionPlayer.h"
@@ -83,15 +79,6 @@ void MissionRecorder::EndFrame() {
         return;
     }
     CountShots();
-    if (getenv("BOTDBG") && world_.time().frameCount() % 30 == 0) {
-        auto* cam = engine::Camera::main(world_);
-        for (auto* w : world_.FindObjectsOfType<weapons::WeaponBehavior>()) {
-            engine::Vec3 wf = w->transform().forward();
-            engine::Vec3 cf = cam ? cam->transform().forward() : wf;
-            fprintf(stderr, "  weapon %s angle %.2f deg bullets %d canShoot %d dir %.3f %.3f %.3f\n", w->gameObject().name().c_str(),
-                    std::acos(std::clamp(glm::dot(glm::normalize(wf), glm::normalize(cf)), -1.f, 1.f)) * 57.3f, w->bulletsLeft, w->canShoot, w->direction.x, w->direction.y, w->direction.z);
-        }
-    }
     if (!lastKillSeen_ && store.GetInt(key::kTotalEnemies) > 0 &&
         store.GetInt(key::kEnemyKilled) >= store.GetInt(key::kTotalEnemies)) {
         // The kill is counted while the bullet camera is still showing its strike.
@@ -124,7 +111,8 @@ void MissionRecorder::Finish() {
         outcome_.healthKits = std::max(0, kitsBefore_ - store.GetInt(key::kHealth));
         const float max = store.GetFloat(key::kPlayerMax);
         const float left = store.GetFloat(key::kPlayerHealth);
-        outcome_.healthLeftPercent = max > 0.0f ? std::clamp(left / max * 100.0f, 0.0f, 100.0f) : 0.0f;
+        outcome_.healthLeftPercent =
+            max > 0.0f ? std::clamp(left / max * 100.0f, 0.0f, 100.0f) : 0.0f;
     }
     int stars = 0;
     for (int k = 1; k <= 3; ++k)
