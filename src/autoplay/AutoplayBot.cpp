@@ -50,8 +50,11 @@ constexpr float kThrowLob = 12.0f;
 constexpr double kThrowAim = 1.5;
 // Search: the pitch of each turn round, and a short walk after every second round.
 constexpr std::array<float, 3> kSearchPitch{0.0f, 12.0f, -8.0f};
-constexpr double kWalk = 1.5;
-constexpr float kHomeRadius = 2.0f;
+constexpr double kWalk = 4.0;
+constexpr float kLookoutReached = 1.0f;
+// Spots to look from, in metres right and forward of the start as it faced.
+constexpr std::array<Vec2, 6> kLookouts{
+    {{0.0f, 0.0f}, {4.0f, 0.0f}, {-4.0f, 0.0f}, {0.0f, 5.0f}, {4.0f, 5.0f}, {-4.0f, 5.0f}}};
 // Frames the magazine counter is watched for the round a press fired.
 constexpr int kWatchFrames = 6;
 
@@ -157,7 +160,10 @@ void AutoplayBot::BeginFrame() {
     }
 
     eye_ = camera->transform().position();
-    if (!home_) home_ = eye_;
+    if (!home_) {
+        home_ = eye_;
+        homeYaw_ = AnglesTo(eye_ + forward_).x;
+    }
     forward_ = math::NormalizedOrZero(camera->transform().forward());
     widestFov_ = std::max(widestFov_, camera->fieldOfView);
     zoomed_ = camera->fieldOfView < widestFov_ - kZoomedFovDrop;
@@ -389,18 +395,25 @@ void AutoplayBot::Search(const HudReading& hud, float dt) {
         ++searchRound_;
         if (searchRound_ % 2 == 0) walkUntil_ = now_ + kWalk;
     }
-    // The walk leads back to where the mission started (every enemy post is in sight of it),
-    // or, from there, a few steps on.
+    // Each walk goes to another spot near where the mission started, as a player steps out
+    // from cover to look past what hides the last enemies: the start itself, a few steps to
+    // either side, then forward and to either side of that.
     touch::Controls* controls = touch::Controls::Of(world_);
-    const bool walk = now_ < walkUntil_;
+    bool walk = now_ < walkUntil_;
     Vec2 push{0.0f};
-    if (walk) {
-        const Vec3 toHome = home_.value_or(eye_) - eye_;
-        if (home_ && glm::length(Vec2{toHome.x, toHome.z}) > kHomeRadius) {
-            const float turn = math::DeltaAngle(now.x, AnglesTo(*home_).x) * math::kDeg2Rad;
+    if (walk && home_) {
+        const Vec2 offset = kLookouts[static_cast<std::size_t>(searchRound_ / 2) % kLookouts.size()];
+        const float yaw = homeYaw_ * math::kDeg2Rad;
+        const Vec3 spot = *home_ + Vec3{offset.x * std::cos(yaw) + offset.y * std::sin(yaw), 0.0f,
+                                        -offset.x * std::sin(yaw) + offset.y * std::cos(yaw)};
+        const Vec3 to = spot - eye_;
+        const Vec3 flat = math::NormalizedOrZero(Vec3{to.x, 0.0f, to.z});
+        if (glm::length(Vec2{to.x, to.z}) > kLookoutReached && view_.FloorAhead(eye_, flat)) {
+            const float turn = math::DeltaAngle(now.x, AnglesTo(spot).x) * math::kDeg2Rad;
             push = Vec2{std::sin(turn), std::cos(turn)};
         } else {
-            push = Vec2{0.0f, 1.0f};
+            walk = false;
+            walkUntil_ = now_;
         }
     }
     if (controls != nullptr && (walk || moving_)) controls->SetStick(control::kMove, kSource, push);

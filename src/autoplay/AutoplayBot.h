@@ -117,6 +117,7 @@ private:
     // The view as last seen, and the drag sent since.
     engine::Vec3 eye_{0.0f};
     std::optional<engine::Vec3> home_;  // where the view stood when the mission began
+    float homeYaw_ = 0.0f;              // and the way it faced
     engine::Vec3 forward_{0.0f, 0.0f, 1.0f};
     std::optional<engine::Vec2> lastAngles_;
     engine::Vec2 lastDrag_{0.0f};

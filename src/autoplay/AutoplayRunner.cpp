@@ -60,11 +60,7 @@ std::int64_t FrameBudget(const AutoplayOptions& o) {
 
 AutoplayRunner::AutoplayRunner(AutoplayOptions options,
                                std::shared_ptr<const content::SceneData> data)
-    : options_(std::move(options)), data_(std::move(data)) {
-    options_.tuning.sight.enemyLayer = shooter::layers::kEnemy;
-    options_.tuning.sight.blockers =
-        shooter::layers::kSightBlockers | engine::LayerBit(shooter::layers::kProps);
-}
+    : options_(std::move(options)), data_(std::move(data)) {}
 
 AutoplayRunner::~AutoplayRunner() {
     if (ownFolder_) {
@@ -118,39 +114,54 @@ AutoplayReport AutoplayRunner::Run() {
     return report;
 }
 
-MissionOutcome AutoplayRunner::Play(int mission) {
-    engine::World world(engine::WorldOptions{MissionSeed(options_.seed, mission)});
-    engine::Preferences& prefs = progress::ProgressStore::Attach(world, options_.storeFile);
+MissionRecorder* AutoplayRunner::SetUpMission(engine::World& world, int mission,
+                                              const AutoplayOptions& options,
+                                              std::shared_ptr<const content::SceneData> data,
+                                              const std::filesystem::path& folder,
+                                              std::string& error) {
+    engine::Preferences& prefs = progress::ProgressStore::Attach(world, options.storeFile);
     using State = engine::Preferences::State;
     if (prefs.state() == State::Unavailable || prefs.state() == State::InUse) {
-        error_ = "the progress store " + options_.storeFile.string() + " cannot be used";
-        MissionOutcome refused;
-        refused.mission = mission;
-        refused.result = MissionResult::Refused;
-        return refused;
+        error = "the progress store " + options.storeFile.string() + " cannot be used";
+        return nullptr;
     }
+    BotTuning tuning = options.tuning;
+    tuning.sight.enemyLayer = shooter::layers::kEnemy;
+    tuning.sight.blockers =
+        shooter::layers::kSightBlockers | engine::LayerBit(shooter::layers::kProps);
     // The bot's hand goes onto the controls before they latch the frame's input.
-    world.AddSystem<AutoplayBot>(world, options_.tuning);
+    world.AddSystem<AutoplayBot>(world, tuning);
     world.AddSystem<touch::Controls>(world);
     world.AddSystem<engine::UiSystem>(world);
     world.AddSystem<engine::AudioSystem>(world, std::make_unique<engine::NullAudioOutput>());
     engine::RenderSystem::Of(world);
     world.AddSystem<services::Analytics>(
-        world, std::make_unique<services::JsonLinesSink>(folder_ / "analytics.jsonl"));
+        world, std::make_unique<services::JsonLinesSink>(folder / "analytics.jsonl"));
     world.AddSystem<services::Opener>(world, std::make_unique<NoBrowser>());
-    content::GameScenes::Register(world, data_);
+    content::GameScenes::Register(world, std::move(data));
 
     progress::ProgressStore store(world);
-    SeedPlayer(store, options_.upgradeLevel);
+    SeedPlayer(store, options.upgradeLevel);
     store.SetInt(key::kLevelCount, mission);
-    auto& recorder = world.AddSystem<MissionRecorder>(world, mission, options_.timeLimit);
+    auto& recorder = world.AddSystem<MissionRecorder>(world, mission, options.timeLimit);
     world.scenes().LoadScene(content::GameScenes::kMission);
+    return &recorder;
+}
 
+MissionOutcome AutoplayRunner::Play(int mission) {
+    engine::World world(engine::WorldOptions{MissionSeed(options_.seed, mission)});
+    MissionRecorder* recorder = SetUpMission(world, mission, options_, data_, folder_, error_);
+    if (recorder == nullptr) {
+        MissionOutcome refused;
+        refused.mission = mission;
+        refused.result = MissionResult::Refused;
+        return refused;
+    }
     const float frame = static_cast<float>(options_.frameTime);
     const std::int64_t budget = FrameBudget(options_);
-    for (std::int64_t f = 0; f < budget && !recorder.finished(); ++f)
+    for (std::int64_t f = 0; f < budget && !recorder->finished(); ++f)
         world.Step(frame);
-    MissionOutcome outcome = recorder.outcome();
+    MissionOutcome outcome = recorder->outcome();
     world.Shutdown();
     return outcome;
 }

@@ -10,6 +10,9 @@
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/MissionOutcome.h"
 
+namespace engine {
+class World;
+}
 namespace content {
 struct SceneData;
 }
@@ -18,6 +21,8 @@ class ProgressStore;
 }
 
 namespace autoplay {
+
+class MissionRecorder;
 
 // What one autoplay run plays and on which store.
 struct AutoplayOptions {
@@ -59,6 +64,14 @@ public:
     // The first-run seeding of the hub and the welcome reward, then the upgrade levels; steps
     // already done in this store are left as they are.
     static void SeedPlayer(progress::ProgressStore& store, std::optional<int> upgradeLevel);
+
+    // Gives a fresh world what the headless game has, the bot and a recorder of mission n, seeds
+    // its store and loads the mission scene; each world.Step then plays one frame. nullptr,
+    // with the reason in error, when the store cannot be used.
+    static MissionRecorder* SetUpMission(engine::World& world, int mission,
+                                         const AutoplayOptions& options,
+                                         std::shared_ptr<const content::SceneData> data,
+                                         const std::filesystem::path& folder, std::string& error);
 
 private:
     MissionOutcome Play(int mission);

@@ -112,6 +112,18 @@ bool BotView::InSight(const engine::Camera& camera, Vec2 screen, const Vec3& poi
     return !engine::PhysicsWorld::Of(world_).Linecast(eye, point, rules_.blockers);
 }
 
+bool BotView::FloorAhead(const Vec3& eye, const Vec3& direction) const {
+    constexpr float kStep = 1.2f;      // metres ahead
+    constexpr float kDropAllowed = 0.8f;  // a kerb or a step down, not a fall
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world_);
+    const float reach = 50.0f;
+    const engine::RaycastHit below = physics.Raycast(eye, engine::math::kDown, reach, rules_.blockers);
+    if (!below) return false;
+    const engine::RaycastHit ahead =
+        physics.Raycast(eye + direction * kStep, engine::math::kDown, reach, rules_.blockers);
+    return ahead && ahead.distance <= below.distance + kDropAllowed;
+}
+
 std::vector<SeenEnemy> BotView::LookAround() const {
     std::vector<SeenEnemy> seen;
     const engine::Camera* cam = camera();

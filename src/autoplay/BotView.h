@@ -66,6 +66,9 @@ public:
 
     HudReading ReadHud();
     std::vector<SeenEnemy> LookAround() const;
+    // Whether the floor goes on a step ahead of the eye along a flat direction: a player sees
+    // the edge of a roof before walking off it.
+    bool FloorAhead(const engine::Vec3& eye, const engine::Vec3& direction) const;
     // The camera the player looks through, or nullptr while none draws the world (the final
     // shot's own camera has taken over).
     engine::Camera* camera() const;

@@ -1154,6 +1154,11 @@ engine::Task WeaponBehavior::SpawnShell() {
     go->transform().SetLocalScale(shellScale);
     if (auto* pooled = go->GetComponent<shooter::PooledObject>())
         pooled->lifetime = static_cast<float>(shellDuration);
+    // A spent case falls past the player: were it to touch his capsule, every shot would push
+    // him back, off a roof in a long burst.
+    if (engine::CharacterController* self = capsule.Get())
+        for (engine::Collider* c : go->GetComponentsInChildren<engine::Collider>(true))
+            engine::PhysicsWorld::Of(world()).IgnoreCollision(*c, *self);
     engine::Random& random = world().random();
     shellEjectDirection =
         Vec3{shellSide * (0.7f + 0.4f * random.Value()), shellUp * (0.6f + 0.5f * random.Value()),
