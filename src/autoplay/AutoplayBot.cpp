@@ -402,7 +402,8 @@ void AutoplayBot::Search(const HudReading& hud, float dt) {
     bool walk = now_ < walkUntil_;
     Vec2 push{0.0f};
     if (walk && home_) {
-        const Vec2 offset = kLookouts[static_cast<std::size_t>(searchRound_ / 2) % kLookouts.size()];
+        const Vec2 offset =
+            kLookouts[static_cast<std::size_t>(searchRound_ / 2) % kLookouts.size()];
         const float yaw = homeYaw_ * math::kDeg2Rad;
         const Vec3 spot = *home_ + Vec3{offset.x * std::cos(yaw) + offset.y * std::sin(yaw), 0.0f,
                                         -offset.x * std::sin(yaw) + offset.y * std::cos(yaw)};

@@ -113,11 +113,12 @@ bool BotView::InSight(const engine::Camera& camera, Vec2 screen, const Vec3& poi
 }
 
 bool BotView::FloorAhead(const Vec3& eye, const Vec3& direction) const {
-    constexpr float kStep = 1.2f;      // metres ahead
+    constexpr float kStep = 1.2f;         // metres ahead
     constexpr float kDropAllowed = 0.8f;  // a kerb or a step down, not a fall
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world_);
     const float reach = 50.0f;
-    const engine::RaycastHit below = physics.Raycast(eye, engine::math::kDown, reach, rules_.blockers);
+    const engine::RaycastHit below =
+        physics.Raycast(eye, engine::math::kDown, reach, rules_.blockers);
     if (!below) return false;
     const engine::RaycastHit ahead =
         physics.Raycast(eye + direction * kStep, engine::math::kDown, reach, rules_.blockers);

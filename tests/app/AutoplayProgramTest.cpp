@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "ProgramRun.h"
 #include "app/CommandLine.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
@@ -16,37 +15,7 @@ namespace {
 
 namespace key = progress::key;
 
-// Runs the real program's autoplay in a folder of the test's own.
-class AutoplayProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("final-shot-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-    // The exit status; what the program printed goes to output.
-    int Run(const std::string& arguments) {
-        const std::string log = Path("output.txt");
-        const std::string command = "'" FS_GAME_BINARY "' --data-dir '" + dir_.string() +
-                                    "' --config-dir '" + dir_.string() + "' " + arguments + " > '" +
-                                    log + "' 2>&1";
-        const int status = std::system(command.c_str());
-        std::ifstream in(log);
-        output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::string output;
-
-private:
-    std::filesystem::path dir_;
-};
+using AutoplayProgramTest = app_test::ProgramRun;
 
 // The end-to-end run: the bot plays mission 1 in the real program, headless on fixed frames,
 // and the store file it leaves behind shows the win: the first star, the welcome reward plus
