@@ -3,10 +3,17 @@
 #include <memory>
 #include <string>
 
+#include "enemies/DI_Controller.h"
+#include "enemies/Paint.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/CharacterController.h"
+#include "platform/engine/physics/CollisionMesh.h"
+#include "platform/engine/physics/MeshCollider.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
+#include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/render/Texture2D.h"
@@ -82,6 +89,42 @@ std::shared_ptr<engine::Texture2D> Checker(Vec4 a, Vec4 b) {
     return t;
 }
 
+// A plastered wall on the left that the pointer paints white (the ray finds its mesh collider
+// and the texel under the hit), and a walker on the floor the move stick and "Jump" drive.
+void BuildPlayground(World& w) {
+    GameObject* ground = w.CreateObject("ground");
+    ground->transform().SetPosition({0, -0.5f, 10});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({120, 1, 120});
+
+    auto plaster = std::make_shared<engine::Texture2D>(48, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const bool joint = y % 5 == 0 || (x + (y / 5 % 2) * 4) % 8 == 0;
+            plaster->SetPixel(x, y,
+                              joint ? Vec4{0.45f, 0.4f, 0.36f, 1} : Vec4{0.7f, 0.5f, 0.4f, 1});
+        }
+    plaster->filterMode = engine::FilterMode::Point;
+    plaster->Apply();
+    auto wallLook = Lit("paintable wall", {1, 1, 1, 1});
+    wallLook->mainTexture = plaster;
+    GameObject* wall = Shape(w, "paintable wall", PrimitiveShape::Quad, {-6.0f, 1.6f, 14},
+                             {3.6f, 3.0f, 1}, wallLook);
+    const std::shared_ptr<engine::Mesh> quad = engine::Mesh::Create(PrimitiveShape::Quad);
+    auto surface = std::make_shared<engine::CollisionMesh>();
+    surface->vertices = quad->positions;
+    surface->indices = quad->indices;
+    surface->uvs = quad->uvs;
+    wall->AddComponent<engine::MeshCollider>()->SetMesh(std::move(surface));
+    wall->AddComponent<enemies::Paint>();
+
+    GameObject* walker = Shape(w, "walker", PrimitiveShape::Capsule, {-5.2f, 1.0f, 8},
+                               {0.8f, 1.0f, 0.8f}, Lit("walker", {0.9f, 0.35f, 0.6f, 1}));
+    auto* controller = walker->AddComponent<engine::CharacterController>();
+    controller->SetHeight(2.0f);
+    controller->SetRadius(0.4f);
+    walker->AddComponent<enemies::DI_Controller>();
+}
+
 void BuildWorld(World& w) {
     engine::RenderSettings& settings = engine::RenderSystem::Of(w).settings();
     settings.skybox =
@@ -138,6 +181,7 @@ void BuildWorld(World& w) {
               {0.4f, 1.0f, 0.4f}, wood);
     Shape(w, "glass", PrimitiveShape::Quad, {-0.8f, 1.2f, 6}, {1.2f, 1.6f, 1},
           Lit("glass", {0.6f, 0.9f, 1.0f, 0.35f}, Shading::Transparent));
+    BuildPlayground(w);
 }
 
 GameObject* Widget(World& w, const char* name, GameObject* parent, Vec2 anchor, Vec2 position,

@@ -4,6 +4,7 @@
 
 #include "content/LoadingScreen.h"
 #include "content/MissionHud.h"
+#include "content/SceneryBuilder.h"
 #include "content/ShapeBuilder.h"
 #include "content/UiBuilder.h"
 #include "enemies/Bullet.h"
@@ -112,8 +113,11 @@ void BuildAreas(engine::World& world, const MapSet& maps, missions::GameControll
         }
         for (const ShapeGroup& group : map.barrelGroups) {
             GameObject* object = shapes.BuildGroup(group, &root->transform());
-            for (engine::Transform* barrel : object->transform().children())
-                barrel->gameObject().AddComponent<shooter::ExplosiveBarrel>();
+            for (engine::Transform* barrel : object->transform().children()) {
+                auto* kit = barrel->gameObject().AddComponent<shooter::ExplosiveBarrel>();
+                kit->debrisTemplate = std::string(SceneryBuilder::kDebrisTemplate);
+                kit->debrisPieces = SceneryBuilder::kDebrisPieces;
+            }
             for (const auto& [name, ref] : barrels)
                 if (name == group.name) *ref = object;
         }
@@ -249,6 +253,7 @@ std::string SceneData::Problems() const {
 
 void GameScenes::Register(engine::World& world, std::shared_ptr<const SceneData> data) {
     enemies::Bullet::RegisterTemplate(world);
+    SceneryBuilder::RegisterTemplates(world);
     world.scenes().Register(kMenu, "menu", [data](engine::World& w) { BuildMenu(w, *data); });
     world.scenes().Register(kMission, "mission",
                             [data](engine::World& w) { BuildMission(w, *data); });
@@ -271,6 +276,7 @@ void GameScenes::BuildMission(engine::World& world, const SceneData& data) {
     BuildLightAndSound(world, gc);
     BuildDummyCamera(world, gc);
     BuildPlayer(world, data, hud, mission);
+    SceneryBuilder::BuildMission(world, data, mission);
     world.CreateObject("LastBulletFire")->AddComponent<enemies::LastBulletFire>();
 }
 

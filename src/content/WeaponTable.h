@@ -29,7 +29,7 @@ struct WeaponSpec {
     WeaponTuning tuning;
     std::string fireSnd, meleeSnd, reloadSnd, noammoSnd, readySnd, pullSnd;
     std::vector<WeaponModelPart> model;
-    engine::Vec3 holdPosition{0.12f, -0.12f, 0.25f};  // under the weapon holder
+    engine::Vec3 holdPosition{0.13f, -0.15f, 0.4f};   // under the weapon holder
     engine::Vec3 muzzle{0.0f, 0.0f, 0.5f};            // in the model's axes
     engine::Vec3 shellEject{0.03f, 0.03f, 0.1f};
     float kickBack = 0.03f;   // how far the fire clip throws the model back

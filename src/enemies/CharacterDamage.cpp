@@ -84,7 +84,7 @@ void CharacterDamage::ApplyDamage(float damage, const Vec3& attackDir, const Vec
                                   engine::Rigidbody* hitBody, float bodyForce) {
     if (hitPoints <= 0.0f) return;
     shooter::EnemyAI* ai = BehaviourComponent.Get();
-    auto* player = world().FindObjectOfType<shooter::PlayerController>();
+    shooter::PlayerController* player = Player();
 
     // Alert, judged on the health before this hit.
     if (ai != nullptr && !ai->damaged && !ai->huntPlayer && initialHitPoints > 0.0f &&
@@ -241,7 +241,7 @@ void CharacterDamage::Die() {
     BodyRemoverComponent = corpse->GetComponent<shooter::BodyRemover>();
     CopyTransformsRecurse(transform(), corpse->transform());
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world());
-    auto* player = world().FindObjectOfType<shooter::PlayerController>();
+    shooter::PlayerController* player = Player();
     if (engine::CharacterController* capsule = PlayerCapsule(player))
         for (engine::Collider* c : corpse->GetComponentsInChildren<engine::Collider>(true))
             physics.IgnoreCollision(*c, *capsule);
@@ -312,7 +312,7 @@ void CharacterDamage::RagdollSwitch() {
             a->SetEnabled(false);
         }
         engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world());
-        auto* player = world().FindObjectOfType<shooter::PlayerController>();
+        shooter::PlayerController* player = Player();
         engine::CharacterController* capsule = PlayerCapsule(player);
         bool playerActive = capsule != nullptr && capsule->gameObject().activeInHierarchy();
         for (size_t i = 0; i < ai->AIcolliders.size(); ++i) {
@@ -340,6 +340,11 @@ void CharacterDamage::RagdollSwitch() {
         }
     }
     ragdollState = false;
+}
+
+shooter::PlayerController* CharacterDamage::Player() {
+    if (!player_) player_ = world().FindObjectOfType<shooter::PlayerController>();
+    return player_.Get();
 }
 
 }  // namespace enemies

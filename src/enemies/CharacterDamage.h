@@ -25,6 +25,7 @@ class GameController;
 namespace shooter {
 class BodyRemover;
 class EnemyAI;
+class PlayerController;
 }  // namespace shooter
 
 namespace enemies {
@@ -96,7 +97,11 @@ private:
     void LivingSetUp();
     void RagdollSwitch();
     engine::Vec3 ExplosionAway() const;
+    // The scene's player, found once it is active and kept: a search of every object costs
+    // more than the rest of a hit.
+    shooter::PlayerController* Player();
 
+    engine::Ref<shooter::PlayerController> player_;
     std::int64_t blastFrame_ = -1;
     engine::Vec3 blastCenter_{0.0f};
 };

@@ -6,7 +6,6 @@
 #include "enemies/HeadShotTextControl.h"
 #include "enemies/HitZone.h"
 #include "platform/engine/World.h"
-#include "platform/engine/audio/GeneratedSounds.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/shooter/EnemyAI.h"
@@ -73,7 +72,7 @@ void OutfitEnemy(engine::World& world, engine::GameObject& enemy, const EnemyOut
     damage->removeBody = outfit.zones.death().removeBody;
     damage->bodyStayTime = outfit.zones.death().bodyStayTime;
     damage->gunStayTime = outfit.zones.death().gunStayTime;
-    damage->dieSound = engine::GeneratedSounds::BulletStrike();
+    damage->dieSound = outfit.dieSound;
     if (engine::Transform* gun = enemy.transform().Find("Gun")) damage->gunObj = &gun->gameObject();
     damage->gunItem = [](engine::World& w) { return BuildGunPickup(w); };
 
@@ -89,8 +88,8 @@ void OutfitEnemy(engine::World& world, engine::GameObject& enemy, const EnemyOut
         zone->sloMoChance = plan->sloMoChance;
         zone->sloMoTime = plan->sloMoTime;
         if (plan->headShot) {
-            zone->headShotSound = engine::GeneratedSounds::HeadShotSting();
-            zone->headShotVoice = engine::GeneratedSounds::HeadShotVoice();
+            zone->headShotSound = outfit.headShotSound;
+            zone->headShotVoice = outfit.headShotVoice;
         }
     }
     ai->headShotMarker = HeadShotTextControl::Build(world, enemy.transform(), kMarkerHeight);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "enemies/HitZoneTable.h"
+#include "platform/engine/audio/GeneratedSounds.h"
 
 namespace engine {
 class GameObject;
@@ -12,9 +14,15 @@ class World;
 namespace enemies {
 
 // What makes the kit's soldier a mission enemy.
+// The sounds are built once here and shared by every enemy of the scene.
 struct EnemyOutfit {
     HitZoneTable zones = HitZoneTable::Defaults();
     std::vector<float> level_hitPoints;  // indexed by level number
+    std::shared_ptr<const engine::AudioClip> dieSound = engine::GeneratedSounds::DeathCry();
+    std::shared_ptr<const engine::AudioClip> headShotSound =
+        engine::GeneratedSounds::HeadShotSting();
+    std::shared_ptr<const engine::AudioClip> headShotVoice =
+        engine::GeneratedSounds::HeadShotVoice();
 };
 
 // Gives a freshly built enemy (before he wakes) the game's damage and death: CharacterDamage in

@@ -8,6 +8,7 @@
 #include "platform/engine/ui/Label.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
+#include "progress/Seeding.h"
 
 namespace missions {
 
@@ -19,6 +20,13 @@ int StoredMission(engine::World& world) {
 }  // namespace
 
 void MissionStartScreen::Start() {
+    // A new player's first-run seeding, each step behind its own marker as the hub runs it:
+    // without it a new installation would enter its first mission with no weapon equipped.
+    progress::ProgressStore store(world());
+    progress::SeedSpin(store);
+    progress::SeedPrimaryWeapons(store);
+    progress::SeedSecondaryWeapons(store);
+    progress::SeedMouseSensitivity(store);
     engine::AudioSystem::Of(world()).SetVolume(1.0f);
     if (missionLabel) missionLabel->SetText("MISSION " + std::to_string(StoredMission(world())));
 }

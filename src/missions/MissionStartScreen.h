@@ -12,7 +12,9 @@ namespace missions {
 
 // The menu scene's way into a mission until the full hub exists: it shows the stored mission
 // and its play button opens the menu's loading screen, which loads the mission scene. Entering
-// the menu brings the sound back that leaving a mission turned off.
+// the menu brings the sound back that leaving a mission turned off, and a new player's store
+// gets the hub's first-run seeding (the free spin, the equipped rifle and sniper rifle with
+// their upgrade levels, the look sensitivity).
 class MissionStartScreen : public engine::Component {
 public:
     MissionStartScreen() { Expose("OnPlay", &MissionStartScreen::OnPlay); }

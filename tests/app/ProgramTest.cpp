@@ -224,8 +224,9 @@ TEST_F(ProgramTest, StoreDumpWritesEveryKeyWithItsType) {
         ASSERT_TRUE(store.Commit());
     }
     std::string script = WriteScript("frames 2\nstore-dump " + Path("dump.json") + "\nquit\n");
-    ASSERT_EQ(Run("--headless --fixed-dt 0.02 --store '" + Path("progress.db") + "' --script '" +
-                  script + "'"),
+    // In the demonstration scene, which stores nothing of its own (the menu seeds a new player).
+    ASSERT_EQ(Run(kDemonstration + "--headless --fixed-dt 0.02 --store '" + Path("progress.db") +
+                  "' --script '" + script + "'"),
               0)
         << output;
     std::ifstream in(Path("dump.json"));

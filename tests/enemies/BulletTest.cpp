@@ -48,6 +48,8 @@ TEST(Bullet, TheFinalHeadShotFliesSlowlyStrikesKillsAndHandsTheViewBack) {
     EnemyWorld& w = shot.w;
     EXPECT_FLOAT_EQ(w.time().timeScale(), 0.25f);
     EXPECT_FALSE(engine::Camera::main(w)->drawsObjects());
+    engine::Camera* weaponView = w.FindWithTag("weaponCam")->GetComponent<engine::Camera>();
+    EXPECT_FALSE(weaponView->enabled()) << "the weapon in hand is not seen in the cinematic";
     EXPECT_FALSE(shot.last->BehaviourComponent->indicationArrow->activeSelf());
     w.StepSeconds(0.5);
     EXPECT_FALSE(w.Controller().InGameUI->activeInHierarchy());  // no second shot
@@ -61,6 +63,7 @@ TEST(Bullet, TheFinalHeadShotFliesSlowlyStrikesKillsAndHandsTheViewBack) {
     w.StepSeconds(2.2);
     EXPECT_EQ(w.Find("Bullet"), nullptr);
     EXPECT_FLOAT_EQ(engine::Camera::main(w)->farClipPlane, shot.far);
+    EXPECT_TRUE(weaponView->enabled());
     EXPECT_EQ(w.Store().GetInt(key::kEnemyKilled), 2);
     EXPECT_EQ(w.Store().GetInt(key::kHeadShots), 1);
     w.StepSeconds(3.0);

@@ -62,6 +62,7 @@ TEST(CharacterDamage, HealthAndAlert) {
         shooter::EnemyAI& ai = *e.BehaviourComponent;
         e.initialHitPoints = row.initial;
         e.hitPoints = row.health;
+        e.sloMoDeathChance = 0.0f;  // here only a backstab may slow time
         if (row.backstab) {
             w.StepSeconds(2.5);  // the drawn rifle is up
             engine::GameObject* drawn = w.Player().weaponManager->CurrentWeaponObject();
@@ -75,6 +76,11 @@ TEST(CharacterDamage, HealthAndAlert) {
         EXPECT_EQ(ai.damaged, row.alerted);
         EXPECT_EQ(ai.playerAttacked, row.alerted);
         EXPECT_EQ(e.ragdollActive, row.healthAfter <= 0.0f);
+        // A backstab that leaves the enemy standing slows time; one that kills plainly does not.
+        const bool slowed = row.backstab && row.healthAfter > 0.0f;
+        EXPECT_EQ(w.Player().slowMotionActive(), slowed);
+        w.StepFrames(2);
+        EXPECT_EQ(w.time().timeScale() < 1.0f, slowed);
     }
 }
 

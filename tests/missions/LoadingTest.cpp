@@ -2,6 +2,7 @@
 
 #include "MissionWorld.h"
 #include "platform/engine/ui/Label.h"
+#include "platform/shooter/WeaponManager.h"
 
 namespace missions_test {
 namespace {
@@ -63,6 +64,26 @@ TEST(MenuScene, PlayLoadsTheStoredMissionThroughItsLoadingScreen) {
         EXPECT_EQ(w.Controller().levelNumber, expected);
         EXPECT_FALSE(w.Logged("no mission"));
     }
+}
+
+// A new installation's first mission from the menu carries the starting rifle and sniper
+// rifle at upgrade level 1, with the rifle drawn.
+TEST(MenuScene, ANewPlayerEntersTheFirstMissionArmed) {
+    MissionWorld w;
+    w.LoadSceneNow(content::GameScenes::kMenu);
+    w.StepFrames(1);
+    EXPECT_EQ(w.Store().GetInt(key::kPrimaryWeapon), 1);
+    EXPECT_EQ(w.Store().GetInt(key::kSecondaryWeapon), 6);
+    EXPECT_EQ(w.Store().GetInt(key::DamageLevel(1)), 1);
+    w.Press("OnPlay");
+    w.StepSeconds(1.7);
+    w.StepSeconds(2.5);
+    ASSERT_EQ(w.SceneIndex(), content::GameScenes::kMission);
+    shooter::WeaponManager* manager = w.Player().weaponManager.Get();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->CurrentWeaponObject(), nullptr);
+    EXPECT_EQ(manager->CurrentWeaponObject()->name(), "MP5");
+    EXPECT_EQ(w.Controller().reloadText->text, "20 / 20");  // the MP5 at magazine level 1
 }
 
 }  // namespace

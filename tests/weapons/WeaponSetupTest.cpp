@@ -6,6 +6,7 @@
 
 #include "WeaponScene.h"
 #include "platform/engine/animation/Animation.h"
+#include "platform/engine/render/Camera.h"
 
 namespace {
 
@@ -139,6 +140,66 @@ TEST(WeaponSetup, SceneStartClearsTheFinalShotAndDrawsWithinTwoSecondsStaySilent
     EXPECT_GT(rifle->startTime, 2.0f);
     EXPECT_FLOAT_EQ(rifle->readyTimeAmt, rifle->readyTime);
     EXPECT_TRUE(rifle->weaponAnimation->IsPlaying("Ready"));
+}
+
+// Exactly the drawn weapon is in view: with both slots equipped only the primary, and with
+// nothing equipped (a store that never chose weapons) none of the ten models.
+TEST(WeaponSetup, OnlyTheDrawnWeaponIsInView) {
+    struct Case {
+        int primary, secondary;
+        const char* drawn;  // nullptr: none
+    };
+    for (const Case& c : {Case{1, 6, "MP5"}, Case{0, 6, "AS50"}, Case{0, 0, nullptr}}) {
+        WeaponWorld w(c.primary, c.secondary);
+        std::vector<std::string> shown;
+        for (const auto& slot : w.pc->weaponManager->weaponOrder)
+            if (slot.object && slot.object->activeInHierarchy())
+                shown.push_back(slot.object->name());
+        std::vector<std::string> expected;
+        if (c.drawn != nullptr) expected.push_back(c.drawn);
+        EXPECT_EQ(shown, expected) << "primary " << c.primary << ", secondary " << c.secondary;
+    }
+}
+
+// The crosshair is up while the player aims a drawn weapon, and gone whenever it would
+// mislead: zoomed down the sights, under the bullet camera, paused, with no weapon, or dead.
+// A sniper rifle's zoom looks through its scope instead.
+TEST(WeaponSetup, TheCrosshairAndTheScopeShowOnlyWhileTheyHelp) {
+    struct Case {
+        const char* name;
+        void (*apply)(WeaponWorld&);
+        bool crosshair, scope;
+    };
+    const Case cases[] = {
+        {"aiming", [](WeaponWorld&) {}, true, false},
+        {"rifle zoomed", [](WeaponWorld& w) { w.pc->zoomed = true; }, false, false},
+        {"sniper zoomed",
+         [](WeaponWorld& w) {
+             w.Draw(w.arsenal.secondaryIndex);
+             w.StepSeconds(1.0);
+             w.pc->zoomed = true;
+         },
+         false, true},
+        {"bullet camera", [](WeaponWorld& w) { engine::Camera::main(w)->farClipPlane = 0.01f; },
+         false, false},
+        {"paused", [](WeaponWorld& w) { w.time().SetTimeScale(0.0f); }, false, false},
+        {"dead", [](WeaponWorld& w) { w.pc->ApplyDamage(2.0e6f); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WeaponWorld w;
+        c.apply(w);
+        w.StepFrames(1);
+        ASSERT_TRUE(w.pc->crosshair);
+        ASSERT_TRUE(w.pc->scope);
+        EXPECT_EQ(w.pc->crosshair->activeSelf(), c.crosshair);
+        EXPECT_EQ(w.pc->scope->activeSelf(), c.scope);
+    }
+    WeaponWorld unarmed(0, 0);
+    unarmed.pc->zoomed = true;
+    unarmed.StepFrames(1);
+    EXPECT_FALSE(unarmed.pc->crosshair->activeSelf());
+    EXPECT_FALSE(unarmed.pc->scope->activeSelf());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/desktop/AudioDevice.h"
 #include "platform/desktop/PngWriter.h"
+#include "platform/engine/QualitySettings.h"
 #include "platform/engine/World.h"
 #include "platform/engine/ui/UiSystem.h"
 #include "platform/touch/Controls.h"
@@ -29,7 +30,22 @@ bool DesktopFrontEnd::Open(std::string& error) {
     auto renderer = std::make_unique<Renderer>();
     if (!renderer->Init(error)) return false;
     renderer_ = std::move(renderer);
+    syncCount_ = options_.window.vsync ? 1 : 0;
+    world_.Shared<engine::QualitySettings>().vSyncCount = syncCount_;
     return true;
+}
+
+void DesktopFrontEnd::SetVsync(bool vsync) {
+    syncCount_ = vsync ? 1 : 0;
+    world_.Shared<engine::QualitySettings>().vSyncCount = syncCount_;
+    if (window_) window_->SetVsync(vsync);
+}
+
+void DesktopFrontEnd::ApplySyncCount() {
+    const int wanted = world_.Shared<engine::QualitySettings>().vSyncCount > 0 ? 1 : 0;
+    if (wanted == syncCount_) return;
+    syncCount_ = wanted;
+    window_->SetVsync(wanted == 1);
 }
 
 void DesktopFrontEnd::FocusChanged(bool focused) {
@@ -85,6 +101,7 @@ void DesktopFrontEnd::BeginFrame() {
     if (auto* ui = world_.FindSystem<engine::UiSystem>())
         ui->SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
     ApplyPointer(touch::Controls::Of(world_));
+    ApplySyncCount();
 }
 
 void DesktopFrontEnd::Render() {

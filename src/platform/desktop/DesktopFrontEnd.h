@@ -48,7 +48,8 @@ public:
     // Sound to pause while the window is out of focus; nullptr for none.
     void SetAudioDevice(AudioDevice* device) { audio_ = device; }
     void SetFullscreen(bool fullscreen) { window_->SetFullscreen(fullscreen); }
-    void SetVsync(bool vsync) { window_->SetVsync(vsync); }
+    // Also what the scene's QualitySettings read from now on.
+    void SetVsync(bool vsync);
     void SetPauseWhenUnfocused(bool pause) { options_.pauseWhenUnfocused = pause; }
 
     // Draws the last frame again and saves it as a PNG; false with the reason in error.
@@ -69,6 +70,8 @@ private:
     // Holds the pointer in the window (relative motion) or frees it, and shows or hides it, as
     // the touch-controls layer says the scene wants.
     void ApplyPointer(const touch::Controls* controls);
+    // Turns vertical sync on or off when the scene changed its QualitySettings.
+    void ApplySyncCount();
 
     engine::World& world_;
     FrontEndOptions options_;
@@ -82,6 +85,7 @@ private:
     bool focused_ = true;
     bool pointerLocked_ = false;
     bool pointerVisible_ = true;
+    int syncCount_ = 1;  // what the window was last told
 };
 
 }  // namespace desktop

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/touch/InputMap.h"
 
 namespace shooter {
 
@@ -17,11 +18,10 @@ namespace shooter {
 // it would have at 60 frames a second, so turning speed does not depend on the frame rate.
 class InputControl : public engine::Component {
 public:
-    // Names of the controls read beside those of touch::control: a quick melee blow, the
-    // weapon light and lying down. The default key map leaves them unbound.
-    static constexpr const char* kMeleeControl = "Melee";
-    static constexpr const char* kLightControl = "Light";
-    static constexpr const char* kProneControl = "Prone";
+    // The controls for a quick melee blow, the weapon light and lying down.
+    static constexpr const char* kMeleeControl = touch::control::kMelee;
+    static constexpr const char* kLightControl = touch::control::kLight;
+    static constexpr const char* kProneControl = touch::control::kProne;
 
     // --- this frame's inputs ---
     bool fireHold = false;

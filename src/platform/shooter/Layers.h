@@ -16,6 +16,7 @@ namespace shooter {
 //   11 pickups       weapon pickups and other items lying about
 //   12 debris        spent cases, bullet marks and fragments: touch only the world
 //   13 enemy         every enemy collider (shots, damage and the bullet camera rely on it)
+//   14 weaponView    the weapon in the player's hands: drawn by the weapon camera alone
 namespace layers {
 inline constexpr int kWorld = 0;
 inline constexpr int kBreakable = 1;
@@ -27,6 +28,7 @@ inline constexpr int kPlayer = 10;
 inline constexpr int kPickups = 11;
 inline constexpr int kDebris = 12;
 inline constexpr int kEnemy = 13;
+inline constexpr int kWeaponView = 14;
 
 // What an enemy's eyes and shots are stopped by: solid scenery and the player.
 inline constexpr engine::LayerMask kSightBlockers =

@@ -38,12 +38,35 @@ void BuildHud(engine::World& world, PlayerController& player) {
     auto* canvas = hud->AddComponent<engine::Canvas>();
     canvas->sortOrder = 50;  // over the game's controls: the fade must cover everything
 
-    engine::Image* marker =
-        HudImage(world, hud->transform(), "HitMarker", engine::Vec4{1.0f, 0.9f, 0.8f, 0.9f});
-    marker->icon = engine::Icon::HitMarker;
-    marker->rectTransform()->Place(engine::Vec2{0.5f}, engine::Vec2{0.0f}, engine::Vec2{36.0f});
-    marker->gameObject().SetActive(false);
-    player.hitMarker = &marker->gameObject();
+    // Marks in the middle of the screen, hidden until the player controller shows them.
+    auto centreMark = [&](const char* name, engine::Icon icon, engine::Vec4 color) {
+        engine::Image* mark = HudImage(world, hud->transform(), name, color);
+        mark->icon = icon;
+        mark->rectTransform()->Place(engine::Vec2{0.5f}, engine::Vec2{0.0f}, engine::Vec2{36.0f});
+        mark->gameObject().SetActive(false);
+        return &mark->gameObject();
+    };
+    // The scope's view: a lens as tall as the reference screen, black beyond it to the sides.
+    // It has a canvas of its own under every other: the game's controls must stay in reach.
+    engine::GameObject* scope = world.CreateObject("FPS Scope");
+    scope->AddComponent<engine::Canvas>()->sortOrder = -100;
+    engine::Image* lens = HudImage(world, scope->transform(), "Lens", engine::Vec4{1.0f});
+    lens->icon = engine::Icon::Scope;
+    lens->rectTransform()->Place(engine::Vec2{0.5f}, engine::Vec2{0.0f}, engine::Vec2{720.0f});
+    for (float side : {-1.0f, 1.0f}) {
+        engine::Image* bar = HudImage(world, scope->transform(), side < 0.0f ? "Left" : "Right",
+                                      engine::Vec4{0.0f, 0.0f, 0.0f, 1.0f});
+        bar->rectTransform()->Place(engine::Vec2{0.5f}, engine::Vec2{359.0f * side, 0.0f},
+                                    engine::Vec2{2000.0f},
+                                    engine::Vec2{side < 0.0f ? 1.0f : 0.0f, 0.5f});
+    }
+    scope->SetActive(false);
+    player.scope = scope;
+
+    player.crosshair =
+        centreMark("Crosshair", engine::Icon::Crosshair, engine::Vec4{1.0f, 1.0f, 1.0f, 0.9f});
+    player.hitMarker =
+        centreMark("HitMarker", engine::Icon::HitMarker, engine::Vec4{1.0f, 0.9f, 0.8f, 0.9f});
 
     engine::Image* fade =
         HudImage(world, hud->transform(), "Fade", engine::Vec4{0.0f, 0.0f, 0.0f, 0.0f});
@@ -90,6 +113,21 @@ engine::GameObject* BuildPlayer(engine::World& world, const PlayerSpec& spec) {
     auto* camera = cam->AddComponent<engine::Camera>();
     camera->fieldOfView = spec.fieldOfView;
     camera->nearClipPlane = 0.05f;
+    camera->cullingMask &= ~engine::LayerBit(layers::kWeaponView);
+
+    // The weapon in hand has a camera of its own, drawn over the world's on a fresh depth
+    // buffer: the weapon never sinks into a wall in front of the player, keeps its look when
+    // the view zooms, and can be switched off by itself (the final shot's cinematic does).
+    engine::GameObject* weaponCam = world.CreateObject("Weapon Camera", &cam->transform());
+    weaponCam->SetTag("weaponCam");
+    weaponCam->SetLayer(layers::kPlayer);
+    auto* weaponView = weaponCam->AddComponent<engine::Camera>();
+    weaponView->fieldOfView = spec.fieldOfView;
+    weaponView->nearClipPlane = 0.01f;
+    weaponView->farClipPlane = 10.0f;
+    weaponView->depth = camera->depth + 1.0f;
+    weaponView->clearFlags = engine::CameraClearFlags::Depth;
+    weaponView->cullingMask = engine::LayerBit(layers::kWeaponView);
     cam->AddComponent<engine::AudioListener>();
     player->audio = cam->AddComponent<engine::AudioSource>();
     player->mouseLook = cam->AddComponent<MouseLook>();
@@ -98,7 +136,7 @@ engine::GameObject* BuildPlayer(engine::World& world, const PlayerSpec& spec) {
     player->cameraControl = control;
 
     engine::GameObject* weapons = world.CreateObject("FPS Weapons", &cam->transform());
-    weapons->SetLayer(layers::kPlayer);
+    weapons->SetLayer(layers::kWeaponView);
     weapons->transform().SetLocalPosition(engine::Vec3{0.0f});
     for (int i = 0; i < 3; ++i)
         weapons->AddComponent<engine::AudioSource>();

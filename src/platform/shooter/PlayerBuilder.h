@@ -22,10 +22,12 @@ struct PlayerSpec {
 // Builds the player, inside a build scope of its own (so a scene may call it inside its own):
 //   "FPS Player"   tag "Player", layer player: PlayerController, FPSMovement on a
 //                  CharacterController, InputControl
-//     "FPS Camera"   tag "MainCamera": Camera, AudioListener, AudioSource, MouseLook,
-//                    CameraControl
-//       "FPS Weapons"  WeaponManager, WeaponAiming and three audio sources (fire, other,
-//                      second automatic-fire source) for the weapons
+//     "FPS Camera"   tag "MainCamera": Camera (all but the weapon view), AudioListener,
+//                    AudioSource, MouseLook, CameraControl
+//       "Weapon Camera" tag "weaponCam": Camera drawing the weapon view over the world
+//       "FPS Weapons"  layer weaponView: WeaponManager, WeaponAiming and three audio sources
+//                      (fire, other, second automatic-fire source) for the weapons, which
+//                      take its layer
 //     "FPS Body"     the player's visible body, shown in third person
 //   "FPS Player HUD" (with hud) a canvas with "Fade" and "HitMarker"
 // Returns the player object.

@@ -4,6 +4,7 @@
 
 #include "platform/engine/World.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/shooter/CameraControl.h"
 #include "platform/shooter/EnemyAI.h"
@@ -154,6 +155,28 @@ void PlayerController::Update() {
         hitMarkerLeft_ -= world().time().unscaledDeltaTime();
         if (hitMarkerLeft_ <= 0.0f && hitMarker) hitMarker->SetActive(false);
     }
+    for (auto [mark, shown] :
+         {std::pair{crosshair.Get(), crosshairShown()}, std::pair{scope.Get(), scopeShown()}})
+        if (mark != nullptr && mark->activeSelf() != shown) mark->SetActive(shown);
+}
+
+bool PlayerController::crosshairShown() const {
+    const bool wanted = zoomed ? showZoomedCrosshair && !scopeShown() : showAimingCrosshair;
+    return wanted && aimingInPlay();
+}
+
+bool PlayerController::scopeShown() const {
+    return zoomed && zoomFov < scopeBelowFov && aimingInPlay();
+}
+
+bool PlayerController::aimingInPlay() const {
+    if (dead() || world().time().timeScale() <= 0.0f) return false;
+    if (mouseLook && !mouseLook->isActiveAndEnabled()) return false;
+    const engine::GameObject* weapon =
+        weaponManager ? weaponManager->CurrentWeaponObject() : nullptr;
+    if (weapon == nullptr || !weapon->activeInHierarchy()) return false;
+    const engine::Camera* camera = engine::Camera::main(world());
+    return camera != nullptr && camera->drawsObjects();
 }
 
 }  // namespace shooter

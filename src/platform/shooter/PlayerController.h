@@ -62,6 +62,18 @@ public:
     // Full-screen black image that the death fades in, and the hit marker image.
     engine::Ref<engine::Image> fadeImage;
     engine::Ref<engine::GameObject> hitMarker;
+    // The aiming crosshair in the middle of the screen. It shows only while it helps: the
+    // player alive and looking around, a weapon drawn, the game running and the main camera
+    // drawing the world (not under the bullet camera); while zoomed only if
+    // showZoomedCrosshair is set, as a zoomed view is aimed down the sights.
+    engine::Ref<engine::GameObject> crosshair;
+    bool showAimingCrosshair = true;
+    bool showZoomedCrosshair = false;
+    // The scope's view over the whole screen, under the same conditions, while zoomed to a
+    // field of view narrower than scopeBelowFov: a sniper rifle's magnification, not a
+    // rifle's iron sights.
+    engine::Ref<engine::GameObject> scope;
+    float scopeBelowFov = 30.0f;
 
     // --- the player's other components ---
     engine::Ref<FPSMovement> movement;
@@ -77,6 +89,8 @@ public:
     void ApplyDamage(const DamageInfo& info) override;
 
     void StartSlowMotion(float realSeconds, float scale);
+    bool crosshairShown() const;
+    bool scopeShown() const;
     bool slowMotionActive() const { return slowMotion_.active; }
     // Shows the hit marker for hitMarkerTime: a shot struck something that takes damage.
     void UpdateHitMarker();
@@ -86,6 +100,9 @@ public:
     void Update() override;
 
 private:
+    // The player is alive and looking around with a drawn weapon while the game runs and the
+    // main camera draws the world.
+    bool aimingInPlay() const;
     struct SlowMotion {
         bool active = false;
         float scale = 1.0f;

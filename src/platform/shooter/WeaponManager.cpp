@@ -23,6 +23,8 @@ void WeaponManager::Awake() {
 int WeaponManager::AddWeapon(engine::GameObject& weapon, bool carried) {
     if (weapon.transform().parent() != &transform())
         weapon.transform().SetParent(&transform(), false);
+    // The weapon is seen on the holder's layer: through the weapon camera, over the world.
+    weapon.SetLayerRecursively(gameObject().layer());
     weaponOrder.push_back(Slot{&weapon, carried, weapon.transform().localPosition()});
     return static_cast<int>(weaponOrder.size()) - 1;
 }
@@ -116,7 +118,13 @@ void WeaponManager::Start() {
         currentWeapon = -1;
         first = NextWeapon();
     }
-    if (first >= 0) DrawImmediately(first);
+    if (first >= 0) {
+        DrawImmediately(first);
+        return;
+    }
+    // Nothing to draw (no weapon is carried): none of the models may stay in view.
+    for (int i = 0; i < static_cast<int>(weaponOrder.size()); ++i)
+        Hide(i);
 }
 
 void WeaponManager::ReturnFromOffhand() {

@@ -230,7 +230,10 @@ void Controls::Axis(GamepadAxis axis) {
 }
 
 void Controls::TouchDown(int finger, engine::Vec2 position) {
-    if (finger == 0) pointerPosition_ = position;
+    if (finger == 0) {
+        pointerPosition_ = position;
+        primaryHeld_ = true;
+    }
     if (auto* ui = world_->FindSystem<engine::UiSystem>())
         ui->PointerDown(FingerPointer(finger), position);
 }
@@ -242,6 +245,7 @@ void Controls::TouchMove(int finger, engine::Vec2 position) {
 }
 
 void Controls::TouchUp(int finger, engine::Vec2 position) {
+    if (finger == 0) primaryHeld_ = false;
     if (auto* ui = world_->FindSystem<engine::UiSystem>())
         ui->PointerUp(FingerPointer(finger), position);
 }

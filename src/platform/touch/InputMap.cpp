@@ -14,6 +14,7 @@ InputMap InputMap::Default() {
         {Key::R, kReload},          {Key::G, kGrenade},         {Key::Q, kWeaponSwitch},
         {Key::Num1, kWeaponSwitch}, {Key::Num2, kWeaponSwitch}, {Key::F, kFire},
         {Key::B, kFireMode},        {Key::Escape, kPause},      {Key::P, kPause},
+        {Key::V, kMelee},           {Key::L, kLight},           {Key::Z, kProne},
     };
     m.padButtons = {
         {GamepadButton::South, kJump},
@@ -23,7 +24,10 @@ InputMap InputMap::Default() {
         {GamepadButton::RightShoulder, kGrenade},
         {GamepadButton::LeftShoulder, kSprint},
         {GamepadButton::LeftStick, kSprint},
+        {GamepadButton::RightStick, kMelee},
         {GamepadButton::DpadUp, kFireMode},
+        {GamepadButton::DpadDown, kProne},
+        {GamepadButton::DpadLeft, kLight},
         {GamepadButton::Start, kPause},
     };
     return m;

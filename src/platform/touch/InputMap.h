@@ -23,6 +23,9 @@ inline constexpr const char* kGrenade = "Grenade";
 inline constexpr const char* kWeaponSwitch = "WeaponSwitch";
 inline constexpr const char* kFireMode = "FireMode";
 inline constexpr const char* kPause = "Pause";
+inline constexpr const char* kMelee = "Melee";  // a quick strike with the gun
+inline constexpr const char* kLight = "Light";  // the flashlight on or off
+inline constexpr const char* kProne = "Prone";
 }  // namespace control
 
 // How keys, mouse buttons and pad buttons reach the virtual controls. A binding either holds
@@ -38,12 +41,15 @@ inline constexpr const char* kPause = "Pause";
 //             F                           Fire              right trigger            Fire
 //             B                           FireMode          left trigger             Zoom
 //             Escape, P                   Pause             South (A)                Jump
-//                                                           East (B)                 Crouch
-//                                                           West (X)                 Reload
-//                                                           North (Y)                WeaponSwitch
+//             V                           Melee             East (B)                 Crouch
+//             L                           Light             West (X)                 Reload
+//             Z                           Prone             North (Y)                WeaponSwitch
 //                                                           right shoulder           Grenade
 //                                                           left shoulder, L3        Sprint
+//                                                           R3                       Melee
 //                                                           D-pad up                 FireMode
+//                                                           D-pad down               Prone
+//                                                           D-pad left               Light
 //                                                           Start                    Pause
 //
 // Touch events go to the UI pointer path: the on-screen sticks, pad and buttons of the scene.

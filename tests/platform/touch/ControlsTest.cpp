@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "TestWorld.h"
@@ -169,6 +170,40 @@ TEST(Controls, TheKeyboardAndPadFeedTheSameControls) {
     EXPECT_EQ(h.controls.Stick("Look"), (Vec2{0.0f}));
     EXPECT_TRUE(h.Fire().released);
     EXPECT_FALSE(h.controls.GetButton("WeaponSwitch"));
+}
+
+// Every button the player's input component reads can be pressed from the keyboard (or the
+// mouse) and from a pad; the on-screen buttons are the scene's own.
+TEST(Controls, EveryPlayerButtonHasAKeyAndAPadButton) {
+    namespace c = touch::control;
+    const touch::InputMap map = touch::InputMap::Default();
+    for (const char* name :
+         {c::kFire, c::kZoom, c::kReload, c::kCrouch, c::kJump, c::kSprint, c::kGrenade,
+          c::kWeaponSwitch, c::kFireMode, c::kPause, c::kMelee, c::kLight, c::kProne}) {
+        SCOPED_TRACE(name);
+        const auto key = std::find_if(map.keys.begin(), map.keys.end(), [&](const auto& k) {
+            return k.control == name && k.direction == Vec2{0.0f};
+        });
+        const bool onMouse = map.lockedLeftMouse == name || map.lockedRightMouse == name;
+        ASSERT_TRUE(key != map.keys.end() || onMouse) << "no key";
+        const auto pad = std::find_if(map.padButtons.begin(), map.padButtons.end(),
+                                      [&](const auto& b) { return b.control == name; });
+        const bool onTrigger = map.leftTrigger == name || map.rightTrigger == name;
+        ASSERT_TRUE(pad != map.padButtons.end() || onTrigger) << "no pad button";
+        Hud h;
+        if (key != map.keys.end()) {
+            h.controls.KeyDown(key->key);
+            h.world.StepFrames(1);
+            EXPECT_TRUE(h.controls.GetButtonDown(name));
+            h.controls.KeyUp(key->key);
+            h.world.StepFrames(1);
+        }
+        if (pad != map.padButtons.end()) {
+            h.controls.GamepadButtonDown(pad->button);
+            h.world.StepFrames(1);
+            EXPECT_TRUE(h.controls.GetButtonDown(name));
+        }
+    }
 }
 
 TEST(Controls, TheMouseIsThePointerUntilTheSceneLocksIt) {

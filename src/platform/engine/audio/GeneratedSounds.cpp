@@ -174,6 +174,28 @@ struct Phone {
     double pitchFrom, pitchTo;
 };
 
+// A voice saying a row of phones: a glottal buzz (or breath) through three formants, each
+// phone swelling in and out over its length.
+template <size_t N>
+void Speak(Buffer& out, const Phone (&phones)[N], std::uint64_t seed) {
+    Noise noise(seed);
+    for (const Phone& p : phones) {
+        BandPass f1(p.f1, 8.0), f2(p.f2, 10.0), f3(p.f3, 12.0);
+        double glottis = 0.0;
+        Add(out, p.start, p.length, [&](double t) {
+            const double u = t / p.length;
+            const double hz = p.pitchFrom + (p.pitchTo - p.pitchFrom) * u;
+            glottis += hz / kRate;
+            glottis -= std::floor(glottis);
+            // A glottal pulse train: a falling ramp is rich in the harmonics formants need.
+            const float buzz = static_cast<float>(1.0 - 2.0 * glottis);
+            const float source = buzz * p.voiced + noise() * (1.0f - p.voiced) * 0.6f;
+            const float shape = static_cast<float>(std::sin(kTwoPi * 0.5 * u));
+            return (f1(source) * 1.0f + f2(source) * 0.6f + f3(source) * 0.3f) * shape;
+        });
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<const AudioClip> GeneratedSounds::RifleShot() {
@@ -298,23 +320,30 @@ std::shared_ptr<const AudioClip> GeneratedSounds::HeadShotVoice() {
         {0.66, 0.03, 3000, 4500, 6500, 0.0f, 90, 90},    // t: burst
     };
     Buffer out = Silence(0.85);
-    Noise noise(81);
-    for (const Phone& p : phones) {
-        BandPass f1(p.f1, 8.0), f2(p.f2, 10.0), f3(p.f3, 12.0);
-        double glottis = 0.0;
-        Add(out, p.start, p.length, [&](double t) {
-            const double u = t / p.length;
-            const double hz = p.pitchFrom + (p.pitchTo - p.pitchFrom) * u;
-            glottis += hz / kRate;
-            glottis -= std::floor(glottis);
-            // A glottal pulse train: a falling ramp is rich in the harmonics formants need.
-            const float buzz = static_cast<float>(1.0 - 2.0 * glottis);
-            const float source = buzz * p.voiced + noise() * (1.0f - p.voiced) * 0.6f;
-            const float shape = static_cast<float>(std::sin(kTwoPi * 0.5 * u));
-            return (f1(source) * 1.0f + f2(source) * 0.6f + f3(source) * 0.3f) * shape;
-        });
-    }
+    Speak(out, phones, 81);
     return Finish("headShotVoice", std::move(out), 0.9f, 1.2f);
+}
+
+std::shared_ptr<const AudioClip> GeneratedSounds::DeathCry() {
+    // A struck man's cry, "uh-aaah", breaking and falling away, then the body meeting the
+    // ground: a dull thump with a rustle of gear.
+    const Phone phones[] = {
+        {0.00, 0.05, 700, 1300, 2500, 0.0f, 150, 150},  // the breath knocked out
+        {0.03, 0.12, 500, 1100, 2400, 1.0f, 175, 150},  // uh
+        {0.13, 0.42, 750, 1200, 2500, 1.0f, 160, 85},   // aaah, falling
+        {0.52, 0.10, 650, 1100, 2400, 0.3f, 85, 70},    // the voice giving out
+    };
+    Buffer out = Silence(1.0);
+    Speak(out, phones, 91);
+    Noise gear(92);
+    BandPass cloth(900.0, 0.8);
+    double phase = 0.0;
+    Add(out, 0.72, 0.28, [&](double t) {
+        phase += kTwoPi * (60.0 + 60.0 * Decay(t, 0.02)) / kRate;
+        return static_cast<float>(std::sin(phase)) * Decay(t, 0.06) * 1.4f +
+               cloth(gear()) * Decay(t, 0.05) * 0.8f;
+    });
+    return Finish("deathCry", std::move(out), 0.85f, 1.2f);
 }
 
 std::shared_ptr<const AudioClip> GeneratedSounds::ButtonClick() {
@@ -481,6 +510,7 @@ const std::pair<const char*, Factory> kSounds[] = {
     {"bulletStrike", &GeneratedSounds::BulletStrike},
     {"headShotSting", &GeneratedSounds::HeadShotSting},
     {"headShotVoice", &GeneratedSounds::HeadShotVoice},
+    {"deathCry", &GeneratedSounds::DeathCry},
     {"buttonClick", &GeneratedSounds::ButtonClick},
     {"rewardChime", &GeneratedSounds::RewardChime},
     {"helicopterLoop", &GeneratedSounds::HelicopterLoop},

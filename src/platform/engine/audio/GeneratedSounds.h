@@ -26,6 +26,7 @@ public:
     static std::shared_ptr<const AudioClip> BulletStrike();    // impact on flesh and cloth
     static std::shared_ptr<const AudioClip> HeadShotSting();   // boom and bright bell hit
     static std::shared_ptr<const AudioClip> HeadShotVoice();   // a voice calling "head shot"
+    static std::shared_ptr<const AudioClip> DeathCry();        // a man's cry, then his fall
     static std::shared_ptr<const AudioClip> ButtonClick();     // soft menu tick
     static std::shared_ptr<const AudioClip> RewardChime();     // rising bells
     static std::shared_ptr<const AudioClip> HelicopterLoop();  // rotor chop and turbine, loop

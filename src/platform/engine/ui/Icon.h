@@ -5,7 +5,8 @@
 namespace engine {
 
 // The pictures the game draws in code instead of loading them: currencies, consumables, the
-// rating star, the lock on closed missions, arrows, the spin wheel and the aiming marks.
+// rating star, the lock on closed missions, arrows, the spin wheel, the aiming marks and the
+// sniper scope's view.
 enum class Icon {
     None,
     Cash,
@@ -22,6 +23,7 @@ enum class Icon {
     Spin,
     Crosshair,
     HitMarker,
+    Scope,  // the lens of a scope: clear inside a circle, reticle lines, black to the corners
 };
 
 std::string_view IconName(Icon icon);

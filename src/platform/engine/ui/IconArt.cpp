@@ -138,6 +138,20 @@ std::vector<IconShape> HitMarker() {
             Line({0.88f, 0.88f}, {0.62f, 0.62f}, 0.07f, kWhite)};
 }
 
+std::vector<IconShape> Scope() {
+    const Vec4 black{0.0f, 0.0f, 0.0f, 1.0f};
+    const Vec4 reticle{0.0f, 0.0f, 0.0f, 0.85f};
+    // The ring reaches past the square's corners (0.707 from the centre), so the lens's
+    // outside is black all the way to the image's edges.
+    return {Ring({0.5f, 0.5f}, 0.75f, 0.28f, black),
+            Ring({0.5f, 0.5f}, 0.475f, 0.012f, {0.08f, 0.08f, 0.08f, 1.0f}),
+            Line({0.03f, 0.5f}, {0.44f, 0.5f}, 0.006f, reticle),
+            Line({0.56f, 0.5f}, {0.97f, 0.5f}, 0.006f, reticle),
+            Line({0.5f, 0.03f}, {0.5f, 0.44f}, 0.006f, reticle),
+            Line({0.5f, 0.56f}, {0.5f, 0.97f}, 0.006f, reticle),
+            Circle({0.5f, 0.5f}, 0.004f, {0.85f, 0.1f, 0.1f, 1.0f})};
+}
+
 std::vector<IconShape> Build(Icon icon) {
     switch (icon) {
         case Icon::None:
@@ -170,11 +184,13 @@ std::vector<IconShape> Build(Icon icon) {
             return Crosshair();
         case Icon::HitMarker:
             return HitMarker();
+        case Icon::Scope:
+            return Scope();
     }
     return {};
 }
 
-constexpr int kIconCount = static_cast<int>(Icon::HitMarker) + 1;
+constexpr int kIconCount = static_cast<int>(Icon::Scope) + 1;
 
 }  // namespace
 
@@ -222,6 +238,8 @@ std::string_view IconName(Icon icon) {
             return "crosshair";
         case Icon::HitMarker:
             return "hit marker";
+        case Icon::Scope:
+            return "scope";
     }
     return "none";
 }

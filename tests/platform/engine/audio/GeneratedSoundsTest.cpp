@@ -37,11 +37,12 @@ TEST(GeneratedSoundsTest, EverySoundIsAudibleCleanAndRepeatable) {
         double minLength, maxLength;
     };
     const Row rows[] = {
-        {"rifleShot", 0.3, 1.0},      {"sniperShot", 0.8, 2.5},   {"dryClick", 0.02, 0.15},
-        {"reload", 0.8, 2.0},         {"ready", 0.2, 0.8},        {"grenadePull", 0.2, 0.8},
-        {"explosion", 1.5, 4.0},      {"bulletStrike", 0.1, 0.5}, {"headShotSting", 0.5, 1.5},
-        {"headShotVoice", 0.5, 1.2},  {"buttonClick", 0.02, 0.1}, {"rewardChime", 0.6, 2.0},
-        {"helicopterLoop", 1.0, 4.0}, {"menuMusic", 6.0, 30.0},   {"missionMusic", 6.0, 30.0},
+        {"rifleShot", 0.3, 1.0},     {"sniperShot", 0.8, 2.5},     {"dryClick", 0.02, 0.15},
+        {"reload", 0.8, 2.0},        {"ready", 0.2, 0.8},          {"grenadePull", 0.2, 0.8},
+        {"explosion", 1.5, 4.0},     {"bulletStrike", 0.1, 0.5},   {"headShotSting", 0.5, 1.5},
+        {"headShotVoice", 0.5, 1.2}, {"deathCry", 0.6, 1.5},       {"buttonClick", 0.02, 0.1},
+        {"rewardChime", 0.6, 2.0},   {"helicopterLoop", 1.0, 4.0}, {"menuMusic", 6.0, 30.0},
+        {"missionMusic", 6.0, 30.0},
     };
     ASSERT_EQ(GeneratedSounds::Names().size(), std::size(rows));
     for (const Row& row : rows) {

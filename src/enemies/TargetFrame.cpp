@@ -1,0 +1,12 @@
+#include "enemies/TargetFrame.h"
+
+#include "platform/engine/QualitySettings.h"
+#include "platform/engine/World.h"
+
+namespace enemies {
+
+void TargetFrame::Start() {
+    world().Shared<engine::QualitySettings>().vSyncCount = 0;
+}
+
+}  // namespace enemies

@@ -1,0 +1,13 @@
+#include "enemies/rotation.h"
+
+#include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
+
+namespace enemies {
+
+void rotation::Update() {
+    transform().Rotate(engine::math::kUp, kDegreesPerSecond * world().time().deltaTime(),
+                       engine::Space::Self);
+}
+
+}  // namespace enemies
