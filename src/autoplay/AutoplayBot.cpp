@@ -30,6 +30,8 @@ constexpr int kLargestSniperMagazine = 5;
 constexpr double kDrawTime = 1.2;
 constexpr double kZoomSettle = 0.45;
 constexpr double kReloadRetry = 3.0;
+// Reloads asked for in a row without the magazine filling: the weapon has no rounds left.
+constexpr int kReloadsBeforeSpent = 3;
 constexpr double kSwitchRetry = 2.5;
 constexpr double kKitRetry = 2.5;
 constexpr double kGrenadeRetry = 8.0;
@@ -83,6 +85,7 @@ void AutoplayBot::Reset() {
     searchRound_ = 0;
     throwUntil_ = 0.0;
     spent_ = {};
+    emptyReloads_ = 0;
 }
 
 void AutoplayBot::LetGo() {
@@ -308,10 +311,9 @@ void AutoplayBot::Engage(const HudReading& hud, float dt) {
     const float distance = std::max(enemy.distance, 1.0f);
     const bool sniper = DrawnSniper(hud);
     lastKind_ = sniper;
-    // A weapon that stays empty after a reload is out of rounds: the other one takes over.
-    if (hud.magazine == 0 && now_ - lastReload_ > kReloadRetry && lastReload_ > 0.0 &&
-        now_ - lastReload_ < 2.0 * kReloadRetry)
-        spent_[sniper ? 1 : 0] = true;
+    // A weapon that stays empty through reloads is out of rounds: the other one takes over.
+    if (hud.magazine != 0) emptyReloads_ = 0;
+    if (emptyReloads_ >= kReloadsBeforeSpent) spent_[sniper ? 1 : 0] = true;
     bool wantSniper = distance > tuning_.sniperRange;
     if (spent_[wantSniper ? 1 : 0] && !spent_[wantSniper ? 0 : 1]) wantSniper = !wantSniper;
     if (hud.magazineSize > 0 && sniper != wantSniper && !fireHeld_ &&
@@ -341,6 +343,7 @@ void AutoplayBot::Engage(const HudReading& hud, float dt) {
         if (now_ - lastReload_ > kReloadRetry) {
             Press(control::kReload);
             lastReload_ = now_;
+            ++emptyReloads_;
         }
         return;
     }

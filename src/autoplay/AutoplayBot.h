@@ -140,6 +140,7 @@ private:
     std::array<float, 2> kick_{};  // degrees: [0] rifle, [1] sniper rifle
     bool lastKind_ = false;        // the drawn weapon is a sniper rifle
     std::array<bool, 2> spent_{};  // out of rounds: [0] rifle, [1] sniper rifle
+    int emptyReloads_ = 0;         // reloads asked for since the magazine last showed rounds
     void WatchKick(const HudReading& hud);
 
     Target target_;
