@@ -50,7 +50,7 @@ constexpr float kThrowNearest = 8.0f;
 constexpr float kThrowFarthest = 25.0f;
 constexpr float kThrowLob = 12.0f;
 constexpr double kThrowAim = 1.5;
-// Search: the pitch of each turn round, and a short walk after every second round.
+// Search: the pitch of each turn round, and a walk after every second round.
 constexpr std::array<float, 3> kSearchPitch{0.0f, 12.0f, -8.0f};
 constexpr double kWalk = 4.0;
 constexpr float kLookoutReached = 1.0f;
@@ -163,11 +163,11 @@ void AutoplayBot::BeginFrame() {
     }
 
     eye_ = camera->transform().position();
+    forward_ = math::NormalizedOrZero(camera->transform().forward());
     if (!home_) {
         home_ = eye_;
         homeYaw_ = AnglesTo(eye_ + forward_).x;
     }
-    forward_ = math::NormalizedOrZero(camera->transform().forward());
     widestFov_ = std::max(widestFov_, camera->fieldOfView);
     zoomed_ = camera->fieldOfView < widestFov_ - kZoomedFovDrop;
     LearnLook(AnglesTo(eye_ + forward_));
