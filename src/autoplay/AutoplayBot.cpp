@@ -38,6 +38,8 @@ constexpr double kGrenadeRetry = 8.0;
 // A sniper's shot cadence; a rifle's pause between bursts.
 constexpr double kSniperCadence = 1.2;
 constexpr double kBurstPause = 0.25;
+// Seconds from an enemy's fall until the kill counter shows it, and a little more.
+constexpr double kKillCountDelay = 2.0;
 // Aiming points: the head's and the chest's radius, and the share of it aimed within.
 constexpr float kHeadRadius = 0.12f;
 constexpr float kChestRadius = 0.2f;
@@ -86,6 +88,7 @@ void AutoplayBot::Reset() {
     throwUntil_ = 0.0;
     spent_ = {};
     emptyReloads_ = 0;
+    lastFall_ = -10.0;
 }
 
 void AutoplayBot::LetGo() {
@@ -143,6 +146,7 @@ void AutoplayBot::BeginFrame() {
     float dt = time.unscaledDeltaTime();
     if (!(dt > 0.0f)) dt = kFallbackFrame;
     now_ += dt;
+    lastFrame_ = dt;
     ReleaseTaps();
 
     const HudReading hud = view_.ReadHud();
@@ -284,6 +288,9 @@ void AutoplayBot::ChooseTarget(const std::vector<SeenEnemy>& seen) {
     // Stay on the enemy being fought unless another stands much closer.
     if (current != nullptr && (nearest == current || nearest->distance > 0.7f * current->distance))
         nearest = current;
+    // The enemy fought a frame ago is no longer standing in sight: most likely he fell.
+    if (target_.body && current == nullptr && target_.lastSeen >= now_ - lastFrame_ - 1e-6)
+        lastFall_ = now_;
     if (nearest == nullptr) {
         if (target_.body && now_ - target_.lastSeen < tuning_.memory) return;
         target_ = Target{};
@@ -347,7 +354,11 @@ void AutoplayBot::Engage(const HudReading& hud, float dt) {
         }
         return;
     }
-    if (!targetInSight_ || drawing) {
+    // With two left, a fallen enemy's kill is counted a moment after he drops; a shot at the
+    // other one before then would take the last kill past the final shot's bullet camera.
+    const bool lastButOneFalling =
+        hud.total - hud.killed == 2 && now_ - lastFall_ < kKillCountDelay;
+    if (!targetInSight_ || drawing || lastButOneFalling) {
         Hold(control::kFire, false);
         return;
     }

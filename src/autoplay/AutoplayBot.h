@@ -108,6 +108,8 @@ private:
     Activity activity_ = Activity::Waiting;
 
     double now_ = 0.0;  // real seconds this bot has played, as a player feels time pass
+    float lastFrame_ = 0.0f;
+    double lastFall_ = -10.0;  // when the enemy being fought last dropped out of sight
     std::vector<Tap> taps_;
     bool pointerDown_ = false;
     engine::Vec2 pointerAt_{0.0f};

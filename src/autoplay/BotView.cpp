@@ -29,6 +29,15 @@ int Number(std::string_view text) {
     return ec == std::errc{} ? n : -1;
 }
 
+// Two whole numbers written "a / b" on a label; left as they are when the text is not so.
+void Fraction(std::string_view text, int& a, int& b) {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos) return;
+    a = Number(text.substr(0, text.find_first_of(" /")));
+    const std::size_t from = text.find_first_not_of(' ', slash + 1);
+    if (from != std::string_view::npos) b = Number(text.substr(from));
+}
+
 // A standing body keeps its head well above its hips; a falling or fallen one does not.
 constexpr float kUprightHeadAboveHips = 0.4f;
 
@@ -60,6 +69,8 @@ void BotView::FindWidgets() {
             w.magazine = go->GetComponent<engine::Label>();
         else if (name == "healthCount")
             w.healthKits = go->GetComponent<engine::Label>();
+        else if (name == "numberEnemies")
+            w.kills = go->GetComponent<engine::Label>();
         else if (name == "gernadeCount")
             w.grenades = go->GetComponent<engine::Label>();
         else if (name == "red" && go->transform().parent() != nullptr &&
@@ -81,17 +92,9 @@ HudReading BotView::ReadHud() {
     hud.won = Shown(w.win);
     hud.lost = Shown(w.fail);
     if (const engine::Label* label = w.magazine.Get();
-        label != nullptr && label->gameObject().activeInHierarchy()) {
-        // "left / size"
-        const std::string& text = label->text;
-        const std::size_t slash = text.find('/');
-        if (slash != std::string::npos) {
-            hud.magazine = Number(std::string_view(text).substr(0, text.find_first_of(" /")));
-            std::size_t from = text.find_first_not_of(' ', slash + 1);
-            if (from != std::string::npos)
-                hud.magazineSize = Number(std::string_view(text).substr(from));
-        }
-    }
+        label != nullptr && label->gameObject().activeInHierarchy())
+        Fraction(label->text, hud.magazine, hud.magazineSize);
+    if (const engine::Label* label = w.kills.Get()) Fraction(label->text, hud.killed, hud.total);
     if (const engine::Label* label = w.healthKits.Get()) hud.healthKits = Number(label->text);
     if (const engine::Label* label = w.grenades.Get()) hud.grenades = Number(label->text);
     if (const engine::Image* bar = w.healthBar.Get()) hud.health = bar->fillAmount();

@@ -50,6 +50,8 @@ struct HudReading {
     int magazineSize = -1;  // what a full magazine holds
     int healthKits = -1;
     int grenades = -1;
+    int killed = -1;  // the kill counter: killed / total
+    int total = -1;
     float health = 1.0f;  // the health bar's fill, 0..1
 };
 
@@ -76,7 +78,7 @@ public:
 private:
     struct Widgets {
         engine::Ref<engine::GameObject> controls, tapHint, ratingPrompt, pause, win, fail;
-        engine::Ref<engine::Label> magazine, healthKits, grenades;
+        engine::Ref<engine::Label> magazine, healthKits, grenades, kills;
         engine::Ref<engine::Image> healthBar;
         bool found = false;
     };
