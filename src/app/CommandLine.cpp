@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "autoplay/AutoplayRunner.h"
+#include "autoplay/MissionList.h"
 #include "progress/ProgressStore.h"
 
 namespace app {
@@ -52,6 +54,10 @@ std::string UsageText() {
            "  --store FILE        the progress store (default $" +
            kStoreVariable +
            ", else progress.db in the data directory)\n"
+           "  --autoplay LIST     with --headless: the bot plays missions LIST (1-30, 3, 1-5,9)\n"
+           "                      on a fresh store (or --store FILE, kept) and prints a table\n"
+           "  --upgrades LEVEL    autoplay with the equipped weapons at upgrade level 1 to 5\n"
+           "  --report FILE       autoplay: write the report as JSON to FILE, its plot as .svg\n"
            "  --help              this text\n";
 }
 
@@ -120,10 +126,35 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(r.options.configDir)) break;
         } else if (a == "--store") {
             if (!value(r.options.storeFile)) break;
+            r.options.storeGiven = true;
+        } else if (a == "--autoplay") {
+            if (!value(v)) break;
+            autoplay::MissionListParse list = autoplay::ParseMissionList(v);
+            if (!list.error.empty()) {
+                r.error = "--autoplay: " + list.error;
+                break;
+            }
+            r.options.autoplay = std::move(list.missions);
+        } else if (a == "--upgrades") {
+            if (!value(v)) break;
+            int level = 0;
+            const int most = autoplay::AutoplayRunner::kMaxUpgradeLevel;
+            if (!ParseNumber(v, level) || level < 1 || level > most) {
+                r.error = "--upgrades takes an upgrade level from 1 to " + std::to_string(most) +
+                          " (" + std::to_string(most) + " is fully upgraded), not '" + v + "'";
+                break;
+            }
+            r.options.upgrades = level;
+        } else if (a == "--report") {
+            if (!value(r.options.report)) break;
         } else {
             r.error = "unknown option '" + a + "'";
             break;
         }
+    }
+    if (r.error.empty() && r.options.autoplay.empty()) {
+        if (r.options.upgrades) r.error = "--upgrades is for an autoplay run; add --autoplay";
+        if (!r.options.report.empty()) r.error = "--report is for an autoplay run; add --autoplay";
     }
     if (r.options.dataDir.empty()) r.options.dataDir = DefaultDataDir();
     if (r.options.configDir.empty()) r.options.configDir = DefaultConfigDir();

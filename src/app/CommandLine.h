@@ -24,6 +24,13 @@ struct CommandLine {
     std::string script;          // an automation script to run
     std::optional<int> scene;    // start in this scene
     std::optional<int> mission;  // start this mission (1..30)
+    // --store was given (an autoplay run keeps that store; without it, it plays on a fresh one)
+    bool storeGiven = false;
+    // Autoplay: the missions the bot plays (empty: no autoplay run), the equipped weapons'
+    // upgrade level, and the JSON report file (its SVG plot goes beside it).
+    std::vector<int> autoplay;
+    std::optional<int> upgrades;
+    std::string report;
 };
 
 struct ParseResult {

@@ -14,6 +14,7 @@
 #include "app/DemonstrationScene.h"
 #include "app/ScriptRunner.h"
 #include "app/SettingsFile.h"
+#include "autoplay/AutoplayCommand.h"
 #include "content/GameScenes.h"
 #include "platform/desktop/AudioDevice.h"
 #include "platform/desktop/ControlsInput.h"
@@ -109,6 +110,24 @@ struct Game::State : public AutomationTarget {
 };
 
 Game::Game(CommandLine options) : options_(std::move(options)) {}
+
+int Game::RunAutoplay() {
+    // The bot plays at full speed on fixed frames; a window would only slow it down and make
+    // the run depend on a display, so it is refused rather than opened.
+    if (!options_.headless) {
+        std::fprintf(stderr, "final-shot: --autoplay runs without a window; add --headless\n");
+        return 2;
+    }
+    autoplay::AutoplayCommand command;
+    command.options.missions = options_.autoplay;
+    command.options.upgradeLevel = options_.upgrades;
+    command.options.seed = options_.seed;
+    command.options.frameTime = options_.fixedDt.value_or(kFrameTime);
+    if (options_.storeGiven) command.options.storeFile = options_.storeFile;
+    command.dataDir = options_.data.empty() ? FS_DEFAULT_DATA_DIR : options_.data;
+    command.reportFile = options_.report;
+    return autoplay::RunAutoplayCommand(command);
+}
 Game::~Game() = default;
 
 int Game::Run() {
@@ -123,6 +142,7 @@ int Game::Run() {
         std::fprintf(stderr, "final-shot: --data %s is not a folder\n", options_.data.c_str());
         return 2;
     }
+    if (!options_.autoplay.empty()) return RunAutoplay();
     AutomationScript::ParseResult script;
     if (!options_.script.empty()) {
         script = AutomationScript::Load(options_.script);

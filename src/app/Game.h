@@ -18,6 +18,9 @@ public:
     int Run();
 
 private:
+    // An --autoplay run: the bot plays the missions and the report is written.
+    int RunAutoplay();
+
     struct State;
     CommandLine options_;
     std::unique_ptr<State> state_;

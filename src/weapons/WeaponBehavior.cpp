@@ -729,6 +729,7 @@ engine::Task WeaponBehavior::FireOneShot() {
             --ammo;
         if (burstFire) ++burstShotsFired;
     }
+    shotStruckEnemy_ = false;
     for (int pellet = 0; pellet < projectileCount; ++pellet) {
         direction = SprayDirection();
         if (swing) {
@@ -740,6 +741,7 @@ engine::Task WeaponBehavior::FireOneShot() {
             LaunchProjectile();
         }
     }
+    if (shotStruckEnemy_) ++enemyHits_;
 }
 
 float WeaponBehavior::AimSpread() {
@@ -789,6 +791,7 @@ void WeaponBehavior::HitScanPellet() {
     engine::RaycastHit hit = physics.Raycast(origin, ray, range, bulletMask);
     if (hit) {
         engine::GameObject& struck = hit.collider->gameObject();
+        if (struck.layer() == shooter::layers::kEnemy) shotStruckEnemy_ = true;
         progress::ProgressStore store(world());
         bool lastEnemy = store.GetInt(progress::key::kTotalEnemies) -
                              store.GetInt(progress::key::kEnemyKilled) ==
@@ -1151,6 +1154,11 @@ engine::Task WeaponBehavior::SpawnShell() {
     go->transform().SetLocalScale(shellScale);
     if (auto* pooled = go->GetComponent<shooter::PooledObject>())
         pooled->lifetime = static_cast<float>(shellDuration);
+    // A spent case falls past the player: were it to touch his capsule, every shot would push
+    // him back, off a roof in a long burst.
+    if (engine::CharacterController* self = capsule.Get())
+        for (engine::Collider* c : go->GetComponentsInChildren<engine::Collider>(true))
+            engine::PhysicsWorld::Of(world()).IgnoreCollision(*c, *self);
     engine::Random& random = world().random();
     shellEjectDirection =
         Vec3{shellSide * (0.7f + 0.4f * random.Value()), shellUp * (0.6f + 0.5f * random.Value()),

@@ -221,8 +221,10 @@ public:
 
     // The last kick given to the camera: degrees up and to the side.
     engine::Vec2 lastKick{0.0f};
-    // Shots that passed the gate since the weapon was made.
+    // Shots that passed the gate since the weapon was made, and of those the ones with a
+    // pellet that struck an enemy's body (the final shot's launch counts: its ray struck him).
     int shotsFired() const { return shotsFired_; }
+    int enemyHits() const { return enemyHits_; }
     float SprintNormalizedTime() const;
 
     // Whether a reload is running (the aiming component's shared flag).
@@ -282,6 +284,8 @@ private:
     engine::TaskHandle shellTask_;
     engine::Ref<shooter::Effects> effects_;  // the scene's shot effects, found on first use
     int shotsFired_ = 0;
+    int enemyHits_ = 0;
+    bool shotStruckEnemy_ = false;
     bool bulletTemplateMissingLogged_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PngReader.h"
+#include "ProgramRun.h"
 #include "TestWorld.h"
 #include "platform/engine/prefs/Preferences.h"
 
@@ -20,44 +21,16 @@ namespace {
 
 using desktop::Image;
 
-// Mesa's GL stack keeps a few hundred bytes in libraries it unloads at exit, which a sanitizer
-// build's leak checker then reports as leaked from an unknown module (see ForeignLeaks.h). The
-// whole program's runs with a window leave leak checking to the in-process renderer tests,
-// which open the same window and renderer with those libraries kept loaded.
-constexpr const char* kForeignLeaks = "LSAN_OPTIONS=detect_leaks=0";
+using app_test::kForeignLeaks;
 
 // Runs the real program under SDL's offscreen video driver (a GL context on Mesa's software
 // renderer, no display) and checks the pictures it saves.
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public app_test::ProgramRun {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("final-shot-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
     std::string WriteScript(const std::string& text) {
         std::string path = Path("script.txt");
         std::ofstream(path) << text;
         return path;
-    }
-
-    // The exit status; what the program printed goes to output.
-    int Run(const std::string& arguments, const std::string& environment = "") {
-        std::string log = Path("output.txt");
-        std::string command =
-            "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(kForeignLeaks) +
-            " " + environment + " '" FS_GAME_BINARY "' --data-dir '" + dir_.string() +
-            "' --config-dir '" + dir_.string() + "' " + arguments + " > '" + log + "' 2>&1";
-        int status = std::system(command.c_str());
-        std::ifstream in(log);
-        output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     Image Load(const std::string& path) {
@@ -66,11 +39,6 @@ protected:
         EXPECT_TRUE(desktop_testing::ReadPng(path, image, error)) << path << ": " << error;
         return image;
     }
-
-    std::string output;
-
-private:
-    std::filesystem::path dir_;
 };
 
 struct Rgb {

@@ -1,0 +1,169 @@
+#include "autoplay/AutoplayRunner.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "autoplay/MissionRecorder.h"
+#include "content/GameScenes.h"
+#include "platform/engine/World.h"
+#include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/audio/NullAudioOutput.h"
+#include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/ui/UiSystem.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/AnalyticsSink.h"
+#include "platform/services/Launcher.h"
+#include "platform/services/Opener.h"
+#include "platform/shooter/Layers.h"
+#include "platform/touch/Controls.h"
+#include "progress/Keys.h"
+#include "progress/ProgressStore.h"
+#include "progress/Seeding.h"
+
+namespace autoplay {
+
+namespace {
+
+namespace key = progress::key;
+
+// A bot never follows a link: the rating prompt's and the win panel's addresses go nowhere.
+class NoBrowser : public services::Launcher {
+public:
+    bool Launch(const std::string&, std::string& error) override {
+        error = "an autoplay run opens no browser";
+        return false;
+    }
+};
+
+// A fresh folder of the run's own under the system's temporary folder, or empty.
+std::filesystem::path MakeTemporaryFolder(std::string& error) {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "final-shot-autoplay-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        error = "cannot make a temporary folder under " + base.string();
+        return {};
+    }
+    return pattern;
+}
+
+// The largest frame count a mission can need: its time limit, the slowest motion the game
+// uses stretched over it, and the result panel's tail.
+std::int64_t FrameBudget(const AutoplayOptions& o) {
+    return static_cast<std::int64_t>(o.timeLimit / o.frameTime) * 4 + 10000;
+}
+
+}  // namespace
+
+AutoplayRunner::AutoplayRunner(AutoplayOptions options,
+                               std::shared_ptr<const content::SceneData> data)
+    : options_(std::move(options)), data_(std::move(data)) {}
+
+AutoplayRunner::~AutoplayRunner() {
+    if (ownFolder_) {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+}
+
+std::uint64_t AutoplayRunner::MissionSeed(std::uint64_t runSeed, int mission) {
+    // splitmix64 of the pair: neighbouring seeds and missions give unrelated worlds.
+    std::uint64_t z = runSeed * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(mission);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+void AutoplayRunner::SeedPlayer(progress::ProgressStore& store, std::optional<int> upgradeLevel) {
+    if (progress::OfferStartReward(store)) progress::CollectStartReward(store);
+    progress::SeedSpin(store);
+    progress::SeedPrimaryWeapons(store);
+    progress::SeedSecondaryWeapons(store);
+    progress::SeedMouseSensitivity(store);
+    // A returning player has tapped the first mission's hint away.
+    store.SetInt(key::kTutorialOnce, 1);
+    if (!upgradeLevel) return;
+    const int level = std::clamp(*upgradeLevel, 1, kMaxUpgradeLevel);
+    for (std::string_view slot : {key::kPrimaryWeapon, key::kSecondaryWeapon}) {
+        const int weapon = store.GetInt(slot);
+        if (weapon < 1 || weapon > 10) continue;
+        store.SetInt(key::DamageLevel(weapon), level);
+        store.SetInt(key::MagazineLevel(weapon), level);
+        store.SetInt(key::RangeLevel(weapon), level);
+        // Burst is bought once (0 or 1); any upgrade level includes it.
+        store.SetInt(key::Burst(weapon), 1);
+    }
+}
+
+AutoplayReport AutoplayRunner::Run() {
+    AutoplayReport report;
+    report.seed = options_.seed;
+    report.upgradeLevel = options_.upgradeLevel;
+    folder_ = MakeTemporaryFolder(error_);
+    if (folder_.empty()) return report;
+    ownFolder_ = true;
+    if (options_.storeFile.empty())
+        options_.storeFile = folder_ / progress::ProgressStore::kFileName;
+    for (int mission : options_.missions) {
+        report.missions.push_back(Play(mission));
+        if (!error_.empty()) break;
+    }
+    return report;
+}
+
+MissionRecorder* AutoplayRunner::SetUpMission(engine::World& world, int mission,
+                                              const AutoplayOptions& options,
+                                              std::shared_ptr<const content::SceneData> data,
+                                              const std::filesystem::path& folder,
+                                              std::string& error) {
+    engine::Preferences& prefs = progress::ProgressStore::Attach(world, options.storeFile);
+    using State = engine::Preferences::State;
+    if (prefs.state() == State::Unavailable || prefs.state() == State::InUse) {
+        error = "the progress store " + options.storeFile.string() + " cannot be used";
+        return nullptr;
+    }
+    BotTuning tuning = options.tuning;
+    tuning.sight.enemyLayer = shooter::layers::kEnemy;
+    tuning.sight.blockers =
+        shooter::layers::kSightBlockers | engine::LayerBit(shooter::layers::kProps);
+    // The bot's hand goes onto the controls before they latch the frame's input.
+    world.AddSystem<AutoplayBot>(world, tuning);
+    world.AddSystem<touch::Controls>(world);
+    world.AddSystem<engine::UiSystem>(world);
+    world.AddSystem<engine::AudioSystem>(world, std::make_unique<engine::NullAudioOutput>());
+    engine::RenderSystem::Of(world);
+    world.AddSystem<services::Analytics>(
+        world, std::make_unique<services::JsonLinesSink>(folder / "analytics.jsonl"));
+    world.AddSystem<services::Opener>(world, std::make_unique<NoBrowser>());
+    content::GameScenes::Register(world, std::move(data));
+
+    progress::ProgressStore store(world);
+    SeedPlayer(store, options.upgradeLevel);
+    store.SetInt(key::kLevelCount, mission);
+    auto& recorder = world.AddSystem<MissionRecorder>(world, mission, options.timeLimit);
+    world.scenes().LoadScene(content::GameScenes::kMission);
+    return &recorder;
+}
+
+MissionOutcome AutoplayRunner::Play(int mission) {
+    engine::World world(engine::WorldOptions{MissionSeed(options_.seed, mission)});
+    MissionRecorder* recorder = SetUpMission(world, mission, options_, data_, folder_, error_);
+    if (recorder == nullptr) {
+        MissionOutcome refused;
+        refused.mission = mission;
+        refused.result = MissionResult::Refused;
+        return refused;
+    }
+    const float frame = static_cast<float>(options_.frameTime);
+    const std::int64_t budget = FrameBudget(options_);
+    for (std::int64_t f = 0; f < budget && !recorder->finished(); ++f)
+        world.Step(frame);
+    MissionOutcome outcome = recorder->outcome();
+    world.Shutdown();
+    return outcome;
+}
+
+}  // namespace autoplay

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "autoplay/AutoplayBot.h"
+#include "autoplay/MissionOutcome.h"
+
+namespace engine {
+class World;
+}
+namespace content {
+struct SceneData;
+}
+namespace progress {
+class ProgressStore;
+}
+
+namespace autoplay {
+
+class MissionRecorder;
+
+// What one autoplay run plays and on which store.
+struct AutoplayOptions {
+    std::vector<int> missions;        // in the order played
+    std::optional<int> upgradeLevel;  // the equipped weapons' levels; absent: as a new player's
+    std::uint64_t seed = 1;
+    double frameTime = 1.0 / 60.0;  // game seconds a frame, fixed
+    double timeLimit = 600.0;       // game seconds a mission may last before it counts as timed out
+    // The store to play on, kept afterwards; empty: a fresh one in a temporary folder that is
+    // deleted when the run ends.
+    std::filesystem::path storeFile;
+    // How the bot plays; its sight rules are the shooter kit's layers whatever this says.
+    BotTuning tuning;
+};
+
+// Plays missions with the bot, one after another on one store, at full speed and without a
+// window. Each mission gets a world of its own with the systems the headless game has (store,
+// controls, UI, a silent audio device, analytics into the run's folder, an opener that opens
+// nothing) and a seed drawn from the run's seed and the mission number, so a mission plays the
+// same alone or inside a range. The store is seeded as the game seeds a new player (the hub's
+// first-run steps, the welcome reward, the tap-to-start hint already dismissed) and carries
+// cash, stars and unlocks from one mission to the next.
+class AutoplayRunner {
+public:
+    // The highest upgrade level a weapon's damage, magazine and range can reach.
+    static constexpr int kMaxUpgradeLevel = 5;
+
+    AutoplayRunner(AutoplayOptions options, std::shared_ptr<const content::SceneData> data);
+    ~AutoplayRunner();
+    AutoplayRunner(const AutoplayRunner&) = delete;
+    AutoplayRunner& operator=(const AutoplayRunner&) = delete;
+
+    // Plays every mission; empty error() when all were played.
+    AutoplayReport Run();
+    const std::string& error() const { return error_; }
+
+    // The seed of mission n's world in a run with this seed.
+    static std::uint64_t MissionSeed(std::uint64_t runSeed, int mission);
+    // The first-run seeding of the hub and the welcome reward, then the upgrade levels; steps
+    // already done in this store are left as they are.
+    static void SeedPlayer(progress::ProgressStore& store, std::optional<int> upgradeLevel);
+
+    // Gives a fresh world what the headless game has, the bot and a recorder of mission n, seeds
+    // its store and loads the mission scene; each world.Step then plays one frame. nullptr,
+    // with the reason in error, when the store cannot be used.
+    static MissionRecorder* SetUpMission(engine::World& world, int mission,
+                                         const AutoplayOptions& options,
+                                         std::shared_ptr<const content::SceneData> data,
+                                         const std::filesystem::path& folder, std::string& error);
+
+private:
+    MissionOutcome Play(int mission);
+
+    AutoplayOptions options_;
+    std::shared_ptr<const content::SceneData> data_;
+    std::filesystem::path folder_;  // analytics, and the store when none was given
+    bool ownFolder_ = false;
+    std::string error_;
+};
+
+}  // namespace autoplay
