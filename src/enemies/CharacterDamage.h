@@ -79,6 +79,7 @@ public:
                      engine::Rigidbody* hitBody = nullptr, float bodyForce = 0.0f);
     // The kit's damage entry (enemy shots, blasts, mines) reaches the same hit.
     void ApplyDamage(const shooter::DamageInfo& info) override;
+    bool fallen() const override { return hitPoints <= 0.0f; }
 
     void RagDollDie(engine::Rigidbody* hitBody, float bodyForce);
     void Die();

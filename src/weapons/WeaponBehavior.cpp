@@ -14,6 +14,7 @@
 #include "platform/engine/ui/Label.h"
 #include "platform/shooter/Breakable.h"
 #include "platform/shooter/CameraControl.h"
+#include "platform/shooter/Damageable.h"
 #include "platform/shooter/Effects.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/ExplosiveBarrel.h"
@@ -796,7 +797,11 @@ void WeaponBehavior::HitScanPellet() {
         bool lastEnemy = store.GetInt(progress::key::kTotalEnemies) -
                              store.GetInt(progress::key::kEnemyKilled) ==
                          1;
-        if (struck.layer() == shooter::layers::kEnemy && lastEnemy &&
+        // The final shot is for the one still standing, not for a body that fell before it
+        // and is still to be counted, nor for one lying on the ground.
+        const shooter::Damageable* target = shooter::FindDamageable(struck);
+        const bool living = target == nullptr || !target->fallen();
+        if (struck.layer() == shooter::layers::kEnemy && lastEnemy && living &&
             world().Find(kBulletName) == nullptr)
             FinalShot(hit, along);
         else

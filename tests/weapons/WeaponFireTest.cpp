@@ -221,6 +221,35 @@ TEST(WeaponFire, TheLastEnemyIsHandedToTheBulletCamera) {
     }
 }
 
+// With one enemy left to count, a shot into a body that already fell (its kill not yet
+// counted) is an ordinary hit: the bullet camera never flies to a corpse.
+TEST(WeaponFire, AFallenBodyIsNoTargetForTheFinalShot) {
+    WeaponWorld w;
+    w.resources().Register("Bullet/Bullet", [](engine::World& world) {
+        engine::GameObject* go = world.CreateObject("Projectile");
+        go->AddComponent<RecordingBullet>();
+        return go;
+    });
+    shooter::EnemyHealth* enemy = w.Enemy(10.0f);
+    w.StepFrames(2);
+    w.store().SetInt(key::kTotalEnemies, 10);
+    w.store().SetInt(key::kEnemyKilled, 9);
+    shooter::DamageInfo kill;
+    kill.amount = 2.0e5f;
+    enemy->ApplyDamage(kill);
+    ASSERT_TRUE(enemy->dead());
+    engine::GameObject* chest = w.Find("Chest");
+    ASSERT_NE(chest, nullptr);
+    ASSERT_EQ(chest->layer(), shooter::layers::kEnemy);
+    w.LookAt(chest->transform().position());
+    w.StepFrames(1);
+    WeaponBehavior* gun = w.Drawn();
+    gun->shotSpread = 0.0f;
+    gun->Fire();
+    EXPECT_EQ(w.Find("Bullet"), nullptr);
+    EXPECT_EQ(w.store().GetInt(key::kFinalBulletFired), 0);
+}
+
 TEST(WeaponFire, WithoutTheBulletTemplateTheFinalShotHitsDirectlyAndSaysSoOnce) {
     WeaponWorld w;
     shooter::EnemyHealth* enemy = w.Enemy(10.0f);

@@ -11,6 +11,9 @@ class Damageable {
 public:
     virtual ~Damageable() = default;
     virtual void ApplyDamage(const DamageInfo& info) = 0;
+    // A fallen body: its parts may still be struck and pushed, but it is no longer anyone to
+    // aim at (the final shot must not fly to a corpse).
+    virtual bool fallen() const { return false; }
 };
 
 // The first enabled damageable component on the object or its nearest ancestor that has one,

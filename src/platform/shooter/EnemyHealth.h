@@ -31,6 +31,7 @@ public:
     std::function<void(EnemyHealth&)> onDeath;
 
     bool dead() const { return dead_; }
+    bool fallen() const override { return dead_; }
     const DamageInfo& lastHit() const { return lastHit_; }
     EnemyAI* behaviour() const { return ai_.Get(); }
 
