@@ -36,6 +36,7 @@
 #include "platform/touch/Controls.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
+#include "progress/Seeding.h"
 
 namespace app {
 
@@ -227,7 +228,14 @@ int Game::Run() {
                          "which this build does not have yet\n");
             return 2;
         }
-        progress::ProgressStore(world).SetInt(progress::key::kLevelCount, *options_.mission);
+        progress::ProgressStore store(world);
+        store.SetInt(progress::key::kLevelCount, *options_.mission);
+        // Straight into a mission on a store the menu never saw: the new player's weapons, as
+        // the menu would have seeded them (each step behind its own marker, so a played store
+        // keeps its own).
+        progress::SeedPrimaryWeapons(store);
+        progress::SeedSecondaryWeapons(store);
+        progress::SeedMouseSensitivity(store);
         scene = kMissionScene;
     }
     if (options_.scene) {

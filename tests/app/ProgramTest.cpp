@@ -189,8 +189,8 @@ TEST_F(ProgramTest, ARealXClickUnderXvfbPressesTheButton) {
     EXPECT_GT(button.g, button.r + 60) << "the X click pressed the button";
 }
 
-// --mission starts that mission's scene; its menu button and the menu's play button lead out
-// and back in through the real handlers.
+// --mission starts that mission's scene, armed even on a fresh store; its menu button and the
+// menu's play button lead out and back in through the real handlers.
 TEST_F(ProgramTest, MissionOptionPlaysThatMissionAndTheMenuLeadsBackIn) {
     std::string script =
         WriteScript("frames 3\nclick TapClick\nframes 2\nstore-dump " + Path("mission.json") +
@@ -204,6 +204,10 @@ TEST_F(ProgramTest, MissionOptionPlaysThatMissionAndTheMenuLeadsBackIn) {
     EXPECT_EQ(mission["EnemyKilled"], 0);
     EXPECT_DOUBLE_EQ(mission["PlayerMax"].get<double>(), 300.0);
     EXPECT_EQ(mission["Tutorial_once"], 1);
+    // A store that never saw the menu still enters armed as a new player is.
+    EXPECT_EQ(mission["PrimaryWeapon"], 1);
+    EXPECT_EQ(mission["SecondaryWeapon"], 6);
+    EXPECT_EQ(mission["R1Bu"], 1);
     auto again = nlohmann::json::parse(std::ifstream(Path("again.json")));
     EXPECT_EQ(again["LevelCount"], 3);
     std::ifstream events(Path("analytics.jsonl"));
