@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <map>
 
+#include "content/SvgText.h"
+
 namespace content {
 
 namespace {
@@ -25,29 +27,6 @@ std::string Hex(const engine::Vec4& c) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
     return buf;
-}
-
-std::string Escape(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
 }
 
 std::string Missions(const std::vector<int>& missions) {
@@ -98,7 +77,7 @@ std::string Footprint(const Shape& s, const View& v, const std::string& style) {
 std::string Label(float x, float y, std::string_view text, const char* colour, int size = 10) {
     return "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" font-size=\"" + std::to_string(size) +
            "\" fill=\"" + colour +
-           "\" stroke=\"#000\" stroke-width=\"2.5\" paint-order=\"stroke\">" + Escape(text) +
+           "\" stroke=\"#000\" stroke-width=\"2.5\" paint-order=\"stroke\">" + SvgText(text) +
            "</text>\n";
 }
 
