@@ -172,6 +172,15 @@ public:
     bool head = false;
 };
 
+// The scene's bullet template, recording what it is launched at.
+void RecordBulletLaunches(WeaponWorld& w) {
+    w.resources().Register("Bullet/Bullet", [](engine::World& world) {
+        engine::GameObject* go = world.CreateObject("Projectile");
+        go->AddComponent<RecordingBullet>();
+        return go;
+    });
+}
+
 TEST(WeaponFire, TheLastEnemyIsHandedToTheBulletCamera) {
     struct Case {
         int killed;
@@ -182,11 +191,7 @@ TEST(WeaponFire, TheLastEnemyIsHandedToTheBulletCamera) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.killed) + " of 10 killed, head " + std::to_string(c.aimHead));
         WeaponWorld w;
-        w.resources().Register("Bullet/Bullet", [](engine::World& world) {
-            engine::GameObject* go = world.CreateObject("Projectile");
-            go->AddComponent<RecordingBullet>();
-            return go;
-        });
+        RecordBulletLaunches(w);
         shooter::EnemyHealth* enemy = w.Enemy(10.0f);
         w.StepFrames(2);
         w.store().SetInt(key::kTotalEnemies, 10);
@@ -225,11 +230,7 @@ TEST(WeaponFire, TheLastEnemyIsHandedToTheBulletCamera) {
 // counted) is an ordinary hit: the bullet camera never flies to a corpse.
 TEST(WeaponFire, AFallenBodyIsNoTargetForTheFinalShot) {
     WeaponWorld w;
-    w.resources().Register("Bullet/Bullet", [](engine::World& world) {
-        engine::GameObject* go = world.CreateObject("Projectile");
-        go->AddComponent<RecordingBullet>();
-        return go;
-    });
+    RecordBulletLaunches(w);
     shooter::EnemyHealth* enemy = w.Enemy(10.0f);
     w.StepFrames(2);
     w.store().SetInt(key::kTotalEnemies, 10);
