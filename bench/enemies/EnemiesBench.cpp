@@ -7,37 +7,21 @@
 #include <memory>
 #include <vector>
 
-#include "content/GameScenes.h"
+#include "MissionBenchWorld.h"
 #include "enemies/Bullet.h"
 #include "enemies/CharacterDamage.h"
 #include "enemies/HitZone.h"
 #include "platform/engine/World.h"
-#include "platform/engine/prefs/Preferences.h"
-#include "platform/engine/ui/UiSystem.h"
-#include "platform/touch/Controls.h"
-#include "progress/Keys.h"
-#include "progress/ProgressStore.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMission = 12;  // eight soldiers
 
-std::shared_ptr<const content::SceneData> Data() {
-    static const auto data = content::SceneData::Load(FS_DATA_DIR);
-    return data;
-}
-
 // The program's world, with an in-memory store, playing the mission a few frames in.
 struct MissionRun {
     MissionRun() {
-        world.AddSystem<engine::Preferences>(world);
-        world.AddSystem<engine::UiSystem>(world);
-        world.AddSystem<touch::Controls>(world);
-        content::GameScenes::Register(world, Data());
-        progress::ProgressStore store(world);
-        store.SetInt(progress::key::kTutorialOnce, 1);
-        store.SetInt(progress::key::kLevelCount, kMission);
+        bench_support::PrepareMissionWorld(world, kMission);
         world.scenes().LoadScene(content::GameScenes::kMission);
         for (int i = 0; i < 10; ++i)
             world.Step(kFrame);

@@ -3,34 +3,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include "MissionBenchWorld.h"
 #include "content/GameScenes.h"
 #include "platform/engine/World.h"
-#include "platform/engine/prefs/Preferences.h"
-#include "platform/engine/ui/UiSystem.h"
-#include "platform/touch/Controls.h"
-#include "progress/Keys.h"
-#include "progress/ProgressStore.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-std::shared_ptr<const content::SceneData> Data() {
-    static const auto data = content::SceneData::Load(FS_DATA_DIR);
-    return data;
-}
-
 // A world like the program's, with an in-memory store, on the given mission.
 struct MissionRun {
-    explicit MissionRun(int mission) {
-        world.AddSystem<engine::Preferences>(world);
-        world.AddSystem<engine::UiSystem>(world);
-        world.AddSystem<touch::Controls>(world);
-        content::GameScenes::Register(world, Data());
-        progress::ProgressStore store(world);
-        store.SetInt(progress::key::kTutorialOnce, 1);
-        store.SetInt(progress::key::kLevelCount, mission);
-    }
+    explicit MissionRun(int mission) { bench_support::PrepareMissionWorld(world, mission); }
     engine::World world;
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "content/GameScenes.h"
+#include "platform/engine/World.h"
+#include "platform/engine/prefs/Preferences.h"
+#include "platform/engine/ui/UiSystem.h"
+#include "platform/touch/Controls.h"
+#include "progress/Keys.h"
+#include "progress/ProgressStore.h"
+
+namespace bench_support {
+
+// The shipped data, loaded once for the whole benchmark binary.
+inline std::shared_ptr<const content::SceneData> ShippedData() {
+    static const auto data = content::SceneData::Load(FS_DATA_DIR);
+    return data;
+}
+
+// Gives a world what the program's has for a mission (an in-memory store, the UI, the touch
+// controls and the game's scenes), with the tap-to-start hint already seen and the given
+// mission stored; loading the mission scene is left to the benchmark.
+inline void PrepareMissionWorld(engine::World& world, int mission) {
+    world.AddSystem<engine::Preferences>(world);
+    world.AddSystem<engine::UiSystem>(world);
+    world.AddSystem<touch::Controls>(world);
+    content::GameScenes::Register(world, ShippedData());
+    progress::ProgressStore store(world);
+    store.SetInt(progress::key::kTutorialOnce, 1);
+    store.SetInt(progress::key::kLevelCount, mission);
+}
+
+}  // namespace bench_support
