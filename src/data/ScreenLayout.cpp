@@ -41,16 +41,6 @@ constexpr std::array<std::pair<std::string_view, Vec2>, 9> kAnchors{{
     {"bottom-right", {1.0f, 1.0f}},
 }};
 
-// Every field a widget may have; anything else is a typo worth a message.
-constexpr std::initializer_list<std::string_view> kWidgetFields = {
-    "kind",     "name",      "anchor",    "pivot",  "at",     "size",     "fill",   "active",
-    "colour",   "style",     "icon",      "iconColour", "iconSize", "iconAt", "raised",
-    "raycast",  "text",      "fontSize",  "textColour", "align",  "wrap",   "onClick", "onDown",
-    "onUp",     "target",    "close",     "animated", "min",    "max",      "fillName",
-    "fillAmount", "control", "radius",   "children"};
-constexpr std::initializer_list<std::string_view> kRepeatFields = {"kind", "count", "first",
-                                                                   "columns", "step", "item"};
-
 bool IsIdentifier(std::string_view s) {
     if (s.empty() || std::isdigit(static_cast<unsigned char>(s.front()))) return false;
     for (char c : s)
@@ -113,8 +103,7 @@ private:
         std::vector<DataNode> items = list.Items();
         for (const DataNode& node : items) {
             if (!node.ExpectObject("a widget object")) continue;
-            if (node.Has("kind") && node["kind"].IsText() &&
-                node["kind"].String("") == "repeat") {
+            if (node.Has("kind") && node["kind"].IsText() && node["kind"].String("") == "repeat") {
                 ReadRepeat(node, into);
                 continue;
             }
@@ -125,7 +114,7 @@ private:
     }
 
     void ReadRepeat(const DataNode& node, std::vector<WidgetSpec>& into) {
-        node.AllowOnly(kRepeatFields);
+        node.AllowOnly({"kind", "count", "first", "columns", "step", "item"});
         const int count = node["count"].Int(0, 1, 100);
         const int first = node.Has("first") ? node["first"].Int(1) : 1;
         const int columns = node.Has("columns") ? node["columns"].Int(count, 1, 100) : count;
@@ -149,10 +138,17 @@ private:
     }
 
     void ReadWidget(const DataNode& node, WidgetSpec& spec) {
-        node.AllowOnly(kWidgetFields);
+        // Anything but these is a typo worth a message.
+        node.AllowOnly({"kind",       "name",    "anchor",   "pivot",   "at",     "size",
+                        "fill",       "active",  "colour",   "style",   "icon",   "iconColour",
+                        "iconSize",   "iconAt",  "raised",   "raycast", "text",   "fontSize",
+                        "textColour", "align",   "wrap",     "onClick", "onDown", "onUp",
+                        "target",     "close",   "animated", "min",     "max",    "fillName",
+                        "fillAmount", "control", "radius",   "children"});
         spec.place = node.path();
         spec.kind = ReadKind(node["kind"]);
-        spec.name = node.Has("name") ? node["name"].String("") : std::string(WidgetKindName(spec.kind));
+        spec.name =
+            node.Has("name") ? node["name"].String("") : std::string(WidgetKindName(spec.kind));
         if (node.Has("name") && claimNames_) Claim(spec.name, node["name"]);
 
         if (node.Has("anchor")) spec.anchor = ReadAnchor(node["anchor"], spec.anchor);
@@ -176,8 +172,8 @@ private:
             spec.hasColour = true;
         }
         if (node.Has("icon")) spec.icon = ReadIcon(node["icon"]);
-        spec.iconColour = node.Has("iconColour") ? ReadColour(node["iconColour"], Vec4{1.0f})
-                                                 : Vec4{1.0f};
+        spec.iconColour =
+            node.Has("iconColour") ? ReadColour(node["iconColour"], Vec4{1.0f}) : Vec4{1.0f};
         if (node.Has("iconSize")) spec.iconSize = node["iconSize"].Float(0.0f, 0.0f, 2000.0f);
         if (node.Has("iconAt")) spec.iconOffset = ReadVec2(node["iconAt"], Vec2{0.0f});
         if (node.Has("raised")) spec.raised = node["raised"].Bool(false);
@@ -187,7 +183,8 @@ private:
 
         if (node.Has("text")) spec.text = node["text"].String("");
         if (node.Has("fontSize")) spec.fontSize = node["fontSize"].Float(0.0f, 4.0f, 400.0f);
-        if (node.Has("textColour")) spec.textColour = ReadColour(node["textColour"], spec.textColour);
+        if (node.Has("textColour"))
+            spec.textColour = ReadColour(node["textColour"], spec.textColour);
         if (spec.kind == WidgetKind::Label && spec.hasColour) spec.textColour = spec.colour;
         if (node.Has("align"))
             spec.align = static_cast<engine::HorizontalAlignment>(
@@ -218,8 +215,8 @@ private:
 
     // The fields a kind cannot work without.
     void CheckKindNeeds(const DataNode& node, const WidgetSpec& spec) {
-        const bool touch = spec.kind == WidgetKind::TouchButton ||
-                           spec.kind == WidgetKind::Stick || spec.kind == WidgetKind::TouchPad;
+        const bool touch = spec.kind == WidgetKind::TouchButton || spec.kind == WidgetKind::Stick ||
+                           spec.kind == WidgetKind::TouchPad;
         if (touch && spec.control.empty())
             node["control"].Problem("a " + std::string(WidgetKindName(spec.kind)) +
                                     " needs the name of the control it feeds");
@@ -248,8 +245,8 @@ private:
     void ClaimTree(const WidgetSpec& spec) {
         // Names inside a repeat are checked per copy: a copy whose name lacks {n} repeats it.
         if (spec.name != WidgetKindName(spec.kind) && !names_.insert(spec.name).second)
-            out_.problems_.push_back(out_.file_ + ": " + spec.place + ": the name '" +
-                                     spec.name + "' is used twice (put {n} in a repeated name)");
+            out_.problems_.push_back(out_.file_ + ": " + spec.place + ": the name '" + spec.name +
+                                     "' is used twice (put {n} in a repeated name)");
         for (const WidgetSpec& child : spec.children)
             ClaimTree(child);
     }
@@ -264,7 +261,8 @@ private:
     static Vec2 ReadSize(const DataNode& node, Vec2 fallback) {
         std::vector<DataNode> wh = node.Items(2);
         if (wh.size() != 2) return fallback;
-        return Vec2{wh[0].Float(fallback.x, 0.0f, 10000.0f), wh[1].Float(fallback.y, 0.0f, 10000.0f)};
+        return Vec2{wh[0].Float(fallback.x, 0.0f, 10000.0f),
+                    wh[1].Float(fallback.y, 0.0f, 10000.0f)};
     }
 
     static Vec2 ReadAnchor(const DataNode& node, Vec2 fallback) {
@@ -302,8 +300,9 @@ private:
     static const PaletteEntry* FindStyle(const DataNode& node) {
         const std::string name = node.String("");
         const PaletteEntry* entry = FindPaletteEntry(name);
-        if (entry == nullptr) node.Problem("no colour or style named '" + name + "'; " +
-                                           "the palette has " + PaletteNames());
+        if (entry == nullptr)
+            node.Problem("no colour or style named '" + name + "'; " + "the palette has " +
+                         PaletteNames());
         return entry;
     }
 

@@ -16,7 +16,18 @@ class DataNode;
 // over the whole screen with a titled body on it (their children go into the body); buttons
 // are a coloured rect with an optional icon and caption, bound to handlers by name; touch
 // buttons, sticks and look pads feed the touch controls of the mission screen.
-enum class WidgetKind { Group, Image, Label, Button, Panel, Slider, Bar, TouchButton, Stick, TouchPad };
+enum class WidgetKind {
+    Group,
+    Image,
+    Label,
+    Button,
+    Panel,
+    Slider,
+    Bar,
+    TouchButton,
+    Stick,
+    TouchPad
+};
 
 std::string_view WidgetKindName(WidgetKind kind);
 

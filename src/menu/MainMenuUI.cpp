@@ -36,8 +36,7 @@ MainMenuUI::MainMenuUI() {
     Expose("OnSound", &MainMenuUI::OnSound);
     Expose("OnMusic", &MainMenuUI::OnMusic);
     Expose("OnNotify", &MainMenuUI::OnNotify);
-    Expose("SetSensitivityValue_PerSliderChange",
-           &MainMenuUI::SetSensitivityValue_PerSliderChange);
+    Expose("SetSensitivityValue_PerSliderChange", &MainMenuUI::SetSensitivityValue_PerSliderChange);
     Expose("OnCredits", &MainMenuUI::OnCredits);
     Expose("CrossCredit", &MainMenuUI::CrossCredit);
     Expose("OnBuyCash", &MainMenuUI::OnBuyCash);
@@ -260,8 +259,7 @@ void MainMenuUI::OnNotify() {
 }
 
 void MainMenuUI::SetSensitivityValue_PerSliderChange() {
-    if (mouseSens)
-        ProgressStore(world()).SetFloat(key::kMouseSensitivity, mouseSens->value());
+    if (mouseSens) ProgressStore(world()).SetFloat(key::kMouseSensitivity, mouseSens->value());
 }
 
 void MainMenuUI::OnCredits() {

@@ -50,7 +50,8 @@ void WeaponShowcase::Place(const Stand& s, float angle) {
     const engine::Vec2 screen = ui->screenSize();
     const engine::Rect rect = s.window->screenRect();
     engine::Transform& eye = view->transform();
-    const float halfHeight = kDistance * std::tan(view->fieldOfView * engine::math::kDeg2Rad * 0.5f);
+    const float halfHeight =
+        kDistance * std::tan(view->fieldOfView * engine::math::kDeg2Rad * 0.5f);
     const float aspect = screen.x / screen.y;
     const engine::Vec2 centre = rect.center();
     const float x = (centre.x / screen.x * 2.0f - 1.0f) * halfHeight * aspect;

@@ -25,11 +25,11 @@ struct MenuContext {
     engine::World& world;
     const SceneData& data;
     ScreenBuilder& builder;
-    engine::GameObject* canvas;  // the menu's canvas: a panel's screen is built under it
-    BuiltScreen& hubScreen;      // hub.json: the two halves of the main screen
-    BuiltScreen& levelScreen;    // levels.json
-    BuiltScreen& briefingScreen; // briefing.json
-    menu::MainMenuUI& hub;       // on the object MainS, the target of the hub's buttons
+    engine::GameObject* canvas;   // the menu's canvas: a panel's screen is built under it
+    BuiltScreen& hubScreen;       // hub.json: the two halves of the main screen
+    BuiltScreen& levelScreen;     // levels.json
+    BuiltScreen& briefingScreen;  // briefing.json
+    menu::MainMenuUI& hub;        // on the object MainS, the target of the hub's buttons
     menu::LevelController& levels;
     menu::MissionController& briefing;
 };

@@ -37,8 +37,8 @@ using engine::Vec3;
 using engine::Vec4;
 
 // The weapons' object names by weapon number, as the weapon file names them.
-constexpr const char* kWeaponNames[10] = {"MP5",       "AK47",   "M4",       "C46", "MK16",
-                                          "AS50",      "Sniper32A", "KSR-29", "Dragunov", "MSR"};
+constexpr const char* kWeaponNames[10] = {"MP5",  "AK47",      "M4",     "C46",      "MK16",
+                                          "AS50", "Sniper32A", "KSR-29", "Dragunov", "MSR"};
 
 // Where the menu keeps the problems its build found, for the checker and the tests.
 struct MenuProblems {
@@ -240,9 +240,8 @@ void WireLoading(missions::LoadingController& loading, menu::MissionController& 
 }
 
 // The four weapon windows, each with its stand of models.
-void BuildShowcase(engine::World& world, const SceneData& data, Screens& s,
-                   menu::MainMenuUI& hub, menu::MissionController& briefing, GameObject* camera,
-                   GameObject* stage) {
+void BuildShowcase(engine::World& world, const SceneData& data, Screens& s, menu::MainMenuUI& hub,
+                   menu::MissionController& briefing, GameObject* camera, GameObject* stage) {
     GameObject* holder = world.CreateObject("WeaponShowcase");
     auto* showcase = holder->AddComponent<menu::WeaponShowcase>();
     showcase->view = camera->GetComponent<engine::Camera>();
@@ -264,9 +263,9 @@ void BuildShowcase(engine::World& world, const SceneData& data, Screens& s,
     GameObject* briefingStage = world.CreateObject("BriefingStage");
     for (const Window& w : windows) {
         GameObject* parent = w.screen == &s.hub ? stage : briefingStage;
-        GameObject* stand = BuildStand(world, data, parent,
-                                       std::string(w.primary ? "primary" : "secondary") + "Stand",
-                                       *w.models);
+        GameObject* stand =
+            BuildStand(world, data, parent,
+                       std::string(w.primary ? "primary" : "secondary") + "Stand", *w.models);
         if (w.holderRef != nullptr) *w.holderRef = &stand->transform().Find("models")->gameObject();
         stand->SetActive(false);
         showcase->stands.push_back(
@@ -333,8 +332,8 @@ void MenuScene::Build(engine::World& world, const SceneData& data) {
     missionRoot->AddComponent<menu::PlayButtonTap>()->Audio_Source =
         camera->GetComponent<engine::AudioSource>();
 
-    MenuContext context{world, data, builder, canvas, s.hub, s.levels, s.briefing,
-                        *hub,  *levels, *briefing};
+    MenuContext context{world,    data,       builder, canvas,  s.hub,
+                        s.levels, s.briefing, *hub,    *levels, *briefing};
     for (MenuPanelInstaller install : MenuPanelInstallers())
         install(context);
 
@@ -366,7 +365,8 @@ void MenuScene::Build(engine::World& world, const SceneData& data) {
     if (GameObject* tips = s.hub.Object("tips")) tips->AddComponent<menu::TextArray>();
     if (GameObject* tip = s.loading.Object("loadingTip")) tip->AddComponent<menu::TextArray1>();
 
-    const ScreenTargets hubTargets{mainS, {{"rate", rating}, {"promo", promotion}, {"entry", entry}}};
+    const ScreenTargets hubTargets{mainS,
+                                   {{"rate", rating}, {"promo", promotion}, {"entry", entry}}};
     builder.Bind(s.hub, hubTargets);
     builder.Bind(s.popups, hubTargets);
     builder.Bind(s.levels, {&levels->gameObject(), {}});

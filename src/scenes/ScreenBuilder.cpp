@@ -84,11 +84,11 @@ BuiltScreen ScreenBuilder::Build(const data::ScreenLayout& layout, GameObject* p
         out.roots.push_back(BuildWidget(spec, parent, out));
     for (const std::string& problem : out.problems)
         world_.log().Error(problem);
+    out.logged = out.problems.size();
     return out;
 }
 
 bool ScreenBuilder::Bind(BuiltScreen& screen, const ScreenTargets& targets) {
-    const std::size_t before = screen.problems.size();
     for (BuiltScreen::Binding& b : screen.bindings) {
         GameObject* target = targets.fallback;
         if (!b.target.empty()) {
@@ -98,9 +98,10 @@ bool ScreenBuilder::Bind(BuiltScreen& screen, const ScreenTargets& targets) {
         }
         const std::string where = screen.file + ": " + b.place + " ('" + b.widget + "')";
         if (target == nullptr) {
-            screen.problems.push_back(where + ": " +
-                                      (b.target.empty() ? std::string("the screen has no object to call its handlers on")
-                                                        : "no target '" + b.target + "' on this screen"));
+            screen.problems.push_back(
+                where + ": " +
+                (b.target.empty() ? std::string("the screen has no object to call its handlers on")
+                                  : "no target '" + b.target + "' on this screen"));
             continue;
         }
         for (const std::string& handler : b.handlers) {
@@ -113,8 +114,10 @@ bool ScreenBuilder::Bind(BuiltScreen& screen, const ScreenTargets& targets) {
         }
     }
     screen.bindings.clear();
-    for (std::size_t i = before; i < screen.problems.size(); ++i)
+    // Widgets the scene asked for and did not find are reported here too.
+    for (std::size_t i = screen.logged; i < screen.problems.size(); ++i)
         world_.log().Error(screen.problems[i]);
+    screen.logged = screen.problems.size();
     return screen.problems.empty();
 }
 
@@ -162,8 +165,10 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
         widget = body;
     }
 
-    const bool drawsRect = spec.hasColour || spec.kind == WidgetKind::Panel ||
-                           spec.kind == WidgetKind::Button;
+    // A label's colour is its text's; an icon-only image's is the icon's.
+    const bool drawsRect = (spec.hasColour && spec.kind != WidgetKind::Label &&
+                            !(spec.kind == WidgetKind::Image && spec.icon != engine::Icon::None)) ||
+                           spec.kind == WidgetKind::Panel || spec.kind == WidgetKind::Button;
     const bool raised = drawsRect && (spec.raised || spec.kind == WidgetKind::Panel);
     if (raised) {
         GameObject* shadow = Child(world_, widget, "shadow");
@@ -173,7 +178,7 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
         faceObject = Child(world_, widget, "face");
     }
     if (drawsRect) {
-        Vec4 colour = spec.hasColour ? spec.colour
+        Vec4 colour = spec.hasColour                   ? spec.colour
                       : spec.kind == WidgetKind::Panel ? Palette("panel")
                                                        : Palette("button");
         face = AddImage(faceObject, colour, spec.raycastTarget);
@@ -199,9 +204,9 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
         AddImage(band, Palette("accent"), false);
         if (!spec.text.empty()) {
             GameObject* title = world_.CreateObject("title", &widget->transform());
-            title->AddComponent<engine::RectTransform>()->Place(
-                Vec2{0.5f, 0.0f}, Vec2{0.0f, 22.0f}, Vec2{spec.size.x - 140.0f, 56.0f},
-                Vec2{0.5f, 0.0f});
+            title->AddComponent<engine::RectTransform>()->Place(Vec2{0.5f, 0.0f}, Vec2{0.0f, 22.0f},
+                                                                Vec2{spec.size.x - 140.0f, 56.0f},
+                                                                Vec2{0.5f, 0.0f});
             auto* label = title->AddComponent<engine::Label>();
             label->text = spec.text;
             label->fontSize = spec.fontSize > 0.0f ? spec.fontSize : kTitleSize;
@@ -209,21 +214,21 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
         }
         if (!spec.close.empty()) {
             GameObject* cross = world_.CreateObject("cross", &widget->transform());
-            cross->AddComponent<engine::RectTransform>()->Place(Vec2{1.0f, 0.0f},
-                                                                Vec2{-10.0f, 10.0f},
-                                                                Vec2{64.0f}, Vec2{1.0f, 0.0f});
+            cross->AddComponent<engine::RectTransform>()->Place(
+                Vec2{1.0f, 0.0f}, Vec2{-10.0f, 10.0f}, Vec2{64.0f}, Vec2{1.0f, 0.0f});
             AddImage(cross, Palette("danger"), true);
             GameObject* x = Child(world_, cross, "x");
             auto* mark = x->AddComponent<engine::Label>();
             mark->text = "X";
             mark->fontSize = 30.0f;
             auto* button = cross->AddComponent<engine::Button>();
-            Defer(spec, {spec.close},
-                 [button](GameObject* t, const std::string& h) { button->onClick.Add(t, h); },
-                 out);
+            Defer(
+                spec, {spec.close},
+                [button](GameObject* t, const std::string& h) { button->onClick.Add(t, h); }, out);
         }
         if (spec.animated) {
-            auto* animator = widget->transform().parent()->gameObject().AddComponent<engine::Animator>();
+            auto* animator =
+                widget->transform().parent()->gameObject().AddComponent<engine::Animator>();
             animator->SetController(engine::AnimatorController::Panel());
             animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
         }
@@ -235,13 +240,13 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
             AddImage(widget, spec.hasColour ? spec.colour : spec.iconColour, spec.raycastTarget,
                      spec.icon);
         } else {
-            const float side = spec.iconSize > 0.0f ? spec.iconSize
-                                                    : std::min(spec.size.x, spec.size.y) * 0.7f;
+            const float side =
+                spec.iconSize > 0.0f ? spec.iconSize : std::min(spec.size.x, spec.size.y) * 0.7f;
             GameObject* icon = world_.CreateObject("icon", &widget->transform());
             const bool withCaption = !spec.text.empty() && spec.kind == WidgetKind::Button;
             const Vec2 anchor = withCaption ? Vec2{0.0f, 0.5f} : Vec2{0.5f};
-            const Vec2 at = withCaption ? Vec2{side * 0.5f + 14.0f, 0.0f} + spec.iconOffset
-                                        : spec.iconOffset;
+            const Vec2 at =
+                withCaption ? Vec2{side * 0.5f + 14.0f, 0.0f} + spec.iconOffset : spec.iconOffset;
             icon->AddComponent<engine::RectTransform>()->Place(anchor, at, Vec2{side});
             AddImage(icon, spec.iconColour, false, spec.icon);
         }
@@ -254,11 +259,10 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
         if (spec.kind != WidgetKind::Label) {
             textObject = Child(world_, widget, "caption");
             if (spec.icon != engine::Icon::None && spec.kind == WidgetKind::Button) {
-                const float side = spec.iconSize > 0.0f
-                                       ? spec.iconSize
-                                       : std::min(spec.size.x, spec.size.y) * 0.7f;
-                textObject->GetComponent<engine::RectTransform>()->Stretch(
-                    Vec2{side + 20.0f, 0.0f}, Vec2{-8.0f, 0.0f});
+                const float side = spec.iconSize > 0.0f ? spec.iconSize
+                                                        : std::min(spec.size.x, spec.size.y) * 0.7f;
+                textObject->GetComponent<engine::RectTransform>()->Stretch(Vec2{side + 20.0f, 0.0f},
+                                                                           Vec2{-8.0f, 0.0f});
             }
         }
         auto* label = textObject->AddComponent<engine::Label>();
@@ -273,9 +277,9 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
         case WidgetKind::Button: {
             auto* button = widget->AddComponent<engine::Button>();
             if (face != nullptr) button->targetGraphic = face;
-            Defer(spec, spec.onClick,
-                 [button](GameObject* t, const std::string& h) { button->onClick.Add(t, h); },
-                 out);
+            Defer(
+                spec, spec.onClick,
+                [button](GameObject* t, const std::string& h) { button->onClick.Add(t, h); }, out);
             break;
         }
         case WidgetKind::Slider: {
@@ -293,14 +297,16 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
             slider->fillRect = fill->GetComponent<engine::RectTransform>();
             slider->handleRect = handle->GetComponent<engine::RectTransform>();
             slider->SetRange(spec.minimum, spec.maximum);
-            Defer(spec, spec.onClick,
-                 [slider](GameObject* t, const std::string& h) { slider->onValueChanged.Add(t, h); },
-                 out);
+            Defer(
+                spec, spec.onClick,
+                [slider](GameObject* t, const std::string& h) { slider->onValueChanged.Add(t, h); },
+                out);
             break;
         }
         case WidgetKind::Bar: {
             if (face == nullptr) AddImage(widget, Vec4{0.0f, 0.0f, 0.0f, 0.6f}, false);
-            GameObject* fill = Child(world_, widget, spec.fillName.empty() ? "fill" : spec.fillName);
+            GameObject* fill =
+                Child(world_, widget, spec.fillName.empty() ? "fill" : spec.fillName);
             engine::Image* bar =
                 AddImage(fill, spec.hasColour ? spec.colour : Palette("accent"), false);
             if (face != nullptr) {
@@ -316,12 +322,14 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
             if (face == nullptr) AddImage(widget, Palette("control"), true);
             auto* button = widget->AddComponent<touch::VirtualButton>();
             button->control = spec.control;
-            Defer(spec, spec.onDown,
-                 [button](GameObject* t, const std::string& h) { button->onPointerDown.Add(t, h); },
-                 out);
-            Defer(spec, spec.onUp,
-                 [button](GameObject* t, const std::string& h) { button->onPointerUp.Add(t, h); },
-                 out);
+            Defer(
+                spec, spec.onDown,
+                [button](GameObject* t, const std::string& h) { button->onPointerDown.Add(t, h); },
+                out);
+            Defer(
+                spec, spec.onUp,
+                [button](GameObject* t, const std::string& h) { button->onPointerUp.Add(t, h); },
+                out);
             break;
         }
         case WidgetKind::Stick: {

@@ -42,6 +42,8 @@ public:
     std::vector<engine::GameObject*> roots;
     std::unordered_map<std::string, engine::GameObject*> objects;
     std::vector<std::string> problems;
+    // How many of the problems have gone to the log.
+    std::size_t logged = 0;
 
     engine::GameObject* Object(std::string_view name);
     // A component on the named widget: its own, or for a raised widget its face's.

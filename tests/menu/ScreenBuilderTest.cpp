@@ -78,7 +78,8 @@ TEST(ScreenBuilder, AMisspeltHandlerIsALoadErrorNamingFileAndWidget) {
         {"kind": "group", "name": "MainPanel2", "fill": true, "children": [
           {"kind": "button", "name": "Play", "size": [300, 100], "onClick": "OnPlai"}]},
         {"kind": "button", "name": "Store", "anchor": "top", "onClick": "OnShop", "target": "shop"}]})");
-    EXPECT_TRUE(s.Problem("screens/hub.json: widgets[0].children[0] ('Play')", "no handler 'OnPlai'"));
+    EXPECT_TRUE(
+        s.Problem("screens/hub.json: widgets[0].children[0] ('Play')", "no handler 'OnPlai'"));
     EXPECT_TRUE(s.Problem("('Store')", "no target 'shop'"));
     EXPECT_TRUE(s.world.Logged("OnPlai")) << "the error reaches the log";
     // The dead binding is left out rather than failing later at a press.
@@ -108,8 +109,9 @@ TEST(ScreenBuilder, APanelShadesTheScreenAndClosesThroughItsAnimation) {
     engine::GameObject* panel = s.screen.Object("settingPanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(s.ui.FindButton("OnShop"), nullptr) << "the shade covers what is behind the panel";
-    EXPECT_EQ(panel->transform().Find("body/title")->gameObject().GetComponent<engine::Label>()->text,
-              "SETTINGS");
+    EXPECT_EQ(
+        panel->transform().Find("body/title")->gameObject().GetComponent<engine::Label>()->text,
+        "SETTINGS");
     EXPECT_TRUE(s.ui.ClickButton("crossSetting").clicked);
     EXPECT_EQ(s.hub->calls, std::vector<std::string>{"crossSetting"});
     auto* animator = panel->GetComponent<engine::Animator>();

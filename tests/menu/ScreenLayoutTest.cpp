@@ -61,7 +61,8 @@ TEST(ScreenLayout, ARepeatStandsForNumberedCopiesInRowsAndColumns) {
         int n;
         engine::Vec2 at;
     };
-    for (Case c : {Case{11, {10, 20}}, Case{15, {410, 20}}, Case{16, {10, 70}}, Case{17, {110, 70}}}) {
+    for (Case c :
+         {Case{11, {10, 20}}, Case{15, {410, 20}}, Case{16, {10, 70}}, Case{17, {110, 70}}}) {
         const std::string n = std::to_string(c.n);
         const data::WidgetSpec* tile = layout.Find("Level" + n);
         ASSERT_NE(tile, nullptr) << n;
