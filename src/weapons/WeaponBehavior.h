@@ -15,7 +15,6 @@ class AudioClip;
 class AudioSource;
 class CharacterController;
 class GameObject;
-class Label;
 class Light;
 class MeshRenderer;
 struct RaycastHit;
@@ -31,10 +30,6 @@ class PlayerController;
 class WeaponAiming;
 class WeaponManager;
 }  // namespace shooter
-
-namespace missions {
-class GameController;
-}
 
 namespace weapons {
 
@@ -107,8 +102,6 @@ public:
     engine::Ref<engine::Animation> weaponAnimation;  // the model's clips
     engine::Ref<engine::Animation> cameraAnimation;  // the camera's clips
     engine::Ref<engine::CharacterController> capsule;
-    engine::Ref<missions::GameController> controller;
-    engine::Ref<engine::Label> reload;  // the mission screen's ammunition label
 
     // --- ammunition ---
     int bulletsLeft = 0;
@@ -246,7 +239,7 @@ private:
 
     void Link();
     void LinkAudio();
-    void WriteAmmoLabel();
+    void ReportAmmo();
     bool StartReload();
     void StopReload();
     void FinishReload();
