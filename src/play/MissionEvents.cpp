@@ -22,7 +22,7 @@ void MissionEvents::OnAmmoChanged(engine::Component& owner, AmmoListener listene
 // Listeners of destroyed components are dropped first. The calls go to a copy, so a listener
 // that registers another leaves this round intact.
 template <class Call, class... Args>
-void MissionEvents::Dispatch(std::vector<Listener<Call>>& listeners, Args... args) {
+void MissionEvents::Dispatch(std::vector<Listener<Call>>& listeners, const Args&... args) {
     std::erase_if(listeners, [](const Listener<Call>& l) { return !l.owner; });
     const std::vector<Listener<Call>> round = listeners;
     for (const Listener<Call>& l : round)
@@ -33,8 +33,8 @@ void MissionEvents::ReportKill() {
     Dispatch(kill_);
 }
 
-void MissionEvents::ReportAmmo(int bulletsLeft, int bulletsPerClip) {
-    Dispatch(ammo_, bulletsLeft, bulletsPerClip);
+void MissionEvents::ReportAmmo(const Ammo& ammo) {
+    Dispatch(ammo_, ammo);
 }
 
 void MissionEvents::SetMission(engine::Component& controller, int mission) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -22,8 +23,15 @@ namespace play {
 // go straight to the controller.
 class MissionEvents {
 public:
+    // What the drawn weapon holds: its magazine, and the spare rounds it reloads from (none for
+    // a weapon that does not reload).
+    struct Ammo {
+        int bulletsLeft = 0;
+        int bulletsPerClip = 0;
+        std::optional<int> spare;
+    };
     using KillListener = std::function<void()>;
-    using AmmoListener = std::function<void(int bulletsLeft, int bulletsPerClip)>;
+    using AmmoListener = std::function<void(const Ammo&)>;
 
     static MissionEvents& Of(engine::World& world);
 
@@ -32,8 +40,8 @@ public:
 
     // An enemy's death has just been added to `EnemyKilled`.
     void ReportKill();
-    // The drawn weapon's magazine now holds bulletsLeft of bulletsPerClip.
-    void ReportAmmo(int bulletsLeft, int bulletsPerClip);
+    // The drawn weapon's ammunition has changed.
+    void ReportAmmo(const Ammo& ammo);
 
     // The mission number the controller plays (its test switch or `LevelCount`, put right),
     // set when it starts; 0 while no living controller has set one.
@@ -47,7 +55,7 @@ private:
         Call call;
     };
     template <class Call, class... Args>
-    static void Dispatch(std::vector<Listener<Call>>& listeners, Args... args);
+    static void Dispatch(std::vector<Listener<Call>>& listeners, const Args&... args);
 
     std::vector<Listener<KillListener>> kill_;
     std::vector<Listener<AmmoListener>> ammo_;

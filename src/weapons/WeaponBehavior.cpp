@@ -195,7 +195,9 @@ void WeaponBehavior::LinkAudio() {
 }
 
 void WeaponBehavior::ReportAmmo() {
-    play::MissionEvents::Of(world()).ReportAmmo(bulletsLeft, bulletsPerClip);
+    // A weapon that reloads shows what is left to reload from; the others have no spare.
+    play::MissionEvents::Of(world()).ReportAmmo(
+        {bulletsLeft, bulletsPerClip, doReload ? std::optional<int>(ammo) : std::nullopt});
 }
 
 void WeaponBehavior::Start() {
@@ -716,10 +718,7 @@ engine::Task WeaponBehavior::FireOneShot() {
             PlayClip(weaponAnimation, "Fire", fireAnimSpeed, fireAnimFadeSpeed);
             WeaponKick();
         }
-        if (doReload)
-            --bulletsLeft;
-        else
-            --ammo;
+        SpendRound();
         if (burstFire) ++burstShotsFired;
     }
     shotStruckEnemy_ = false;
@@ -962,6 +961,19 @@ void WeaponBehavior::FillMagazine() {
         ammo -= bulletsNeeded;
         bulletsLeft = bulletsPerClip;
     }
+}
+
+void WeaponBehavior::SpendRound() {
+    if (doReload) {
+        --bulletsLeft;
+        return;
+    }
+    --ammo;
+    if (!ammoIsGrenadeStock) return;
+    progress::ProgressStore store(world());
+    const int stock = std::max(0, store.GetInt(progress::key::kGernade) - 1);
+    store.SetInt(progress::key::kGernade, stock);
+    ammo = stock;
 }
 
 const char* WeaponBehavior::CameraReloadClip() const {

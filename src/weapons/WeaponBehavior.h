@@ -104,6 +104,10 @@ public:
     engine::Ref<engine::CharacterController> capsule;
 
     // --- ammunition ---
+    // The weapon's `ammo` is the player's stored grenade stock (`gernade`): each throw takes
+    // one from the store too, so the stock and the weapon never disagree, whichever control
+    // threw it.
+    bool ammoIsGrenadeStock = false;
     int bulletsLeft = 0;
     int bulletsNeeded = 0;
 
@@ -266,6 +270,7 @@ private:
     void LaunchProjectile();
     void FinalShot(const engine::RaycastHit& hit, const engine::Vec3& along);
     void FillMagazine();
+    void SpendRound();
     bool ReloadAllowed(bool needsBullets) const;
     const char* CameraReloadClip() const;
     engine::Vec3 CameraPosition() const;

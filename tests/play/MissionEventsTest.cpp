@@ -20,19 +20,22 @@ TEST(MissionEvents, EveryLivingListenerHearsEachReportAndADestroyedOneNoLonger) 
     auto* hud = w.CreateObject("hud")->AddComponent<Listener>();
     auto* counter = w.CreateObject("counter")->AddComponent<Listener>();
     std::vector<std::string> heard;
-    events.OnAmmoChanged(*hud, [&](int left, int clip) {
-        heard.push_back("hud " + std::to_string(left) + "/" + std::to_string(clip));
+    events.OnAmmoChanged(*hud, [&](const MissionEvents::Ammo& ammo) {
+        heard.push_back("hud " + std::to_string(ammo.bulletsLeft) + "/" +
+                        std::to_string(ammo.bulletsPerClip) + " spare " +
+                        std::to_string(ammo.spare.value_or(-1)));
     });
     events.OnKillReported(*counter, [&] { heard.push_back("kill"); });
 
-    events.ReportAmmo(29, 30);
+    events.ReportAmmo({29, 30, 90});
     events.ReportKill();
-    EXPECT_EQ(heard, (std::vector<std::string>{"hud 29/30", "kill"}));
+    events.ReportAmmo({1, 1, std::nullopt});
+    EXPECT_EQ(heard, (std::vector<std::string>{"hud 29/30 spare 90", "kill", "hud 1/1 spare -1"}));
 
     w.Destroy(&hud->gameObject());
     w.StepFrames(1);
     heard.clear();
-    events.ReportAmmo(28, 30);
+    events.ReportAmmo({28, 30, 90});
     events.ReportKill();
     EXPECT_EQ(heard, (std::vector<std::string>{"kill"}));
 }
