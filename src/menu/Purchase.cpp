@@ -8,13 +8,13 @@
 
 namespace menu::purchase {
 
-bool TrySpend(engine::World& world, content::Price price, engine::GameObject* cashTopUp,
+bool TrySpend(engine::World& world, data::Price price, engine::GameObject* cashTopUp,
               engine::GameObject* goldTopUp) {
     if (!price.forSale()) {
         world.log().Warning("the catalogue has no valid price for this; nothing was bought");
         return false;
     }
-    const bool inCash = price.currency == content::Currency::Cash;
+    const bool inCash = price.currency == data::Currency::Cash;
     const std::string_view balanceKey = inCash ? progress::key::kCash : progress::key::kGold;
     progress::ProgressStore store(world);
     const int balance = store.GetInt(balanceKey);

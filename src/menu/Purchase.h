@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "content/ShopTable.h"
+#include "data/ShopTable.h"
 
 namespace engine {
 class AudioClip;
@@ -16,7 +16,7 @@ namespace menu::purchase {
 // Takes the price from its currency when the balance covers it (an equal balance does) and
 // says so. Otherwise nothing changes and the top-up panel of the missing currency opens; a
 // price the catalogue could not give buys nothing.
-bool TrySpend(engine::World& world, content::Price price, engine::GameObject* cashTopUp,
+bool TrySpend(engine::World& world, data::Price price, engine::GameObject* cashTopUp,
               engine::GameObject* goldTopUp);
 
 // Plays a clip through the audio source of the camera, if both are there.

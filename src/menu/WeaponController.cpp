@@ -148,7 +148,7 @@ void WeaponController::PlayClick() {
     PlaySound(clickSound);
 }
 
-bool WeaponController::Pay(content::Price price) {
+bool WeaponController::Pay(data::Price price) {
     return purchase::TrySpend(world(), price, cashPanel.Get(), goldPanel.Get());
 }
 
@@ -173,7 +173,7 @@ void WeaponController::BuyWeapon(int weapon) {
 
 void WeaponController::BuyPackage(std::string_view handler) {
     PlayClick();
-    const content::ShopPackage* package = shop ? shop->Package(handler) : nullptr;
+    const data::ShopPackage* package = shop ? shop->Package(handler) : nullptr;
     if (package == nullptr) {
         world().log().Warning("the store has no package " + std::string(handler));
         return;
@@ -188,7 +188,7 @@ void WeaponController::BuyPackage(std::string_view handler) {
         store.SetInt(key::Owned(weapon), 1);
         if (!had) WriteStartingKeys(world(), weapon);
     }
-    const bool luxury = handler == content::ShopTable::kPackages[1];
+    const bool luxury = handler == data::ShopTable::kPackages[1];
     SetActive(fresher, !luxury);
     SetActive(vantora, luxury);
     SetActive(rewardedPanel, true);

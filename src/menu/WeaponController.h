@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "content/ShopTable.h"
+#include "data/ShopTable.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -32,7 +32,7 @@ public:
     WeaponController();
 
     // The catalogue: prices, package contents.
-    std::shared_ptr<const content::ShopTable> shop;
+    std::shared_ptr<const data::ShopTable> shop;
 
     // --- the scene's references ---
     // The hub, told to refresh its currency counts (`SetCashGoldEnergy_Texts`) after a purchase.
@@ -81,8 +81,8 @@ public:
     void Sniper3Buy() { BuyWeapon(8); }
     void Sniper4Buy() { BuyWeapon(9); }
     void Sniper5Buy() { BuyWeapon(10); }
-    void FresherPackage() { BuyPackage(content::ShopTable::kPackages[0]); }
-    void LuxuryPackage() { BuyPackage(content::ShopTable::kPackages[1]); }
+    void FresherPackage() { BuyPackage(data::ShopTable::kPackages[0]); }
+    void LuxuryPackage() { BuyPackage(data::ShopTable::kPackages[1]); }
     void BigCollection();
     void OnRifle();
     void OnSniper();
@@ -118,7 +118,7 @@ private:
     void OpenWorkshop(int weapon);
     // Takes the price when the balance covers it; otherwise opens the top-up panel of the
     // missing currency. False when nothing was bought.
-    bool Pay(content::Price price);
+    bool Pay(data::Price price);
     void RefreshButtons();
     void SetEquipPair(int weapon);
     void WriteCounts();

@@ -216,9 +216,9 @@ void WeaponUpgradation::ShowFull() {
     SetActive(fullyUpgraded, true);
 }
 
-void WeaponUpgradation::ShowPrice(content::Price price) {
-    const bool inCash = price.currency == content::Currency::Cash;
-    const bool inGold = price.currency == content::Currency::Gold;
+void WeaponUpgradation::ShowPrice(data::Price price) {
+    const bool inCash = price.currency == data::Currency::Cash;
+    const bool inGold = price.currency == data::Currency::Gold;
     SetActive(cash, inCash);
     SetShown(cashRate, inCash);
     SetActive(gold, inGold);
@@ -289,7 +289,7 @@ void WeaponUpgradation::OnUpgrade() {
             ShowFull();
         } else {
             const int level = Level(weapon, stat);
-            const content::Price price =
+            const data::Price price =
                 stat == Stat::Burst ? shop->BurstPrice(weapon) : shop->UpgradePrice(weapon, level);
             if (purchase::TrySpend(world(), price, cashBuy.Get(), goldBuy.Get())) {
                 const std::string levelKey = stat == Stat::Damage    ? key::DamageLevel(weapon)

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "content/ShopTable.h"
+#include "data/ShopTable.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -38,7 +38,7 @@ public:
     WeaponUpgradation();
 
     // The catalogue: weapon names and upgrade prices.
-    std::shared_ptr<const content::ShopTable> shop;
+    std::shared_ptr<const data::ShopTable> shop;
 
     // --- the scene's references ---
     engine::Ref<weapons::WeaponSelection> _WeaponSelection;
@@ -94,7 +94,7 @@ private:
     void WeaponDisplay(int weapon);
     void ShowLevels(int weapon);
     void SelectPage(Stat stat);
-    void ShowPrice(content::Price price);
+    void ShowPrice(data::Price price);
     void ShowFull();
     // The stored level of a stat, and whether no step leads on from it.
     int Level(int weapon, Stat stat) const;

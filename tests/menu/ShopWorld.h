@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TestWorld.h"
-#include "content/ShopTable.h"
+#include "data/ShopTable.h"
 #include "menu/WeaponController.h"
 #include "menu/WeaponUpgradation.h"
 #include "platform/engine/World.h"
@@ -46,11 +46,11 @@ public:
     menu::WeaponUpgradation* workshop = nullptr;
     weapons::WeaponSelection* models = nullptr;
     HubProbe* hub = nullptr;
-    std::shared_ptr<const content::ShopTable> catalogue;
+    std::shared_ptr<const data::ShopTable> catalogue;
 
     explicit ShopWorld(bool storeOpen = true) {
-        catalogue = std::make_shared<const content::ShopTable>(
-            content::ShopTable::Load(std::string(FS_DATA_DIR) + "/weapons.json"));
+        catalogue = std::make_shared<const data::ShopTable>(
+            data::ShopTable::Load(std::string(FS_DATA_DIR) + "/weapons.json"));
         EXPECT_TRUE(catalogue->ok());
         progress::ProgressStore store(*this);
         progress::SeedPrimaryWeapons(store);

@@ -52,8 +52,8 @@ TEST(WeaponStore, AWeaponIsBoughtWhenTheBalanceCoversItsPrice) {
 
 TEST(WeaponStore, ExactlyTheListedPricesAreCharged) {
     ShopWorld w;
-    EXPECT_EQ(w.catalogue->WeaponPrice(2), (content::Price{content::Currency::Cash, 1500}));
-    EXPECT_EQ(w.catalogue->WeaponPrice(8), (content::Price{content::Currency::Gold, 150}));
+    EXPECT_EQ(w.catalogue->WeaponPrice(2), (data::Price{data::Currency::Cash, 1500}));
+    EXPECT_EQ(w.catalogue->WeaponPrice(8), (data::Price{data::Currency::Gold, 150}));
     EXPECT_FALSE(w.catalogue->WeaponPrice(1).forSale());
     EXPECT_FALSE(w.catalogue->WeaponPrice(6).forSale());
 }

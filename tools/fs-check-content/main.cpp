@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "content/ContentSet.h"
-#include "content/MapPlan.h"
-#include "content/ShopTable.h"
+#include "data/ContentSet.h"
+#include "data/MapPlan.h"
+#include "data/ShopTable.h"
 
 namespace {
 
@@ -24,17 +24,17 @@ int Usage() {
     return kUsage;
 }
 
-bool WritePlans(const content::ContentSet& set, const std::filesystem::path& dir) {
+bool WritePlans(const data::ContentSet& set, const std::filesystem::path& dir) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error) {
         std::fprintf(stderr, "cannot create %s: %s\n", dir.c_str(), error.message().c_str());
         return false;
     }
-    for (const content::AreaMap& area : set.maps().areas) {
-        std::filesystem::path file = dir / (std::string(content::AreaName(area.area)) + ".svg");
+    for (const data::AreaMap& area : set.maps().areas) {
+        std::filesystem::path file = dir / (std::string(data::AreaName(area.area)) + ".svg");
         std::ofstream out(file);
-        out << content::MapPlan::Svg(area, set.missions());
+        out << data::MapPlan::Svg(area, set.missions());
         if (!out) {
             std::fprintf(stderr, "cannot write %s\n", file.c_str());
             return false;
@@ -61,13 +61,13 @@ int main(int argc, char** argv) {
     }
     if (dataDir.empty()) return Usage();
 
-    content::ContentSet set = content::ContentSet::Load(dataDir);
-    const content::ContentReport& report = set.report();
+    data::ContentSet set = data::ContentSet::Load(dataDir);
+    const data::ContentReport& report = set.report();
     for (const std::string& problem : report.problems)
         std::printf("%s\n", problem.c_str());
     if (!report.ok()) {
         std::string refused;
-        for (int n = 1; n <= content::kMissionCount; ++n)
+        for (int n = 1; n <= data::kMissionCount; ++n)
             if (!report.CanStart(n)) refused += (refused.empty() ? "" : ", ") + std::to_string(n);
         std::printf("%zu problem%s; missions that cannot be started: %s\n", report.problems.size(),
                     report.problems.size() == 1 ? "" : "s",
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         std::printf("content ok: %d missions can be started\n", report.StartableCount());
     }
     // The store sells from weapons.json's catalogue: a broken price leaves that thing unsold.
-    content::ShopTable shop = content::ShopTable::Load(dataDir + "/weapons.json");
+    data::ShopTable shop = data::ShopTable::Load(dataDir + "/weapons.json");
     for (const std::string& problem : shop.problems())
         std::printf("%s\n", problem.c_str());
     if (shop.ok())
