@@ -39,7 +39,7 @@ int DailyBonus::ReadyDay(const progress::ProgressStore& store) {
     return 0;
 }
 
-void DailyBonus::Awake() {
+DailyBonus::DailyBonus() {
     Expose("DayCheck", &DailyBonus::DayCheck);
     Expose("ShowDailyState", &DailyBonus::ShowDailyState);
     Expose("ShowDailyRewardPanel_AtStart", &DailyBonus::ShowDailyRewardPanel_AtStart);

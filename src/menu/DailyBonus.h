@@ -30,6 +30,9 @@ namespace menu {
 // names below. The hub's counts are refreshed through the hub's `SetCashGoldEnergy_Texts`.
 class DailyBonus : public engine::Component {
 public:
+    // Exposes the handlers at once, so a screen's buttons can be bound while it is built.
+    DailyBonus();
+
     static constexpr int kDays = 6;
 
     enum class Currency { Cash, Gold };
@@ -76,8 +79,6 @@ public:
     void crossDaily();
     void DailyReward();
     void DailyRewardCollect();
-
-    void Awake() override;
 
 private:
     engine::Task dailyWait();

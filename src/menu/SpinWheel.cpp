@@ -73,7 +73,7 @@ SpinWheel::Prize SpinWheel::PrizeOf(int code) {
     }
 }
 
-void SpinWheel::Awake() {
+SpinWheel::SpinWheel() {
     Expose("Spin", &SpinWheel::Spin);
     Expose("OnGoldSpin", &SpinWheel::OnGoldSpin);
     Expose("OnCollect", &SpinWheel::OnCollect);

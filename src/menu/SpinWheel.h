@@ -25,6 +25,9 @@ namespace menu {
 // drawn at i x `anglePerItem` degrees, so a rotation of that much brings it to the pointer.
 class SpinWheel : public engine::Component {
 public:
+    // Exposes the handlers at once, so a screen's buttons can be bound while it is built.
+    SpinWheel();
+
     static constexpr int kCooldownHours = 12;
     static constexpr int kGoldSpinPrice = 10;
     static constexpr float kGoldSpinLock = 5.0f;
@@ -89,7 +92,6 @@ public:
     // A prize stopped under the pointer and waits to be collected.
     bool prizeWaiting() const { return prizeWaiting_; }
 
-    void Awake() override;
     void Start() override;
     void Update() override;
 

@@ -97,7 +97,9 @@ TEST(DailyBonus, TheDailyCheckMakesOneDayReadyPerNewDay) {
         EXPECT_EQ(store.GetInt(key::kSameDay), c.sameDay);
         EXPECT_EQ(DailyBonus::ReadyDay(store), c.readyDay);
         for (int d = 1; d <= 7; ++d) {
-            if (d != c.readyDay) EXPECT_EQ(store.GetInt(key::Day(d)), 0) << "day " << d;
+            if (d != c.readyDay) {
+                EXPECT_EQ(store.GetInt(key::Day(d)), 0) << "day " << d;
+            }
         }
         EXPECT_EQ(store.GetString(key::kPlayDate), world.Text(c.restamped ? kTen : stamp));
         if (c.restamped) {
