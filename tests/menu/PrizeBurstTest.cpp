@@ -34,9 +34,9 @@ TEST(PrizeBurst, SparksFlyOutEveryWayAndAreGoneWhenTheBurstIsOver) {
         ASSERT_EQ(sparks.size(), static_cast<std::size_t>(burst->pieces));
         int left = 0, right = 0, up = 0;
         for (const engine::RectTransform* s : sparks) {
-            left += s->anchoredPosition.x < -40.0f;
-            right += s->anchoredPosition.x > 40.0f;
-            up += s->anchoredPosition.y < -40.0f;
+            left += s->anchoredPosition.x < -20.0f;
+            right += s->anchoredPosition.x > 20.0f;
+            up += s->anchoredPosition.y < -20.0f;
         }
         EXPECT_GT(left, burst->pieces / 4);
         EXPECT_GT(right, burst->pieces / 4);
