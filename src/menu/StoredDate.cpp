@@ -67,19 +67,21 @@ StoredStamp StoredDate::Read(engine::World& world, std::string_view key) {
 StoredStamp StoredDate::ReadText(engine::World& world, std::string_view text) {
     StoredStamp stamp;
     if (text.empty()) return stamp;
+    // The clock holds the years 1678 to 2261 whole; a text naming another year is no stamp
+    // this game wrote, and is refused before it is read as a date.
+    if (const std::optional<int> year = NamedYear(text);
+        year && (*year <= YearOf(engine::Clock::TimePoint::min()) ||
+                 *year >= YearOf(engine::Clock::TimePoint::max()))) {
+        stamp.state = StoredStamp::State::Unreadable;
+        stamp.problem = "\"" + std::string(text) + "\" names a year the clock cannot hold";
+        return stamp;
+    }
     const engine::ParsedDate own = engine::Dates::Parse(world, text);
     std::optional<engine::Clock::TimePoint> when = own.value;
     if (!when) when = ReadInAnyCulture(world, text);
     if (!when) {
         stamp.state = StoredStamp::State::Unreadable;
         stamp.problem = own.error.empty() ? "\"" + std::string(text) + "\" is no date" : own.error;
-        return stamp;
-    }
-    // A moment the clock cannot hold comes back as some other year; it is no stamp.
-    const std::optional<int> year = NamedYear(text);
-    if (year && *year != YearOf(*when)) {
-        stamp.state = StoredStamp::State::Unreadable;
-        stamp.problem = "\"" + std::string(text) + "\" names a year the clock cannot hold";
         return stamp;
     }
     const engine::Clock::TimePoint now = world.clock().NowLocal();
