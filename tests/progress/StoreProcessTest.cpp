@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <chrono>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -68,20 +70,18 @@ public:
         while (ReadSome(deadline)) {
         }
     }
-    // Waits until the child reports that it is ready, or a generous deadline passes.
+    // Waits until the child reports that it is ready; false when it ended first. No deadline:
+    // a slow machine (a sanitizer build, a busy CI host) only makes the wait longer.
     bool WaitReady() {
-        auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (!ready() && ReadSome(deadline)) {
+        while (!ready() && ReadSome(std::nullopt)) {
         }
         return ready();
     }
     bool ready() const { return text_.find("ready\n") != std::string::npos; }
-    // Waits until the child reports its first committed frame, or a generous deadline passes:
-    // a slow machine (a sanitizer build, a busy CI host) must not turn kills during frames
-    // into kills during start-up.
+    // Waits until the child reports its first committed frame, so that kills during frames
+    // never turn into kills during start-up; false when it ended first.
     bool WaitFirstFrame() {
-        auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (Frames().empty() && ReadSome(deadline)) {
+        while (Frames().empty() && ReadSome(std::nullopt)) {
         }
         return !Frames().empty();
     }
@@ -106,17 +106,26 @@ public:
         in_ = -1;
     }
 
-    // One read of what has arrived, waiting for it until the deadline; false once the
-    // deadline has passed or the child's output has ended.
-    bool ReadSome(Clock::time_point deadline) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    // One read of what has arrived, waiting for it until the deadline (without one, for as
+    // long as it takes); false once the deadline has passed or the child's output has ended.
+    bool ReadSome(std::optional<Clock::time_point> deadline) {
+        int wait = -1;
+        if (deadline) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+            wait = static_cast<int>(std::max<long>(0, left.count()));
+        }
         pollfd p{out_, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(std::max<long>(0, left.count()))) <= 0) return false;
+        int polled;
+        do {
+            polled = poll(&p, 1, wait);
+        } while (polled < 0 && errno == EINTR);
+        if (polled <= 0) return false;
         char buffer[4096];
         ssize_t n = read(out_, buffer, sizeof buffer);
         if (n <= 0) return false;
         text_.append(buffer, static_cast<size_t>(n));
-        return Clock::now() < deadline;
+        return !deadline || Clock::now() < *deadline;
     }
 
     // The frame numbers reported, in order.
