@@ -86,6 +86,16 @@ public:
         return !Frames().empty();
     }
 
+    // Reads until the output holds text; false when it ended first.
+    bool WaitFor(const std::string& text) {
+        while (text_.find(text) == std::string::npos && ReadSome(std::nullopt)) {
+        }
+        return text_.find(text) != std::string::npos;
+    }
+    // Sends one byte to the child's standard input.
+    bool Send() { return write(in_, "g", 1) == 1; }
+    const std::string& text() const { return text_; }
+
     void Kill() { kill(pid_, SIGKILL); }
     // Waits for the child to end; its wait status.
     int Wait() {
@@ -261,6 +271,45 @@ TEST(SecondCopy, IsRefusedWithAClearMessageAndWritesNothing) {
     EXPECT_TRUE(later.messages().empty());
     EXPECT_EQ(later.store()->GetInt("test.holder"), 1);
     EXPECT_FALSE(later.store()->HasKey(progress::key::kCash));
+}
+
+// Two copies of the game started at the same instant on a device that has no store yet: one
+// creates it and plays, the other is told the store is in use, and what is left is one sound
+// store holding what the first one wrote, with nothing moved aside as damaged.
+TEST(SecondCopy, TwoCopiesStartedAtOnceOnAMissingStoreEndWithOneSoundStore) {
+    constexpr int kPairs = 50;
+    TempDir scratch;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        SCOPED_TRACE("pair " + std::to_string(pair));
+        TempDir dir;
+        const fs::path file = dir / "progress.db";
+        Child a(file, "race"), b(file, "race");
+        ASSERT_TRUE(a.started() && b.started());
+        // Both are loaded and waiting; one byte each lets them open the store together.
+        ASSERT_TRUE(a.Send() && b.Send());
+        ASSERT_TRUE(a.WaitFor("\n")) << "the first copy ended without a word";
+        ASSERT_TRUE(b.WaitFor("\n")) << "the second copy ended without a word";
+        auto firstLine = [](const Child& c) { return c.text().substr(0, c.text().find('\n')); };
+        const bool aSaved = firstLine(a) == "saved";
+        Child& winner = aSaved ? a : b;
+        Child& loser = aSaved ? b : a;
+        ASSERT_EQ(firstLine(winner), "saved") << "and the other said " << loser.text();
+        ASSERT_EQ(firstLine(loser), "in use");
+        const int refused = loser.Wait();
+        EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 3) << refused;
+        ASSERT_TRUE(winner.WaitFor("ready\n"));
+        winner.CloseInput();
+        const int played = winner.Wait();
+        EXPECT_TRUE(WIFEXITED(played) && WEXITSTATUS(played) == 0) << played;
+
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos)
+                << entry.path();
+        ASSERT_EQ(IntegrityOfCopy(file, scratch.path()), "ok");
+        TestWorld later({.storeFile = file});
+        EXPECT_TRUE(later.messages().empty()) << later.messages().front();
+        EXPECT_EQ(later.store()->GetInt("test.holder"), 1);
+    }
 }
 
 }  // namespace
