@@ -159,16 +159,18 @@ TEST_F(FailingWrites, AStoreThatOpensLateKeepsItsProgressOverWhatWasSetBeforeItC
     enum class Way { LaterFrame, SceneLoad, Quit };
     struct Case {
         const char* name;
-        void (FaultyVfs::*fault)();
+        void (*fault)(FaultyVfs&);
         Way way;
     };
+    auto cannotOpen = [](FaultyVfs& v) { v.FailOpens(); };
+    auto noNewFiles = [](FaultyVfs& v) { v.FailNewFiles(); };
     const Case cases[] = {
-        {"cannot be opened, then a later frame", &FaultyVfs::FailOpens, Way::LaterFrame},
-        {"cannot be opened, then a scene load", &FaultyVfs::FailOpens, Way::SceneLoad},
-        {"cannot be opened, then quit", &FaultyVfs::FailOpens, Way::Quit},
-        {"no new files, then a later frame", &FaultyVfs::FailNewFiles, Way::LaterFrame},
-        {"no new files, then a scene load", &FaultyVfs::FailNewFiles, Way::SceneLoad},
-        {"no new files, then quit", &FaultyVfs::FailNewFiles, Way::Quit},
+        {"cannot be opened, then a later frame", cannotOpen, Way::LaterFrame},
+        {"cannot be opened, then a scene load", cannotOpen, Way::SceneLoad},
+        {"cannot be opened, then quit", cannotOpen, Way::Quit},
+        {"no new files, then a later frame", noNewFiles, Way::LaterFrame},
+        {"no new files, then a scene load", noNewFiles, Way::SceneLoad},
+        {"no new files, then quit", noNewFiles, Way::Quit},
     };
     const std::pair<const char*, int> played[] = {
         {"level1", 1}, {"L1S1", 1}, {"R1D", 5}, {"pri", -1}, {"cash", 5000}};
@@ -182,7 +184,7 @@ TEST_F(FailingWrites, AStoreThatOpensLateKeepsItsProgressOverWhatWasSetBeforeItC
                 before.store()->SetInt(key, value);
         }
         {
-            (vfs.*c.fault)();
+            c.fault(vfs);
             TestWorld world = Open(c.way == Way::LaterFrame ? 3 : 1000);
             world.scenes().Register(0, "menu", [](engine::World&) {});
             Preferences& prefs = *world.store();
