@@ -15,6 +15,8 @@
 #include "platform/services/Opener.h"
 #include "platform/services/Settings.h"
 #include "platform/shooter/MouseLook.h"
+#include "platform/touch/Controls.h"
+#include "play/MissionEvents.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 #include "progress/Seeding.h"
@@ -93,12 +95,6 @@ float GameController::LookSensitivity(engine::World& world) {
     return std::isfinite(stored) && stored > 0.0f ? stored : kSlowestLook;
 }
 
-bool GameController::TakeGrenadeRequest() {
-    const bool requested = gernade;
-    gernade = false;
-    return requested;
-}
-
 // A mission number outside 1..30 would index past every per-mission array. Such a number (a
 // damaged store, a mistyped test switch) is reported and mission 1 is played instead.
 int GameController::Mended(int mission, std::string_view source) {
@@ -107,6 +103,18 @@ int GameController::Mended(int mission, std::string_view source) {
                           ", which is no mission (1.." + std::to_string(data::kMissionCount) +
                           "); mission 1 is played instead");
     return 1;
+}
+
+// Registered before any Start of the scene, so that the first magazine a weapon shows when it
+// starts already reaches the label.
+void GameController::Awake() {
+    play::MissionEvents& events = play::MissionEvents::Of(world());
+    events.OnKillReported(*this, [this] { SetKillCounter(); });
+    events.OnAmmoChanged(*this, [this](const play::MissionEvents::Ammo& ammo) {
+        Write(reloadText,
+              std::to_string(ammo.bulletsLeft) + " / " + std::to_string(ammo.bulletsPerClip));
+        Write(reserveText, ammo.spare ? "SPARE " + std::to_string(*ammo.spare) : std::string());
+    });
 }
 
 void GameController::Start() {
@@ -127,6 +135,7 @@ void GameController::Start() {
 
     levelNumber = Testing_Level_ID ? Mended(Testing_LevelID, "the test mission switch")
                                    : store.GetInt(key::kLevelCount);
+    play::MissionEvents::Of(world()).SetMission(*this, levelNumber);
     const int n = levelNumber;
     if (FPS_Player) {
         const PlayerPose& pose = PlayerPositions[n - 1];
@@ -143,7 +152,6 @@ void GameController::Start() {
     store.SetInt(key::kStar3, 0);
     store.SetInt(key::kHeadShots, 0);
     health1 = true;
-    gernade1 = true;
     once = true;
     FinalSniper = FinalSniper_Triggers[n - 1];
 
@@ -156,7 +164,7 @@ void GameController::Start() {
     store.SetInt(key::kEnemyKilled, 0);
     totalEnemies = store.GetInt(key::kTotalEnemies);
     DisplayLevel_Missions();
-    Write(grenadeCount, std::to_string(store.GetInt(key::kGernade)));
+    ShowGrenadeStock();
     Write(healthCount, std::to_string(store.GetInt(key::kHealth)));
     SetKillCounter();
     SetControls(true);
@@ -189,6 +197,8 @@ Task GameController::SpawnAtEndOfFrame() {
 
 void GameController::Update() {
     progress::ProgressStore store(world());
+    if (store.GetInt(key::kGernade) != shownGrenades) ShowGrenadeStock();
+    PauseKey();
     if (totalEnemies == enemiesKilled + 1 && !once2) {
         once2 = true;
         Show(FinalSniper, true);
@@ -413,14 +423,17 @@ void GameController::UseConsumable(bool unlocked, std::string_view stockKey, con
     }
 }
 
+// The grenade button holds the player's grenade control, like the keyboard's key: the throw
+// charges the stock when the grenade leaves the hand, whichever control threw it, so a press
+// that throws nothing (during a weapon switch, with none left) costs nothing. The press itself
+// only shows the stock again.
 void GameController::OnGernade() {
-    UseConsumable(gernade1, key::kGernade, grenadeCount, gernade, &GameController::Waiter1);
+    ShowGrenadeStock();
 }
 
-Task GameController::Waiter1() {
-    gernade1 = false;
-    co_await WaitSeconds(2.0);
-    gernade1 = true;
+void GameController::ShowGrenadeStock() {
+    shownGrenades = progress::ProgressStore(world()).GetInt(key::kGernade);
+    Write(grenadeCount, std::to_string(shownGrenades));
 }
 
 void GameController::OnHealth() {
@@ -484,6 +497,18 @@ void GameController::OnPauseResume() {
     Show(pausePanell, false);
     SetMainListener(true);
     if (BGMusic) BGMusic->SetMute(false);
+}
+
+// The pause key (Esc, P, a pad's Start) does what the pause button does, and resumes from
+// the pause panel. It pauses only while the pause button is on screen: not over the
+// tap-to-start hint, the settings panel, the result panels or the final shot's cinematic.
+void GameController::PauseKey() {
+    const touch::Controls* controls = touch::Controls::Of(world());
+    if (controls == nullptr || !controls->GetButtonDown(touch::control::kPause)) return;
+    if (paused)
+        OnPauseResume();
+    else if (InGameUI && InGameUI->activeInHierarchy() && world().time().timeScale() > 0.0f)
+        OnPause();
 }
 
 void GameController::OnPauseCross() {

@@ -36,8 +36,9 @@ struct PlayerPose {
 // button of the in-mission controls, the pause and settings panels, the win, fail and
 // coming-soon panels and the rating prompt.
 //
-// It never counts kills itself: the enemies' death handling adds to `EnemyKilled` and calls
-// SetKillCounter, the only way the controller learns of a kill.
+// It never counts kills itself: the enemies' death handling adds to `EnemyKilled` and reports
+// the kill on the mission's events, which the controller answers with SetKillCounter, the only
+// way it learns of a kill. The drawn weapon's magazine reaches `reloadText` the same way.
 //
 // Field names are the scene's own and stay as the scene has always named them, misspellings
 // included (`gernade`, `pausePanell`, `OnLooseQuit`).
@@ -57,9 +58,8 @@ public:
     ObjectRef Dummy_Cam;
     PerMission<ObjectRef> FinalSniper_Triggers;
     ObjectRef FinalSniper;
-    // One-shot requests: throw one grenade (the player's input component takes and clears it),
-    // apply one health kit (the player controller handles and clears it).
-    bool gernade = false;
+    // One-shot request: apply one health kit (the player controller handles and clears it).
+    // Grenades need no request: the grenade button holds the player's grenade control.
     bool healthInc = false;
     int levelNumber = 0;
     PerMission<int> Levels_TotalEnemies{};
@@ -84,8 +84,9 @@ public:
     ObjectRef pausePanell;
     std::shared_ptr<engine::Material> day, night;
     LabelRef numberEnemies, grenadeCount, healthCount, reloadText;
-    // The grenade and health-kit buttons take a press (each locks itself for 2 s after use).
-    bool gernade1 = false;
+    // The drawn weapon's spare rounds, under its magazine.
+    LabelRef reserveText;
+    // The health-kit button takes a press (it locks itself for 2 s after use).
     bool health1 = false;
     // mission2_strs and mission3_strs (the second and third objective of each mission) come
     // from MissionTexts.
@@ -106,6 +107,8 @@ public:
     int headShot_kills = 0;
     bool paused = false;
     int totalStarsC1 = 0;
+    // The grenade stock last written on the grenade label.
+    int shownGrenades = -1;
 
     // --- operations other components call ---
     // Re-reads `TotalEnemies` and `EnemyKilled` and writes the counter as "killed / total".
@@ -149,13 +152,12 @@ public:
     // The look sensitivity the player's input component applies: `MouseSensitivity`, with a
     // stored 0 (or an absent key) counting as 0.1.
     static float LookSensitivity(engine::World& world);
-    // Takes the pending grenade request, if any: true once per OnGernade that granted one.
-    bool TakeGrenadeRequest();
     // The controller of the running mission scene: the one on the object tagged "canvas1".
     static GameController* Find(engine::World& world);
     // Sends the analytics service a level event of this scene and the stored mission number.
     void ReportLevelEvent(services::LevelEventKind kind);
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
@@ -166,7 +168,6 @@ private:
     engine::Task star3Wait();
     engine::Task waitListern();
     engine::Task rateUs();
-    engine::Task Waiter1();
     engine::Task Waiter2();
     engine::Task tapper();
 
@@ -175,6 +176,8 @@ private:
                        bool& request, engine::Task (GameController::*lock)());
     void SwitchOnMissionScene(const data::MissionScene& scene);
     void SetControls(bool shown);
+    void ShowGrenadeStock();
+    void PauseKey();
     void Restart();
     void Quit();
     void ShowLoading();

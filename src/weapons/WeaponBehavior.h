@@ -15,7 +15,6 @@ class AudioClip;
 class AudioSource;
 class CharacterController;
 class GameObject;
-class Label;
 class Light;
 class MeshRenderer;
 struct RaycastHit;
@@ -31,10 +30,6 @@ class PlayerController;
 class WeaponAiming;
 class WeaponManager;
 }  // namespace shooter
-
-namespace missions {
-class GameController;
-}
 
 namespace weapons {
 
@@ -107,10 +102,12 @@ public:
     engine::Ref<engine::Animation> weaponAnimation;  // the model's clips
     engine::Ref<engine::Animation> cameraAnimation;  // the camera's clips
     engine::Ref<engine::CharacterController> capsule;
-    engine::Ref<missions::GameController> controller;
-    engine::Ref<engine::Label> reload;  // the mission screen's ammunition label
 
     // --- ammunition ---
+    // The weapon's `ammo` is the player's stored grenade stock (`gernade`): each throw takes
+    // one from the store too, so the stock and the weapon never disagree, whichever control
+    // threw it.
+    bool ammoIsGrenadeStock = false;
     int bulletsLeft = 0;
     int bulletsNeeded = 0;
 
@@ -246,7 +243,7 @@ private:
 
     void Link();
     void LinkAudio();
-    void WriteAmmoLabel();
+    void ReportAmmo();
     bool StartReload();
     void StopReload();
     void FinishReload();
@@ -273,6 +270,7 @@ private:
     void LaunchProjectile();
     void FinalShot(const engine::RaycastHit& hit, const engine::Vec3& along);
     void FillMagazine();
+    void SpendRound();
     bool ReloadAllowed(bool needsBullets) const;
     const char* CameraReloadClip() const;
     engine::Vec3 CameraPosition() const;
