@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "content/RewardTable.h"
+#include "data/RewardTable.h"
 #include "platform/engine/World.h"
 #include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -104,7 +104,7 @@ bool GameController::TakeGrenadeRequest() {
 int GameController::Mended(int mission, std::string_view source) {
     if (IsMission(mission)) return mission;
     world().log().Warning(std::string(source) + " holds " + std::to_string(mission) +
-                          ", which is no mission (1.." + std::to_string(content::kMissionCount) +
+                          ", which is no mission (1.." + std::to_string(data::kMissionCount) +
                           "); mission 1 is played instead");
     return 1;
 }
@@ -148,7 +148,7 @@ void GameController::Start() {
     FinalSniper = FinalSniper_Triggers[n - 1];
 
     store.SetInt(key::kTotalEnemies, Levels_TotalEnemies[n - 1]);
-    SwitchOnMissionScene(*content::SceneOfMission(n));
+    SwitchOnMissionScene(*data::SceneOfMission(n));
     Show(FPS_Player, true);
     progress::SeedHealthKits(store);
     progress::SeedGrenades(store);
@@ -165,10 +165,10 @@ void GameController::Start() {
     if (!store.HasKey(key::kTutorialOnce)) StartTask(tapper());
 }
 
-void GameController::SwitchOnMissionScene(const content::MissionScene& scene) {
+void GameController::SwitchOnMissionScene(const data::MissionScene& scene) {
     const ObjectRef areas[] = {chapter1, chapter2, chapter3};
     Show(areas[static_cast<int>(scene.area)], true);
-    engine::RenderSystem::Of(world()).SetSkybox(scene.sky == content::Sky::Day ? day : night);
+    engine::RenderSystem::Of(world()).SetSkybox(scene.sky == data::Sky::Day ? day : night);
     StartTask(SpawnAtEndOfFrame());
     const std::pair<std::string_view, ObjectRef> blocks[] = {
         {"roadblock1", roadblock1}, {"roadblock2", roadblock2}, {"blockC2_1", blockC2_1},
@@ -232,9 +232,9 @@ Task GameController::winPanelScene() {
 
     const int n = levelNumber;
     if (IsMission(n)) {
-        if (n < content::kMissionCount) store.SetInt(key::Level(n), 1);
+        if (n < data::kMissionCount) store.SetInt(key::Level(n), 1);
         SetEarnedStars(key::Star(n, 1), key::Star(n, 2), key::Star(n, 3));
-        const content::MissionReward reward = *content::RewardOfMission(n);
+        const data::MissionReward reward = *data::RewardOfMission(n);
         store.SetInt(key::kCash, store.GetInt(key::kCash) + reward.cash);
         Write(cash, std::to_string(reward.cash));
         store.SetInt(key::kGold, store.GetInt(key::kGold) + reward.gold);
@@ -299,7 +299,7 @@ void GameController::OnWinNext() {
     progress::ProgressStore store(world());
     Show(InGameUI, false);
     int level = store.GetInt(key::kLevelCount);
-    if (level == content::kMissionCount) {
+    if (level == data::kMissionCount) {
         Show(winPanel, false);
         Show(coming_soon_panel, true);
         return;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/SceneTable.h"
+#include "data/SceneTable.h"
 #include "missions/MissionTexts.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -46,7 +46,7 @@ public:
     using ObjectRef = engine::Ref<engine::GameObject>;
     using LabelRef = engine::Ref<engine::Label>;
     template <class T>
-    using PerMission = std::array<T, content::kMissionCount>;
+    using PerMission = std::array<T, data::kMissionCount>;
 
     GameController();
 
@@ -173,7 +173,7 @@ private:
     int Mended(int mission, std::string_view source);
     void UseConsumable(bool unlocked, std::string_view stockKey, const LabelRef& label,
                        bool& request, engine::Task (GameController::*lock)());
-    void SwitchOnMissionScene(const content::MissionScene& scene);
+    void SwitchOnMissionScene(const data::MissionScene& scene);
     void SetControls(bool shown);
     void Restart();
     void Quit();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/WeaponStats.h"
 #include "missions/GameController.h"
 #include "platform/engine/World.h"
 #include "platform/engine/animation/Animation.h"
@@ -32,7 +33,6 @@
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 #include "weapons/FinalShotBullet.h"
-#include "weapons/WeaponStats.h"
 
 namespace weapons {
 
@@ -115,7 +115,7 @@ bool WeaponBehavior::playerAlive(float above) const {
 void WeaponBehavior::Awake() {
     // The ten upgradable guns take their figures from the stored levels; a level outside
     // 1..5 (a gun never bought) leaves that one figure at the scene's value.
-    if (const WeaponStats* stats = WeaponStats::ForName(gameObject().name())) {
+    if (const data::WeaponStats* stats = data::WeaponStats::ForName(gameObject().name())) {
         progress::ProgressStore store(world());
         R1Damage = store.GetInt(progress::key::DamageLevel(stats->weaponNumber));
         R1Range = store.GetInt(progress::key::RangeLevel(stats->weaponNumber));

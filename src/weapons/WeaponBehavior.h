@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "content/WeaponTuning.h"
+#include "data/WeaponTuning.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -53,7 +53,7 @@ namespace weapons {
 //
 // Shots are timed on the audio clock, not on game time, so an automatic weapon's shots can be
 // scheduled to the sample and keep an even rhythm whatever the frame rate.
-class WeaponBehavior : public engine::Component, public content::WeaponTuning {
+class WeaponBehavior : public engine::Component, public data::WeaponTuning {
 public:
     WeaponBehavior();
 

@@ -167,7 +167,7 @@ TEST(MissionControls, RestartFromPauseWithoutEnergyGoesToTheBriefingAtFullSpeed)
     w.StartMission(4);
     w.Press("OnPause");
     w.Press("OnPauseRestart");
-    EXPECT_EQ(w.SceneIndex(), content::GameScenes::kMenu);
+    EXPECT_EQ(w.SceneIndex(), scenes::GameScenes::kMenu);
     EXPECT_EQ(w.Store().GetInt(key::kInGame), 1);
     EXPECT_EQ(w.Store().GetInt(key::kEnergy), 3);
     EXPECT_FLOAT_EQ(w.time().timeScale(), 1.0f);
