@@ -158,6 +158,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
     engine::Task SpawnAtEndOfFrame();
@@ -176,6 +177,7 @@ private:
     void SetControls(bool shown);
     void ShowGrenadeStock();
     void PauseKey();
+    void HideForTheFinalShot();
     void Restart();
     void Quit();
     void ShowLoading();
