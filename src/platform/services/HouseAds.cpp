@@ -43,6 +43,19 @@ GameObject* Widget(engine::World& world, std::string name, GameObject* parent, V
     return widget;
 }
 
+// A band across the whole width of its parent, however wide the screen is.
+GameObject* Band(engine::World& world, std::string name, GameObject* parent, float anchorY, float y,
+                 float height, float pivotY) {
+    GameObject* widget = world.CreateObject(std::move(name), &parent->transform());
+    auto* rect = widget->AddComponent<engine::RectTransform>();
+    rect->anchorMin = Vec2{0.0f, anchorY};
+    rect->anchorMax = Vec2{1.0f, anchorY};
+    rect->pivot = Vec2{0.5f, pivotY};
+    rect->anchoredPosition = Vec2{0.0f, y};
+    rect->sizeDelta = Vec2{0.0f, height};
+    return widget;
+}
+
 GameObject* Cover(engine::World& world, std::string name, GameObject* parent) {
     GameObject* widget = world.CreateObject(std::move(name), &parent->transform());
     widget->AddComponent<engine::RectTransform>()->Stretch();
@@ -386,11 +399,11 @@ GameObject* HouseAds::Root() {
     return root;
 }
 
-void HouseAds::TagTestAd(GameObject* parent) {
-    GameObject* tag = Widget(*world_, "test", parent, Vec2{1.0f, 0.0f}, Vec2{-6.0f, 6.0f},
-                             Vec2{96.0f, 22.0f}, Vec2{1.0f, 0.0f});
+void HouseAds::TagTestAd(GameObject* parent, Vec2 corner) {
+    const Vec2 inset{corner.x > 0.5f ? -6.0f : 6.0f, corner.y > 0.5f ? -6.0f : 6.0f};
+    GameObject* tag = Widget(*world_, "test", parent, corner, inset, Vec2{72.0f, 18.0f}, corner);
     Paint(tag, kRed);
-    Write(Cover(*world_, "text", tag), "TEST AD", 16.0f);
+    Write(Cover(*world_, "text", tag), "TEST AD", 13.0f);
 }
 
 GameObject* HouseAds::BuildBanner(const Banner& banner) {
@@ -402,13 +415,15 @@ GameObject* HouseAds::BuildBanner(const Banner& banner) {
                               Vec2{size.x, 3.0f}, Vec2{0.5f, 0.0f});
     Paint(edge, kAccent);
     if (banner.size == BannerSize::Standard) {
-        Paint(Widget(*world_, "icon", view, Vec2{0.0f, 0.5f}, Vec2{8.0f, 2.0f}, Vec2{40.0f},
+        Paint(Widget(*world_, "icon", view, Vec2{0.0f, 0.5f}, Vec2{8.0f, 2.0f}, Vec2{36.0f},
                      Vec2{0.0f, 0.5f}),
               kAccent, Icon::Crosshair);
-        Write(Widget(*world_, "line", view, Vec2{0.0f, 0.5f}, Vec2{56.0f, 2.0f},
-                     Vec2{size.x - 64.0f, 40.0f}, Vec2{0.0f, 0.5f}),
-              "FINAL SHOT - play the next mission", 17.0f, kText,
-              engine::HorizontalAlignment::Left);
+        Write(Widget(*world_, "title", view, Vec2{0.0f, 0.0f}, Vec2{54.0f, 5.0f},
+                     Vec2{160.0f, 22.0f}, Vec2{0.0f, 0.0f}),
+              "FINAL SHOT", 19.0f, kAccent, engine::HorizontalAlignment::Left);
+        Write(Widget(*world_, "line", view, Vec2{0.0f, 0.0f}, Vec2{54.0f, 26.0f},
+                     Vec2{size.x - 60.0f, 20.0f}, Vec2{0.0f, 0.0f}),
+              "Play the next mission now", 14.0f, kDim, engine::HorizontalAlignment::Left);
     } else {
         Paint(Widget(*world_, "icon", view, Vec2{0.5f, 0.0f}, Vec2{0.0f, 20.0f}, Vec2{110.0f},
                      Vec2{0.5f, 0.0f}),
@@ -418,9 +433,9 @@ GameObject* HouseAds::BuildBanner(const Banner& banner) {
               "FINAL SHOT", 30.0f, kAccent);
         Write(Widget(*world_, "line", view, Vec2{0.5f, 0.0f}, Vec2{0.0f, 185.0f},
                      Vec2{size.x - 20.0f, 50.0f}, Vec2{0.5f, 0.0f}),
-              "Thirty missions. One final shot.", 18.0f, kDim);
+              "Thirty missions to play", 18.0f, kDim);
     }
-    if (banner.unit == kTestBannerUnit) TagTestAd(view);
+    if (banner.unit == kTestBannerUnit) TagTestAd(view, Vec2{1.0f, 0.0f});
     return view;
 }
 
@@ -428,8 +443,19 @@ GameObject* HouseAds::BuildInterstitial() {
     engine::World& w = *world_;
     GameObject* screen = Cover(w, "interstitial", Root());
     Paint(screen, kInk, Icon::None, true);
-    Paint(Widget(w, "lens", screen, Vec2{0.3f, 0.5f}, Vec2{0.0f}, Vec2{420.0f}), kText,
-          Icon::Scope);
+    // A sentry on a rooftop, seen through the lens.
+    GameObject* view = Widget(w, "view", screen, Vec2{0.3f, 0.5f}, Vec2{0.0f}, Vec2{420.0f});
+    Paint(view, kSky);
+    Paint(Widget(w, "roof", view, Vec2{0.5f, 1.0f}, Vec2{0.0f}, Vec2{420.0f, 160.0f},
+                 Vec2{0.5f, 1.0f}),
+          kConcrete);
+    Paint(Widget(w, "body", view, Vec2{0.5f, 1.0f}, Vec2{20.0f, -160.0f}, Vec2{44.0f, 96.0f},
+                 Vec2{0.5f, 1.0f}),
+          kTargetColour);
+    Paint(Widget(w, "head", view, Vec2{0.5f, 1.0f}, Vec2{20.0f, -262.0f}, Vec2{28.0f, 28.0f},
+                 Vec2{0.5f, 1.0f}),
+          kTargetColour);
+    Paint(Widget(w, "lens", view, Vec2{0.5f}, Vec2{0.0f}, Vec2{420.0f}), kText, Icon::Scope);
     Write(Widget(w, "title", screen, Vec2{0.68f, 0.5f}, Vec2{0.0f, -150.0f}, Vec2{560.0f, 90.0f}),
           "FINAL SHOT", 76.0f, kAccent);
     Write(Widget(w, "line1", screen, Vec2{0.68f, 0.5f}, Vec2{0.0f, -60.0f}, Vec2{560.0f, 44.0f}),
@@ -452,7 +478,7 @@ GameObject* HouseAds::BuildInterstitial() {
     GameObject* close = AdButton(w, "close", screen, Vec2{1.0f, 0.0f}, Vec2{-56.0f, 56.0f},
                                  Vec2{64.0f, 64.0f}, "X", Root(), "CloseAd");
     closeButton_ = close;
-    TagTestAd(screen);
+    TagTestAd(screen, Vec2{0.0f});  // the close button has the other corner
     interstitialTag_ = &screen->transform().Find("test")->gameObject();
     return screen;
 }
@@ -470,8 +496,7 @@ void HouseAds::BuildFootage() {
     GameObject* screen = Cover(w, "video", Root());
     Paint(screen, kSky, Icon::None, true);
     // A rooftop view over the town, with a sentry walking a parapet.
-    GameObject* haze = Widget(w, "haze", screen, Vec2{0.5f, 0.55f}, Vec2{0.0f},
-                              Vec2{1280.0f, 80.0f}, Vec2{0.5f, 1.0f});
+    GameObject* haze = Band(w, "haze", screen, 0.55f, 0.0f, 80.0f, 1.0f);
     Paint(haze, kHaze);
     const float blocks[][2] = {{-520.0f, 160.0f}, {-330.0f, 230.0f}, {-140.0f, 120.0f},
                                {80.0f, 260.0f},   {300.0f, 180.0f},  {500.0f, 210.0f}};
@@ -479,9 +504,7 @@ void HouseAds::BuildFootage() {
         Paint(Widget(w, "block", screen, Vec2{0.5f, 0.55f}, Vec2{block[0], 0.0f},
                      Vec2{170.0f, block[1]}, Vec2{0.5f, 1.0f}),
               kConcrete);
-    Paint(Widget(w, "ground", screen, Vec2{0.5f, 1.0f}, Vec2{0.0f}, Vec2{1280.0f, 330.0f},
-                 Vec2{0.5f, 1.0f}),
-          kGround);
+    Paint(Band(w, "ground", screen, 1.0f, 0.0f, 330.0f, 1.0f), kGround);
     GameObject* target = Widget(w, "target", screen, Vec2{0.5f, 0.55f}, Vec2{0.0f},
                                 Vec2{40.0f, 110.0f}, Vec2{0.5f, 1.0f});
     Paint(Widget(w, "body", target, Vec2{0.5f, 1.0f}, Vec2{0.0f}, Vec2{40.0f, 84.0f},
@@ -490,13 +513,20 @@ void HouseAds::BuildFootage() {
     Paint(Widget(w, "head", target, Vec2{0.5f, 0.0f}, Vec2{0.0f}, Vec2{24.0f, 24.0f},
                  Vec2{0.5f, 0.0f}),
           kTargetColour);
-    GameObject* scope = Widget(w, "scope", screen, Vec2{0.5f}, Vec2{0.0f}, Vec2{1900.0f, 1900.0f});
+    GameObject* scope = Widget(w, "scope", screen, Vec2{0.5f}, Vec2{0.0f}, Vec2{1500.0f, 1500.0f});
     Paint(scope, Vec4{1.0f}, Icon::Scope);
+    // The scope's black goes on past its picture, however far it has swung.
+    const std::pair<Vec2, Vec2> masks[] = {{Vec2{0.0f, 0.5f}, Vec2{1.0f, 0.5f}},
+                                           {Vec2{1.0f, 0.5f}, Vec2{0.0f, 0.5f}},
+                                           {Vec2{0.5f, 0.0f}, Vec2{0.5f, 1.0f}},
+                                           {Vec2{0.5f, 1.0f}, Vec2{0.5f, 0.0f}}};
+    for (const auto& [anchor, pivot] : masks)
+        Paint(Widget(w, "mask", scope, anchor, Vec2{0.0f}, Vec2{4000.0f}, pivot),
+              Vec4{0.0f, 0.0f, 0.0f, 1.0f});
     GameObject* hit = Widget(w, "hit", screen, Vec2{0.5f}, Vec2{0.0f, -60.0f}, Vec2{600.0f, 90.0f});
     Write(hit, "HEADSHOT", 72.0f, kRed);
 
-    GameObject* bar = Widget(w, "bar", screen, Vec2{0.5f, 0.0f}, Vec2{0.0f}, Vec2{1280.0f, 64.0f},
-                             Vec2{0.5f, 0.0f});
+    GameObject* bar = Band(w, "bar", screen, 0.0f, 0.0f, 64.0f, 0.0f);
     Paint(bar, Vec4{0.0f, 0.0f, 0.0f, 0.6f});
     Write(Widget(w, "brand", bar, Vec2{0.0f, 0.5f}, Vec2{150.0f, 0.0f}, Vec2{300.0f, 50.0f},
                  Vec2{0.0f, 0.5f}),
@@ -510,7 +540,7 @@ void HouseAds::BuildFootage() {
                               Vec2{0.5f, 1.0f});
     Paint(foot, Vec4{0.0f, 0.0f, 0.0f, 0.6f});
     footage_.caption = Write(Cover(w, "caption", foot), "", 30.0f);
-    if (videoTestMode_) TagTestAd(screen);
+    if (videoTestMode_) TagTestAd(screen, Vec2{1.0f, 1.0f});
     footage_.screen = screen;
     footage_.target = target;
     footage_.scope = scope;

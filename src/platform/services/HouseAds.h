@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/System.h"
 #include "platform/services/BannerAdService.h"
@@ -120,7 +121,7 @@ private:
     void BuildFootage();
     void AnimateFootage();
     void AnimateInterstitial();
-    void TagTestAd(engine::GameObject* parent);
+    void TagTestAd(engine::GameObject* parent, engine::Vec2 corner);
 
     engine::World* world_;
     HouseAdSettings settings_;
