@@ -10,16 +10,16 @@
 
 #include "autoplay/AutoplayRunner.h"
 #include "autoplay/MissionRecorder.h"
-#include "content/ContentSet.h"
-#include "content/GameScenes.h"
+#include "data/ContentSet.h"
 #include "platform/engine/World.h"
+#include "scenes/GameScenes.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-std::shared_ptr<const content::SceneData> Data() {
-    static const auto data = content::SceneData::Load(FS_DATA_DIR);
+std::shared_ptr<const scenes::SceneData> Data() {
+    static const auto data = scenes::SceneData::Load(FS_DATA_DIR);
     return data;
 }
 

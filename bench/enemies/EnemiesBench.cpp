@@ -22,7 +22,7 @@ constexpr int kMission = 12;  // eight soldiers
 struct MissionRun {
     MissionRun() {
         bench_support::PrepareMissionWorld(world, kMission);
-        world.scenes().LoadScene(content::GameScenes::kMission);
+        world.scenes().LoadScene(scenes::GameScenes::kMission);
         for (int i = 0; i < 10; ++i)
             world.Step(kFrame);
     }

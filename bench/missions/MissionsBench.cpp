@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "MissionBenchWorld.h"
-#include "content/GameScenes.h"
 #include "platform/engine/World.h"
+#include "scenes/GameScenes.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ struct MissionRun {
 void BM_BuildMissionScene(benchmark::State& state) {
     MissionRun run(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        run.world.scenes().LoadScene(content::GameScenes::kMission);
+        run.world.scenes().LoadScene(scenes::GameScenes::kMission);
         run.world.Step(kFrame);  // the load at the frame's end
         run.world.Step(kFrame);  // the set-up
     }
@@ -30,7 +30,7 @@ BENCHMARK(BM_BuildMissionScene)->Arg(1)->Arg(12)->Arg(30)->Unit(benchmark::kMill
 
 void BM_MissionFrame(benchmark::State& state) {
     MissionRun run(static_cast<int>(state.range(0)));
-    run.world.scenes().LoadScene(content::GameScenes::kMission);
+    run.world.scenes().LoadScene(scenes::GameScenes::kMission);
     for (int i = 0; i < 10; ++i)
         run.world.Step(kFrame);
     for (auto _ : state)

@@ -2,19 +2,19 @@
 
 #include <memory>
 
-#include "content/GameScenes.h"
 #include "platform/engine/World.h"
 #include "platform/engine/prefs/Preferences.h"
 #include "platform/engine/ui/UiSystem.h"
 #include "platform/touch/Controls.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
+#include "scenes/GameScenes.h"
 
 namespace bench_support {
 
 // The shipped data, loaded once for the whole benchmark binary.
-inline std::shared_ptr<const content::SceneData> ShippedData() {
-    static const auto data = content::SceneData::Load(FS_DATA_DIR);
+inline std::shared_ptr<const scenes::SceneData> ShippedData() {
+    static const auto data = scenes::SceneData::Load(FS_DATA_DIR);
     return data;
 }
 
@@ -25,7 +25,7 @@ inline void PrepareMissionWorld(engine::World& world, int mission) {
     world.AddSystem<engine::Preferences>(world);
     world.AddSystem<engine::UiSystem>(world);
     world.AddSystem<touch::Controls>(world);
-    content::GameScenes::Register(world, ShippedData());
+    scenes::GameScenes::Register(world, ShippedData());
     progress::ProgressStore store(world);
     store.SetInt(progress::key::kTutorialOnce, 1);
     store.SetInt(progress::key::kLevelCount, mission);

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "content/WeaponTable.h"
+#include "data/WeaponTable.h"
 #include "platform/engine/World.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/physics/BoxCollider.h"
@@ -22,8 +22,8 @@ struct ArmedPlayer {
         world.AddSystem<engine::Preferences>(world);
         world.AddSystem<touch::Controls>(world);
         engine::AudioSystem::Of(world);
-        static const content::WeaponTable table =
-            content::WeaponTable::Load(std::string(FS_DATA_DIR) + "/weapons.json");
+        static const data::WeaponTable table =
+            data::WeaponTable::Load(std::string(FS_DATA_DIR) + "/weapons.json");
         {
             engine::World::BuildScope scope(world);
             engine::GameObject* ground = world.CreateObject("Ground");

@@ -11,11 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutomationScript.h"
-#include "app/DemonstrationScene.h"
 #include "app/ScriptRunner.h"
 #include "app/SettingsFile.h"
 #include "autoplay/AutoplayCommand.h"
-#include "content/GameScenes.h"
+#include "dev/DemoYard.h"
+#include "dev/DemonstrationScene.h"
 #include "platform/desktop/AudioDevice.h"
 #include "platform/desktop/ControlsInput.h"
 #include "platform/desktop/DesktopFrontEnd.h"
@@ -33,11 +33,11 @@
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/Opener.h"
 #include "platform/services/XdgLauncher.h"
-#include "platform/shooter/DemoYard.h"
 #include "platform/touch/Controls.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 #include "progress/Seeding.h"
+#include "scenes/GameScenes.h"
 
 namespace app {
 
@@ -207,7 +207,7 @@ int Game::Run() {
     // walking its systems, and a system added during that walk would move the list under it.
     engine::RenderSystem::Of(world);
 
-    DemonstrationScene::Register(world);
+    dev::DemonstrationScene::Register(world);
     world.AddSystem<services::Analytics>(
         world, std::make_unique<services::JsonLinesSink>(std::filesystem::path(options_.dataDir) /
                                                          "analytics.jsonl"));
@@ -217,13 +217,13 @@ int Game::Run() {
     // The game's own scenes, from its data files; a fault in them is reported, and the
     // missions it touches refuse to start.
     const std::string dataFolder = options_.data.empty() ? FS_DEFAULT_DATA_DIR : options_.data;
-    auto sceneData = content::SceneData::Load(dataFolder);
+    auto sceneData = scenes::SceneData::Load(dataFolder);
     if (const std::string problems = sceneData->Problems(); !problems.empty())
         world.log().Error("data: " + problems);
-    content::GameScenes::Register(world, std::move(sceneData));
+    scenes::GameScenes::Register(world, std::move(sceneData));
     // The shooter kit's yard: a few enemies to walk, aim and shoot at, for development.
-    world.scenes().Register(kYardScene, "yard", &shooter::BuildDemoYard);
-    int scene = world.scenes().IsRegistered(0) ? 0 : DemonstrationScene::kIndex;
+    world.scenes().Register(kYardScene, "yard", &dev::BuildDemoYard);
+    int scene = world.scenes().IsRegistered(0) ? 0 : dev::DemonstrationScene::kIndex;
     if (options_.mission) {
         if (!world.scenes().IsRegistered(kMissionScene)) {
             std::fprintf(stderr,

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "autoplay/BalanceReport.h"
-#include "content/GameScenes.h"
+#include "scenes/GameScenes.h"
 
 namespace autoplay {
 
@@ -30,7 +30,7 @@ std::filesystem::path PlotBeside(const std::filesystem::path& reportFile) {
 
 int RunAutoplayCommand(const AutoplayCommand& command) {
     const auto started = std::chrono::steady_clock::now();
-    auto data = content::SceneData::Load(command.dataDir.string());
+    auto data = scenes::SceneData::Load(command.dataDir.string());
     if (const std::string problems = data->Problems(); !problems.empty())
         std::fprintf(stderr, "final-shot: data: %s\n", problems.c_str());
 

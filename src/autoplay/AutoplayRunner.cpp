@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "autoplay/MissionRecorder.h"
-#include "content/GameScenes.h"
 #include "platform/engine/World.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/audio/NullAudioOutput.h"
@@ -21,6 +20,7 @@
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 #include "progress/Seeding.h"
+#include "scenes/GameScenes.h"
 
 namespace autoplay {
 
@@ -59,7 +59,7 @@ std::int64_t FrameBudget(const AutoplayOptions& o) {
 }  // namespace
 
 AutoplayRunner::AutoplayRunner(AutoplayOptions options,
-                               std::shared_ptr<const content::SceneData> data)
+                               std::shared_ptr<const scenes::SceneData> data)
     : options_(std::move(options)), data_(std::move(data)) {}
 
 AutoplayRunner::~AutoplayRunner() {
@@ -116,7 +116,7 @@ AutoplayReport AutoplayRunner::Run() {
 
 MissionRecorder* AutoplayRunner::SetUpMission(engine::World& world, int mission,
                                               const AutoplayOptions& options,
-                                              std::shared_ptr<const content::SceneData> data,
+                                              std::shared_ptr<const scenes::SceneData> data,
                                               const std::filesystem::path& folder,
                                               std::string& error) {
     engine::Preferences& prefs = progress::ProgressStore::Attach(world, options.storeFile);
@@ -138,13 +138,13 @@ MissionRecorder* AutoplayRunner::SetUpMission(engine::World& world, int mission,
     world.AddSystem<services::Analytics>(
         world, std::make_unique<services::JsonLinesSink>(folder / "analytics.jsonl"));
     world.AddSystem<services::Opener>(world, std::make_unique<NoBrowser>());
-    content::GameScenes::Register(world, std::move(data));
+    scenes::GameScenes::Register(world, std::move(data));
 
     progress::ProgressStore store(world);
     SeedPlayer(store, options.upgradeLevel);
     store.SetInt(key::kLevelCount, mission);
     auto& recorder = world.AddSystem<MissionRecorder>(world, mission, options.timeLimit);
-    world.scenes().LoadScene(content::GameScenes::kMission);
+    world.scenes().LoadScene(scenes::GameScenes::kMission);
     return &recorder;
 }
 

@@ -13,7 +13,7 @@
 namespace engine {
 class World;
 }
-namespace content {
+namespace scenes {
 struct SceneData;
 }
 namespace progress {
@@ -50,7 +50,7 @@ public:
     // The highest upgrade level a weapon's damage, magazine and range can reach.
     static constexpr int kMaxUpgradeLevel = 5;
 
-    AutoplayRunner(AutoplayOptions options, std::shared_ptr<const content::SceneData> data);
+    AutoplayRunner(AutoplayOptions options, std::shared_ptr<const scenes::SceneData> data);
     ~AutoplayRunner();
     AutoplayRunner(const AutoplayRunner&) = delete;
     AutoplayRunner& operator=(const AutoplayRunner&) = delete;
@@ -70,14 +70,14 @@ public:
     // with the reason in error, when the store cannot be used.
     static MissionRecorder* SetUpMission(engine::World& world, int mission,
                                          const AutoplayOptions& options,
-                                         std::shared_ptr<const content::SceneData> data,
+                                         std::shared_ptr<const scenes::SceneData> data,
                                          const std::filesystem::path& folder, std::string& error);
 
 private:
     MissionOutcome Play(int mission);
 
     AutoplayOptions options_;
-    std::shared_ptr<const content::SceneData> data_;
+    std::shared_ptr<const scenes::SceneData> data_;
     std::filesystem::path folder_;  // analytics, and the store when none was given
     bool ownFolder_ = false;
     std::string error_;

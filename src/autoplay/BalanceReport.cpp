@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/SvgText.h"
+#include "data/SvgText.h"
 
 namespace autoplay {
 
@@ -220,7 +220,7 @@ std::string ReportSvg(const AutoplayReport& report) {
            "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n";
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
     svg += "<text x=\"" + Num(kWidth / 2) + "\" y=\"28\" text-anchor=\"middle\" font-size=\"16\">" +
-           content::SvgText("Mission time and health left, " + RunTitle(report)) + "</text>\n";
+           data::SvgText("Mission time and health left, " + RunTitle(report)) + "</text>\n";
 
     // Grid and the two axes' labels: time on the left, health on the right.
     for (double s = 0.0; s <= time.top + 1e-9; s += time.step) {
@@ -246,10 +246,10 @@ std::string ReportSvg(const AutoplayReport& report) {
         svg += "<rect x=\"" + Num(xCentre(i) - barW / 2) + "\" y=\"" + Num(y) + "\" width=\"" +
                Num(barW) + "\" height=\"" + Num(kTop + plotH - y) + "\" fill=\"" +
                ResultColour(m.result) + "\"><title>" +
-               content::SvgText("mission " + std::to_string(m.mission) + ": " +
-                                ResultName(m.result) + ", " + Format("%.1f", m.gameSeconds) +
-                                " s, health " + Format("%.0f", m.healthLeftPercent) + "%, " +
-                                std::to_string(m.stars) + " stars") +
+               data::SvgText("mission " + std::to_string(m.mission) + ": " + ResultName(m.result) +
+                             ", " + Format("%.1f", m.gameSeconds) + " s, health " +
+                             Format("%.0f", m.healthLeftPercent) + "%, " + std::to_string(m.stars) +
+                             " stars") +
                "</title></rect>\n";
         svg += "<text x=\"" + Num(xCentre(i)) + "\" y=\"" + Num(kTop + plotH + 16) +
                "\" text-anchor=\"middle\">" + std::to_string(m.mission) + "</text>\n";
@@ -284,7 +284,7 @@ std::string ReportSvg(const AutoplayReport& report) {
                "\" width=\"12\" height=\"12\" fill=\"" + ResultColour(r) +
                "\" stroke=\"#999999\"/>\n";
         svg += "<text x=\"" + Num(legendX + 18) + "\" y=\"" + Num(legendY) + "\">" +
-               content::SvgText(ResultName(r)) + "</text>\n";
+               data::SvgText(ResultName(r)) + "</text>\n";
         legendX += 110;
     }
     svg += "<line x1=\"" + Num(legendX) + "\" y1=\"" + Num(legendY - 4) + "\" x2=\"" +

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "content/SceneTable.h"
+#include "data/SceneTable.h"
 
 namespace autoplay {
 
@@ -13,7 +13,7 @@ int MissionNumber(std::string_view text) {
     int n = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return 0;
-    return n >= 1 && n <= content::kMissionCount ? n : 0;
+    return n >= 1 && n <= data::kMissionCount ? n : 0;
 }
 
 std::string Quoted(std::string_view text) {
@@ -24,7 +24,7 @@ std::string Quoted(std::string_view text) {
 
 MissionListParse ParseMissionList(std::string_view text) {
     MissionListParse r;
-    const std::string range = "1 to " + std::to_string(content::kMissionCount);
+    const std::string range = "1 to " + std::to_string(data::kMissionCount);
     if (text.empty()) {
         r.error = "the mission list is empty; give missions like 1-30, 3 or 1-5,9";
         return r;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "data/WeaponStats.h"
 #include "missions/GameController.h"
 #include "missions/MissionPlayer.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 #include "weapons/WeaponBehavior.h"
-#include "weapons/WeaponStats.h"
 
 namespace autoplay {
 
@@ -44,7 +44,7 @@ void MissionRecorder::CountShots() {
     for (const weapons::WeaponBehavior* weapon :
          world_.FindObjectsOfType<weapons::WeaponBehavior>(true)) {
         // The guns only: the grenade's throws are counted from its stock.
-        if (weapons::WeaponStats::ForName(weapon->gameObject().name()) == nullptr) continue;
+        if (data::WeaponStats::ForName(weapon->gameObject().name()) == nullptr) continue;
         shots += weapon->shotsFired();
         hits += weapon->enemyHits();
     }

@@ -78,7 +78,7 @@ void OutfitEnemy(engine::World& world, engine::GameObject& enemy, const EnemyOut
 
     for (engine::Transform* child : enemy.transform().children()) {
         engine::GameObject& part = child->gameObject();
-        const HitZoneTable::Zone* plan = outfit.zones.Find(part.name());
+        const data::HitZoneTable::Zone* plan = outfit.zones.Find(part.name());
         if (plan == nullptr) continue;
         auto* zone = part.AddComponent<HitZone>();
         zone->enemy = ai;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "enemies/HitZoneTable.h"
+#include "data/HitZoneTable.h"
 #include "platform/engine/audio/GeneratedSounds.h"
 
 namespace engine {
@@ -16,7 +16,7 @@ namespace enemies {
 // What makes the kit's soldier a mission enemy.
 // The sounds are built once here and shared by every enemy of the scene.
 struct EnemyOutfit {
-    HitZoneTable zones = HitZoneTable::Defaults();
+    data::HitZoneTable zones = data::HitZoneTable::Defaults();
     std::vector<float> level_hitPoints;  // indexed by level number
     std::shared_ptr<const engine::AudioClip> dieSound = engine::GeneratedSounds::DeathCry();
     std::shared_ptr<const engine::AudioClip> headShotSound =

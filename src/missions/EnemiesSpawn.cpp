@@ -12,7 +12,7 @@ void EnemiesSpawn::Start() {
     onceHeli = true;
     onceHeli1 = true;
     if (_GameController) levelNumber = _GameController->levelNumber;
-    const std::optional<content::MissionScene> scene = content::SceneOfMission(levelNumber);
+    const std::optional<data::MissionScene> scene = data::SceneOfMission(levelNumber);
     if (!scene) return;
     if (engine::GameObject* group = spawnLevels[levelNumber - 1].Get()) group->SetActive(true);
     const std::pair<std::string_view, ObjectRef> groups[] = {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "content/SceneTable.h"
+#include "data/SceneTable.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -23,7 +23,7 @@ public:
     int levelNumber = 0;
     ObjectRef barrelsC1, barrelsC2_1, barrelsC2_2, barrelsC2_3;
     ObjectRef barrel3_1, barrel3_2, barrel3_3, barrel3_4, barrel3_5;
-    std::array<ObjectRef, content::kMissionCount> spawnLevels;
+    std::array<ObjectRef, data::kMissionCount> spawnLevels;
     int totalSpawned = 0;
     bool onceHeli = true;
     bool onceHeli1 = true;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "content/RewardTable.h"
+#include "data/RewardTable.h"
 #include "platform/engine/World.h"
 #include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -15,6 +15,7 @@
 #include "platform/services/Opener.h"
 #include "platform/services/Settings.h"
 #include "platform/shooter/MouseLook.h"
+#include "platform/touch/Controls.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 #include "progress/Seeding.h"
@@ -93,18 +94,12 @@ float GameController::LookSensitivity(engine::World& world) {
     return std::isfinite(stored) && stored > 0.0f ? stored : kSlowestLook;
 }
 
-bool GameController::TakeGrenadeRequest() {
-    const bool requested = gernade;
-    gernade = false;
-    return requested;
-}
-
 // A mission number outside 1..30 would index past every per-mission array. Such a number (a
 // damaged store, a mistyped test switch) is reported and mission 1 is played instead.
 int GameController::Mended(int mission, std::string_view source) {
     if (IsMission(mission)) return mission;
     world().log().Warning(std::string(source) + " holds " + std::to_string(mission) +
-                          ", which is no mission (1.." + std::to_string(content::kMissionCount) +
+                          ", which is no mission (1.." + std::to_string(data::kMissionCount) +
                           "); mission 1 is played instead");
     return 1;
 }
@@ -143,12 +138,11 @@ void GameController::Start() {
     store.SetInt(key::kStar3, 0);
     store.SetInt(key::kHeadShots, 0);
     health1 = true;
-    gernade1 = true;
     once = true;
     FinalSniper = FinalSniper_Triggers[n - 1];
 
     store.SetInt(key::kTotalEnemies, Levels_TotalEnemies[n - 1]);
-    SwitchOnMissionScene(*content::SceneOfMission(n));
+    SwitchOnMissionScene(*data::SceneOfMission(n));
     Show(FPS_Player, true);
     progress::SeedHealthKits(store);
     progress::SeedGrenades(store);
@@ -156,7 +150,7 @@ void GameController::Start() {
     store.SetInt(key::kEnemyKilled, 0);
     totalEnemies = store.GetInt(key::kTotalEnemies);
     DisplayLevel_Missions();
-    Write(grenadeCount, std::to_string(store.GetInt(key::kGernade)));
+    ShowGrenadeStock();
     Write(healthCount, std::to_string(store.GetInt(key::kHealth)));
     SetKillCounter();
     SetControls(true);
@@ -165,10 +159,10 @@ void GameController::Start() {
     if (!store.HasKey(key::kTutorialOnce)) StartTask(tapper());
 }
 
-void GameController::SwitchOnMissionScene(const content::MissionScene& scene) {
+void GameController::SwitchOnMissionScene(const data::MissionScene& scene) {
     const ObjectRef areas[] = {chapter1, chapter2, chapter3};
     Show(areas[static_cast<int>(scene.area)], true);
-    engine::RenderSystem::Of(world()).SetSkybox(scene.sky == content::Sky::Day ? day : night);
+    engine::RenderSystem::Of(world()).SetSkybox(scene.sky == data::Sky::Day ? day : night);
     StartTask(SpawnAtEndOfFrame());
     const std::pair<std::string_view, ObjectRef> blocks[] = {
         {"roadblock1", roadblock1}, {"roadblock2", roadblock2}, {"blockC2_1", blockC2_1},
@@ -189,6 +183,8 @@ Task GameController::SpawnAtEndOfFrame() {
 
 void GameController::Update() {
     progress::ProgressStore store(world());
+    if (store.GetInt(key::kGernade) != shownGrenades) ShowGrenadeStock();
+    PauseKey();
     if (totalEnemies == enemiesKilled + 1 && !once2) {
         once2 = true;
         Show(FinalSniper, true);
@@ -232,9 +228,9 @@ Task GameController::winPanelScene() {
 
     const int n = levelNumber;
     if (IsMission(n)) {
-        if (n < content::kMissionCount) store.SetInt(key::Level(n), 1);
+        if (n < data::kMissionCount) store.SetInt(key::Level(n), 1);
         SetEarnedStars(key::Star(n, 1), key::Star(n, 2), key::Star(n, 3));
-        const content::MissionReward reward = *content::RewardOfMission(n);
+        const data::MissionReward reward = *data::RewardOfMission(n);
         store.SetInt(key::kCash, store.GetInt(key::kCash) + reward.cash);
         Write(cash, std::to_string(reward.cash));
         store.SetInt(key::kGold, store.GetInt(key::kGold) + reward.gold);
@@ -299,7 +295,7 @@ void GameController::OnWinNext() {
     progress::ProgressStore store(world());
     Show(InGameUI, false);
     int level = store.GetInt(key::kLevelCount);
-    if (level == content::kMissionCount) {
+    if (level == data::kMissionCount) {
         Show(winPanel, false);
         Show(coming_soon_panel, true);
         return;
@@ -413,14 +409,17 @@ void GameController::UseConsumable(bool unlocked, std::string_view stockKey, con
     }
 }
 
+// The grenade button holds the player's grenade control, like the keyboard's key: the throw
+// charges the stock when the grenade leaves the hand, whichever control threw it, so a press
+// that throws nothing (during a weapon switch, with none left) costs nothing. The press itself
+// only shows the stock again.
 void GameController::OnGernade() {
-    UseConsumable(gernade1, key::kGernade, grenadeCount, gernade, &GameController::Waiter1);
+    ShowGrenadeStock();
 }
 
-Task GameController::Waiter1() {
-    gernade1 = false;
-    co_await WaitSeconds(2.0);
-    gernade1 = true;
+void GameController::ShowGrenadeStock() {
+    shownGrenades = progress::ProgressStore(world()).GetInt(key::kGernade);
+    Write(grenadeCount, std::to_string(shownGrenades));
 }
 
 void GameController::OnHealth() {
@@ -484,6 +483,18 @@ void GameController::OnPauseResume() {
     Show(pausePanell, false);
     SetMainListener(true);
     if (BGMusic) BGMusic->SetMute(false);
+}
+
+// The pause key (Esc, P, a pad's Start) does what the pause button does, and resumes from
+// the pause panel. It pauses only while the pause button is on screen: not over the
+// tap-to-start hint, the settings panel, the result panels or the final shot's cinematic.
+void GameController::PauseKey() {
+    const touch::Controls* controls = touch::Controls::Of(world());
+    if (controls == nullptr || !controls->GetButtonDown(touch::control::kPause)) return;
+    if (paused)
+        OnPauseResume();
+    else if (InGameUI && InGameUI->activeInHierarchy() && world().time().timeScale() > 0.0f)
+        OnPause();
 }
 
 void GameController::OnPauseCross() {

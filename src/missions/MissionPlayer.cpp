@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "content/SceneTable.h"
+#include "data/SceneTable.h"
 #include "missions/GameController.h"
 #include "platform/engine/World.h"
 #include "platform/engine/audio/AudioSystem.h"
@@ -28,10 +28,6 @@ void MissionPlayer::Awake() {
     }
     if (auto* input = GetComponent<shooter::InputControl>()) {
         input->lookSensitivity = [this] { return GameController::LookSensitivity(world()); };
-        input->takeGrenadeRequest = [this] {
-            GameController* gc = gameController.Get();
-            return gc != nullptr && gc->TakeGrenadeRequest();
-        };
     }
 }
 
@@ -40,8 +36,8 @@ void MissionPlayer::Start() {
     if (player == nullptr) return;
     progress::ProgressStore store(world());
     // A number that is no mission keeps the scene's hit points and leaves `PlayerMax` alone.
-    const std::optional<content::MissionScene> scene =
-        content::SceneOfMission(store.GetInt(key::kLevelCount));
+    const std::optional<data::MissionScene> scene =
+        data::SceneOfMission(store.GetInt(key::kLevelCount));
     if (!scene) return;
     player->hitPoints = static_cast<float>(scene->playerHitPoints);
     player->maximumHitPoints = player->hitPoints;

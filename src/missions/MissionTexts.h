@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/SceneTable.h"
+#include "data/SceneTable.h"
 #include "platform/engine/Component.h"
 
 namespace missions {
@@ -17,8 +17,8 @@ class MissionTexts : public engine::Component {
 public:
     static constexpr std::string_view kFirstObjective = "Mission Complete";
 
-    std::array<std::string, content::kMissionCount> mission2_strs;
-    std::array<std::string, content::kMissionCount> mission3_strs;
+    std::array<std::string, data::kMissionCount> mission2_strs;
+    std::array<std::string, data::kMissionCount> mission3_strs;
 
     // The second and third objective of mission n; empty for a number outside 1..30.
     std::string_view SecondObjective(int mission) const;
@@ -27,7 +27,7 @@ public:
 
 // Whether n is a mission number, 1..30.
 inline bool IsMission(int n) {
-    return n >= 1 && n <= content::kMissionCount;
+    return n >= 1 && n <= data::kMissionCount;
 }
 
 }  // namespace missions

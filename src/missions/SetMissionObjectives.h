@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "content/SceneTable.h"
+#include "data/SceneTable.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
@@ -20,8 +20,8 @@ class GameController;
 class SetMissionObjectives : public engine::Component {
 public:
     engine::Ref<GameController> _GameController;
-    std::array<std::string, content::kMissionCount> MissionOBJ_2_Strs;
-    std::array<std::string, content::kMissionCount> MissionOBJ_3_Strs;
+    std::array<std::string, data::kMissionCount> MissionOBJ_2_Strs;
+    std::array<std::string, data::kMissionCount> MissionOBJ_3_Strs;
     engine::Ref<engine::Label> Obj_1_txt, Obj_2_txt, Obj_3_txt;
 
     void Start() override;

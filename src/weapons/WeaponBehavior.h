@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "content/WeaponTuning.h"
+#include "data/WeaponTuning.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -53,7 +53,7 @@ namespace weapons {
 //
 // Shots are timed on the audio clock, not on game time, so an automatic weapon's shots can be
 // scheduled to the sample and keep an even rhythm whatever the frame rate.
-class WeaponBehavior : public engine::Component, public content::WeaponTuning {
+class WeaponBehavior : public engine::Component, public data::WeaponTuning {
 public:
     WeaponBehavior();
 
@@ -108,9 +108,14 @@ public:
     engine::Ref<engine::Animation> cameraAnimation;  // the camera's clips
     engine::Ref<engine::CharacterController> capsule;
     engine::Ref<missions::GameController> controller;
-    engine::Ref<engine::Label> reload;  // the mission screen's ammunition label
+    engine::Ref<engine::Label> reload;        // the mission screen's ammunition label
+    engine::Ref<engine::Label> reserveLabel;  // and the spare rounds beneath it
 
     // --- ammunition ---
+    // The weapon's `ammo` is the player's stored grenade stock (`gernade`): each throw takes
+    // one from the store too, so the stock and the weapon never disagree, whichever control
+    // threw it.
+    bool ammoIsGrenadeStock = false;
     int bulletsLeft = 0;
     int bulletsNeeded = 0;
 
@@ -273,6 +278,7 @@ private:
     void LaunchProjectile();
     void FinalShot(const engine::RaycastHit& hit, const engine::Vec3& along);
     void FillMagazine();
+    void SpendRound();
     bool ReloadAllowed(bool needsBullets) const;
     const char* CameraReloadClip() const;
     engine::Vec3 CameraPosition() const;

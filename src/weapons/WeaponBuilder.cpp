@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "data/WeaponStats.h"
 #include "platform/engine/World.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/animation/AnimationClip.h"
@@ -18,7 +19,6 @@
 #include "platform/shooter/PlayerController.h"
 #include "platform/shooter/WeaponManager.h"
 #include "weapons/WeaponBehavior.h"
-#include "weapons/WeaponStats.h"
 
 namespace weapons {
 
@@ -45,8 +45,8 @@ std::shared_ptr<const engine::AudioClip> Sound(const std::string& name) {
 }
 
 // The model's own motions, shaped by the weapon's timing so that a slow reload looks slow.
-void AddModelClips(engine::Animation& anim, const content::WeaponSpec& spec) {
-    const content::WeaponTuning& t = spec.tuning;
+void AddModelClips(engine::Animation& anim, const data::WeaponSpec& spec) {
+    const data::WeaponTuning& t = spec.tuning;
     using engine::WrapMode;
     const Vec3 rest{0.0f};
     // The first clip is the default one: drawing plays it when the model plays automatically.
@@ -121,13 +121,12 @@ engine::GameObject* BuildShell(engine::World& world) {
 }  // namespace
 
 engine::GameObject* BuildWeapon(engine::World& world, engine::Transform& holder,
-                                const content::WeaponSpec& spec, int projectileEntry,
-                                int shellEntry) {
+                                const data::WeaponSpec& spec, int projectileEntry, int shellEntry) {
     engine::World::BuildScope scope(world);
     engine::GameObject* root = world.CreateObject(spec.name, &holder);
     root->transform().SetLocalPosition(spec.holdPosition);
     auto* weapon = root->AddComponent<WeaponBehavior>();
-    static_cast<content::WeaponTuning&>(*weapon) = spec.tuning;
+    static_cast<data::WeaponTuning&>(*weapon) = spec.tuning;
     if (spec.tuning.projectilePoolIndex != 0) weapon->projectilePoolIndex = projectileEntry;
     weapon->shellRBPoolIndex = shellEntry;
     weapon->fireSnd = Sound(spec.fireSnd);
@@ -150,7 +149,7 @@ engine::GameObject* BuildWeapon(engine::World& world, engine::Transform& holder,
     meshAnim->SetPlayAutomatically(false);
     AddModelClips(*meshAnim, spec);
     weapon->weaponMesh = mesh;
-    for (const content::WeaponModelPart& part : spec.model) {
+    for (const data::WeaponModelPart& part : spec.model) {
         engine::GameObject* block = Child(world, *mesh, "Part", part.position);
         block->transform().SetLocalScale(part.size);
         auto* r = block->AddComponent<engine::MeshRenderer>();
@@ -158,7 +157,7 @@ engine::GameObject* BuildWeapon(engine::World& world, engine::Transform& holder,
         r->material().SetColor(part.color);
     }
 
-    if (spec.kind != content::WeaponKind::Grenade) {
+    if (spec.kind != data::WeaponKind::Grenade) {
         engine::GameObject* flash = Child(world, *mesh, "MuzzleFlash", spec.muzzle);
         flash->transform().SetLocalScale(Vec3{0.12f});
         auto* flashRenderer = flash->AddComponent<engine::MeshRenderer>();
@@ -180,8 +179,8 @@ engine::GameObject* BuildWeapon(engine::World& world, engine::Transform& holder,
     return root;
 }
 
-Arsenal ArmPlayer(engine::World& world, engine::GameObject& player,
-                  const content::WeaponTable& table, int primary, int secondary) {
+Arsenal ArmPlayer(engine::World& world, engine::GameObject& player, const data::WeaponTable& table,
+                  int primary, int secondary) {
     engine::World::BuildScope scope(world);
     Arsenal out;
     auto* pc = player.GetComponent<shooter::PlayerController>();
@@ -204,7 +203,7 @@ Arsenal ArmPlayer(engine::World& world, engine::GameObject& player,
         AddCameraClips(*anim);
     }
 
-    auto add = [&](const content::WeaponSpec& spec, bool carried) {
+    auto add = [&](const data::WeaponSpec& spec, bool carried) {
         engine::GameObject* go =
             BuildWeapon(world, manager->transform(), spec, grenadeEntry, shellEntry);
         int index = manager->AddWeapon(*go, carried);
@@ -213,8 +212,8 @@ Arsenal ArmPlayer(engine::World& world, engine::GameObject& player,
         return std::pair{weapon, index};
     };
     for (int number = 1; number <= 10; ++number) {
-        const WeaponStats* stats = WeaponStats::ForNumber(number);
-        const content::WeaponSpec* spec = table.Find(stats->objectName);
+        const data::WeaponStats* stats = data::WeaponStats::ForNumber(number);
+        const data::WeaponSpec* spec = table.Find(stats->objectName);
         if (spec == nullptr) {
             world.log().Warning(std::string("ArmPlayer: no weapon \"") +
                                 std::string(stats->objectName) + "\" in the weapon data");
@@ -225,8 +224,8 @@ Arsenal ArmPlayer(engine::World& world, engine::GameObject& player,
         if (number == primary) out.primaryIndex = index;
         if (number == secondary) out.secondaryIndex = index;
     }
-    for (const content::WeaponSpec& spec : table.weapons()) {
-        if (spec.kind != content::WeaponKind::Grenade) continue;
+    for (const data::WeaponSpec& spec : table.weapons()) {
+        if (spec.kind != data::WeaponKind::Grenade) continue;
         auto [weapon, index] = add(spec, true);
         out.grenade = weapon;
         manager->grenadeWeapon = index;

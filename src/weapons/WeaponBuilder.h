@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "content/WeaponTable.h"
+#include "data/WeaponTable.h"
 
 namespace engine {
 class GameObject;
@@ -28,14 +28,13 @@ struct Arsenal {
 // light, the shell ejection point and the final-shot bullet's spawner. projectileEntry and
 // shellEntry are the scene pool's entries for thrown grenades and spent cases.
 engine::GameObject* BuildWeapon(engine::World& world, engine::Transform& holder,
-                                const content::WeaponSpec& spec, int projectileEntry,
-                                int shellEntry);
+                                const data::WeaponSpec& spec, int projectileEntry, int shellEntry);
 
 // Arms a player made by shooter::BuildPlayer with every weapon of the table: the guns in the
 // weapon manager's list by weapon number (only `primary` and `secondary`, weapon numbers 1..10,
 // carried; the primary drawn first), then the grenade as the manager's grenade weapon. Adds the
 // camera's clips, the scene's object pool entries and its shot effects when missing.
-Arsenal ArmPlayer(engine::World& world, engine::GameObject& player,
-                  const content::WeaponTable& table, int primary, int secondary);
+Arsenal ArmPlayer(engine::World& world, engine::GameObject& player, const data::WeaponTable& table,
+                  int primary, int secondary);
 
 }  // namespace weapons

@@ -4,7 +4,7 @@
 
 #include "autoplay/AutoplayRunner.h"
 #include "autoplay/BalanceReport.h"
-#include "content/GameScenes.h"
+#include "scenes/GameScenes.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ using autoplay::AutoplayReport;
 using autoplay::AutoplayRunner;
 using autoplay::MissionResult;
 
-std::shared_ptr<const content::SceneData> ShippedData() {
-    static const auto data = content::SceneData::Load(FS_DATA_DIR);
+std::shared_ptr<const scenes::SceneData> ShippedData() {
+    static const auto data = scenes::SceneData::Load(FS_DATA_DIR);
     return data;
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "EnemyWorld.h"
+#include "data/HitZoneTable.h"
 #include "enemies/HeadShotTextControl.h"
-#include "enemies/HitZoneTable.h"
 #include "platform/engine/World.h"
 #include "platform/shooter/EnemyAI.h"
 
@@ -107,11 +107,11 @@ TEST(HitZone, AZoneWithoutItsEnemySaysSo) {
 }
 
 TEST(HitZoneTable, ABrokenFileFallsBackToTheBuiltInParts) {
-    enemies::HitZoneTable broken = enemies::HitZoneTable::Parse("{ not json", "hitzones.json");
+    data::HitZoneTable broken = data::HitZoneTable::Parse("{ not json", "hitzones.json");
     EXPECT_FALSE(broken.problems().empty());
     ASSERT_NE(broken.Find("NeckHead"), nullptr);
     EXPECT_TRUE(broken.Find("NeckHead")->headShot);
-    enemies::HitZoneTable shipped = enemies::HitZoneTable::Load(FS_DATA_DIR "/hitzones.json");
+    data::HitZoneTable shipped = data::HitZoneTable::Load(FS_DATA_DIR "/hitzones.json");
     EXPECT_TRUE(shipped.problems().empty());
     EXPECT_EQ(shipped.zones().size(), 7u);
 }

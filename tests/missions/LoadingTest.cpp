@@ -28,7 +28,7 @@ TEST(LoadingScreen, TheBarFillsInFiftyFramesAndTheLoadFollowsAfterOneAndAHalfSec
     EXPECT_EQ(w.scenes().loadCount(), loads);
     w.StepSeconds(0.25);
     EXPECT_EQ(w.scenes().loadCount(), loads + 1);
-    EXPECT_EQ(w.SceneIndex(), content::GameScenes::kMission);
+    EXPECT_EQ(w.SceneIndex(), scenes::GameScenes::kMission);
 }
 
 TEST(LoadingScreen, NextFromMissionNineShowsMissionTen) {
@@ -50,7 +50,7 @@ TEST(MenuScene, PlayLoadsTheStoredMissionThroughItsLoadingScreen) {
         SCOPED_TRACE("LevelCount " + std::to_string(stored));
         MissionWorld w;
         if (stored != 0) w.Store().SetInt(key::kLevelCount, stored);
-        w.LoadSceneNow(content::GameScenes::kMenu);
+        w.LoadSceneNow(scenes::GameScenes::kMenu);
         w.StepFrames(1);
         const int expected = stored == 0 ? 1 : stored;
         EXPECT_EQ(Text(w, "Menu/mission"), "MISSION " + std::to_string(expected));
@@ -59,7 +59,7 @@ TEST(MenuScene, PlayLoadsTheStoredMissionThroughItsLoadingScreen) {
         EXPECT_EQ(Text(w, "Menu/LoadingCont/mission3"),
                   ShippedContent().missions().mission3_strs[expected - 1]);
         w.StepSeconds(1.7);
-        EXPECT_EQ(w.SceneIndex(), content::GameScenes::kMission);
+        EXPECT_EQ(w.SceneIndex(), scenes::GameScenes::kMission);
         w.StepFrames(1);
         EXPECT_EQ(w.Controller().levelNumber, expected);
         EXPECT_FALSE(w.Logged("no mission"));
@@ -70,7 +70,7 @@ TEST(MenuScene, PlayLoadsTheStoredMissionThroughItsLoadingScreen) {
 // rifle at upgrade level 1, with the rifle drawn.
 TEST(MenuScene, ANewPlayerEntersTheFirstMissionArmed) {
     MissionWorld w;
-    w.LoadSceneNow(content::GameScenes::kMenu);
+    w.LoadSceneNow(scenes::GameScenes::kMenu);
     w.StepFrames(1);
     EXPECT_EQ(w.Store().GetInt(key::kPrimaryWeapon), 1);
     EXPECT_EQ(w.Store().GetInt(key::kSecondaryWeapon), 6);
@@ -78,7 +78,7 @@ TEST(MenuScene, ANewPlayerEntersTheFirstMissionArmed) {
     w.Press("OnPlay");
     w.StepSeconds(1.7);
     w.StepSeconds(2.5);
-    ASSERT_EQ(w.SceneIndex(), content::GameScenes::kMission);
+    ASSERT_EQ(w.SceneIndex(), scenes::GameScenes::kMission);
     shooter::WeaponManager* manager = w.Player().weaponManager.Get();
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(manager->CurrentWeaponObject(), nullptr);

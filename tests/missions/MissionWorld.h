@@ -6,8 +6,7 @@
 #include <string>
 
 #include "TestWorld.h"
-#include "content/ContentSet.h"
-#include "content/GameScenes.h"
+#include "data/ContentSet.h"
 #include "missions/GameController.h"
 #include "platform/engine/ui/UiSystem.h"
 #include "platform/services/Analytics.h"
@@ -18,18 +17,19 @@
 #include "platform/touch/Controls.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
+#include "scenes/GameScenes.h"
 
 namespace missions_test {
 
 namespace key = progress::key;
 
 // The shipped data, loaded once for the whole test binary.
-inline std::shared_ptr<const content::SceneData> ShippedData() {
-    static const auto data = content::SceneData::Load(FS_DATA_DIR);
+inline std::shared_ptr<const scenes::SceneData> ShippedData() {
+    static const auto data = scenes::SceneData::Load(FS_DATA_DIR);
     return data;
 }
 
-inline const content::ContentSet& ShippedContent() {
+inline const data::ContentSet& ShippedContent() {
     return ShippedData()->content;
 }
 
@@ -38,7 +38,7 @@ inline const content::ContentSet& ShippedContent() {
 // tap-to-start hint already dismissed unless a test asks for a first-ever mission.
 class MissionWorld : public testing_support::TestWorld {
 public:
-    explicit MissionWorld(std::shared_ptr<const content::SceneData> data = ShippedData(),
+    explicit MissionWorld(std::shared_ptr<const scenes::SceneData> data = ShippedData(),
                           bool tapHintSeen = true) {
         ui = &AddSystem<engine::UiSystem>(*this);
         AddSystem<touch::Controls>(*this);
@@ -48,7 +48,7 @@ public:
         auto browser = std::make_unique<services::RecordingLauncher>();
         launcher = browser.get();
         AddSystem<services::Opener>(*this, std::move(browser));
-        content::GameScenes::Register(*this, std::move(data));
+        scenes::GameScenes::Register(*this, std::move(data));
         if (tapHintSeen) Store().SetInt(key::kTutorialOnce, 1);
     }
 
@@ -57,7 +57,7 @@ public:
     // Loads the mission scene for mission n and runs its set-up frame.
     void StartMission(int n) {
         Store().SetInt(key::kLevelCount, n);
-        LoadSceneNow(content::GameScenes::kMission);
+        LoadSceneNow(scenes::GameScenes::kMission);
         StepFrames(1);
     }
 

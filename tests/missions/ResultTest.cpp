@@ -130,9 +130,9 @@ TEST(MissionResult, AfterTheLastMissionComesSoonAndNothingIsCharged) {
     EXPECT_EQ(w.Store().GetInt(key::kEnergy), 20);
     EXPECT_EQ(w.Store().GetInt(key::kLevelCount), 30);
     EXPECT_FALSE(w.Store().HasKey(key::Level(30)));
-    EXPECT_EQ(w.SceneIndex(), content::GameScenes::kMission);
+    EXPECT_EQ(w.SceneIndex(), scenes::GameScenes::kMission);
     w.Press("OnWinQuit");
-    EXPECT_EQ(w.SceneIndex(), content::GameScenes::kMenu);
+    EXPECT_EQ(w.SceneIndex(), scenes::GameScenes::kMenu);
 }
 
 TEST(MissionResult, RestartChargesFiveEnergyOrSendsToTheBriefing) {
@@ -158,7 +158,7 @@ TEST(MissionResult, QuitChargesNothingAndLeavesNoRequest) {
     w.StartMission(3);
     w.WinMission();
     w.Press("OnWinQuit");
-    EXPECT_EQ(w.SceneIndex(), content::GameScenes::kMenu);
+    EXPECT_EQ(w.SceneIndex(), scenes::GameScenes::kMenu);
     EXPECT_EQ(w.Store().GetInt(key::kEnergy), 10);
     EXPECT_FALSE(w.Store().HasKey(key::kInGame));
     EXPECT_FALSE(w.Store().HasKey(key::kInGameL));

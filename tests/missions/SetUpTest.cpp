@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "MissionWorld.h"
-#include "content/SceneTable.h"
+#include "data/SceneTable.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
@@ -33,22 +33,22 @@ TEST(MissionSetUp, SwitchesOnTheMissionsOwnSceneAndSeedsTheRun) {
         w.StartMission(n);
         w.StepFrames(1);  // the spawner starts in the frame after the set-up
         missions::GameController& gc = w.Controller();
-        const content::MissionScene scene = *content::SceneOfMission(n);
+        const data::MissionScene scene = *data::SceneOfMission(n);
 
         EXPECT_EQ(gc.levelNumber, n);
-        for (content::MapArea area : content::kMapAreas)
-            EXPECT_EQ(w.Shown(content::AreaName(area)), area == scene.area);
-        for (const content::AreaObject& block : content::kBlocks)
+        for (data::MapArea area : data::kMapAreas)
+            EXPECT_EQ(w.Shown(data::AreaName(area)), area == scene.area);
+        for (const data::AreaObject& block : data::kBlocks)
             EXPECT_EQ(w.Shown(block.name), block.name == scene.block) << block.name;
-        for (const content::AreaObject& group : content::kBarrelGroups)
+        for (const data::AreaObject& group : data::kBarrelGroups)
             EXPECT_EQ(w.Shown(group.name), group.name == scene.barrels) << group.name;
         EXPECT_EQ(engine::RenderSystem::Of(w).settings().skybox->name,
-                  scene.sky == content::Sky::Day ? "day" : "night");
+                  scene.sky == data::Sky::Day ? "day" : "night");
         // The night sky comes with a dim moon for a sun.
         EXPECT_EQ(w.Find("Sun")->GetComponent<engine::Light>()->intensity < 0.5f,
-                  scene.sky == content::Sky::Night);
+                  scene.sky == data::Sky::Night);
         EXPECT_TRUE(w.Shown("spawner"));
-        for (int m = 1; m <= content::kMissionCount; ++m)
+        for (int m = 1; m <= data::kMissionCount; ++m)
             EXPECT_EQ(w.Shown("Level" + std::to_string(m) + "Enemies"), m == n);
 
         const int total = data.Levels_TotalEnemies[n - 1];
@@ -101,7 +101,7 @@ TEST(MissionSetUp, AMissionNumberOutsideTheMissionsPlaysMissionOneAndSaysSoOnce)
 TEST(MissionSetUp, ATestSwitchOutsideTheMissionsPlaysMissionOne) {
     MissionWorld w;
     w.Store().SetInt(key::kLevelCount, 7);
-    w.LoadSceneNow(content::GameScenes::kMission);
+    w.LoadSceneNow(scenes::GameScenes::kMission);
     w.Controller().Testing_Level_ID = true;
     w.Controller().Testing_LevelID = 44;
     w.StepFrames(2);
@@ -115,11 +115,11 @@ TEST(MissionSetUp, ATestSwitchOutsideTheMissionsPlaysMissionOne) {
 TEST(MissionSetUp, TheTestSwitchPlacesThePlayerAtItsMissionsStart) {
     MissionWorld w;
     w.Store().SetInt(key::kLevelCount, 7);
-    w.LoadSceneNow(content::GameScenes::kMission);
+    w.LoadSceneNow(scenes::GameScenes::kMission);
     w.Controller().Testing_Level_ID = true;
     w.Controller().Testing_LevelID = 12;
     w.StepFrames(3);
-    const content::PlayerPlacement& start = ShippedContent().missions().PlayerPositions[11];
+    const data::PlayerPlacement& start = ShippedContent().missions().PlayerPositions[11];
     {
         auto p = w.Player().transform().position();
         printf("at %f %f %f want %f %f %f\n", p.x, p.y, p.z, start.position.x, start.position.y,
@@ -142,9 +142,9 @@ std::string ShippedFile(const std::string& name) {
 TEST(MissionSetUp, AMissionTheCheckerRefusesIsNotStarted) {
     nlohmann::json missions = nlohmann::json::parse(ShippedFile("missions.json"));
     missions["Levels_TotalEnemies"][4] = missions["Levels_TotalEnemies"][4].get<int>() + 1;
-    auto broken = std::make_shared<const content::SceneData>(
-        content::SceneData{content::ContentSet::Parse(ShippedFile("maps.json"), missions.dump()),
-                           ShippedData()->enemyTypes});
+    auto broken = std::make_shared<const scenes::SceneData>(
+        scenes::SceneData{data::ContentSet::Parse(ShippedFile("maps.json"), missions.dump()),
+                          ShippedData()->enemyTypes});
     ASSERT_FALSE(broken->content.report().CanStart(5));
 
     MissionWorld w(broken);
@@ -153,7 +153,7 @@ TEST(MissionSetUp, AMissionTheCheckerRefusesIsNotStarted) {
     EXPECT_TRUE(w.Logged("mission 5 cannot be started"));
     EXPECT_TRUE(w.analytics->pending().empty());
     w.Press("BackMenu");
-    EXPECT_EQ(w.SceneIndex(), content::GameScenes::kMenu);
+    EXPECT_EQ(w.SceneIndex(), scenes::GameScenes::kMenu);
 
     w.StartMission(4);
     EXPECT_NE(missions::GameController::Find(w), nullptr);
@@ -179,7 +179,7 @@ TEST(MissionSetUp, OneEnemyLeftArmsTheFinalShotOnce) {
 TEST(MissionSetUp, AMissionWithoutEnemiesIsWonAtOnce) {
     MissionWorld w;
     w.Store().SetInt(key::kLevelCount, 3);
-    w.LoadSceneNow(content::GameScenes::kMission);
+    w.LoadSceneNow(scenes::GameScenes::kMission);
     w.Controller().Levels_TotalEnemies[2] = 0;
     w.StepFrames(1);
     EXPECT_FALSE(w.Controller().once);

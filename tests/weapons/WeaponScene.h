@@ -4,7 +4,8 @@
 #include <string>
 
 #include "TestWorld.h"
-#include "content/WeaponTable.h"
+#include "data/WeaponStats.h"
+#include "data/WeaponTable.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/shooter/Breakable.h"
@@ -22,13 +23,12 @@
 #include "progress/ProgressStore.h"
 #include "weapons/WeaponBehavior.h"
 #include "weapons/WeaponBuilder.h"
-#include "weapons/WeaponStats.h"
 
 namespace weapons_test {
 
-inline const content::WeaponTable& ShippedWeapons() {
-    static const content::WeaponTable table =
-        content::WeaponTable::Load(std::string(FS_DATA_DIR) + "/weapons.json");
+inline const data::WeaponTable& ShippedWeapons() {
+    static const data::WeaponTable table =
+        data::WeaponTable::Load(std::string(FS_DATA_DIR) + "/weapons.json");
     return table;
 }
 

@@ -17,7 +17,7 @@ namespace key = progress::key;
 
 // Builds one more weapon from the shipped data, under the player's weapon holder, once the
 // store holds the given levels.
-WeaponBehavior* BuildWith(WeaponWorld& w, const content::WeaponSpec& spec, int number, int d, int r,
+WeaponBehavior* BuildWith(WeaponWorld& w, const data::WeaponSpec& spec, int number, int d, int r,
                           int bu) {
     if (number > 0) {
         w.store().SetInt(key::DamageLevel(number), d);
@@ -48,7 +48,7 @@ TEST(WeaponSetup, UpgradeLevelsSetDamageRangeAndMagazineEachOnItsOwn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " levels " + std::to_string(c.d) + "/" +
                      std::to_string(c.r) + "/" + std::to_string(c.bu));
-        const content::WeaponSpec* spec = ShippedWeapons().Find(c.name);
+        const data::WeaponSpec* spec = ShippedWeapons().Find(c.name);
         ASSERT_NE(spec, nullptr);
         WeaponBehavior* weapon = BuildWith(w, *spec, c.number, c.d, c.r, c.bu);
         EXPECT_EQ(weapon->damage, c.damage);
@@ -62,7 +62,7 @@ TEST(WeaponSetup, UpgradeLevelsSetDamageRangeAndMagazineEachOnItsOwn) {
 
 TEST(WeaponSetup, AnyOtherNameIgnoresTheStore) {
     WeaponWorld w(1, 6, false);
-    content::WeaponSpec spec = *ShippedWeapons().Find("MP5");
+    data::WeaponSpec spec = *ShippedWeapons().Find("MP5");
     spec.name = "Grenade";
     spec.tuning.damage = 17;
     spec.tuning.bulletsPerClip = 12;
@@ -75,14 +75,13 @@ TEST(WeaponSetup, AnyOtherNameIgnoresTheStore) {
 }
 
 TEST(WeaponSetup, ShippedWeaponsEachFeelTheirPart) {
-    const content::WeaponTable& table = ShippedWeapons();
+    const data::WeaponTable& table = ShippedWeapons();
     ASSERT_TRUE(table.ok()) << (table.problems().empty() ? "" : table.problems().front());
     int selectable = 0;
     for (int n = 1; n <= 10; ++n) {
-        const content::WeaponSpec* spec =
-            table.Find(weapons::WeaponStats::ForNumber(n)->objectName);
+        const data::WeaponSpec* spec = table.Find(data::WeaponStats::ForNumber(n)->objectName);
         ASSERT_NE(spec, nullptr) << n;
-        const content::WeaponTuning& t = spec->tuning;
+        const data::WeaponTuning& t = spec->tuning;
         if (n <= 5) {
             EXPECT_FALSE(t.semiAuto) << spec->name << " is automatic or burst";
             selectable += t.fireModeSelectable;
@@ -97,14 +96,14 @@ TEST(WeaponSetup, ShippedWeaponsEachFeelTheirPart) {
     }
     EXPECT_GE(selectable, 1);
     bool grenade = false;
-    for (const content::WeaponSpec& s : table.weapons())
-        if (s.kind == content::WeaponKind::Grenade)
+    for (const data::WeaponSpec& s : table.weapons())
+        if (s.kind == data::WeaponKind::Grenade)
             grenade = s.tuning.fireOnRelease && s.tuning.projectilePoolIndex != 0;
     EXPECT_TRUE(grenade);
 }
 
 TEST(WeaponSetup, BrokenValuesAreReportedWithFileAndPlace) {
-    content::WeaponTable table = content::WeaponTable::Parse(
+    data::WeaponTable table = data::WeaponTable::Parse(
         R"({"weapons": [{"name": "MP5", "fireRate": -1, "kickUp": "strong", "fireRat": 0.1,
                          "fireSnd": "trumpet", "kind": "pistol"},
                         {"fireRate": 0.2},
@@ -172,7 +171,7 @@ TEST(WeaponSetup, TheCrosshairAndTheScopeShowOnlyWhileTheyHelp) {
     };
     const Case cases[] = {
         {"aiming", [](WeaponWorld&) {}, true, false},
-        {"rifle zoomed", [](WeaponWorld& w) { w.pc->zoomed = true; }, false, false},
+        {"rifle zoomed", [](WeaponWorld& w) { w.pc->zoomed = true; }, true, false},
         {"sniper zoomed",
          [](WeaponWorld& w) {
              w.Draw(w.arsenal.secondaryIndex);
@@ -233,7 +232,7 @@ TEST(WeaponSetup, AnyBrokenValueIsReportedAndLeavesUsableWeapons) {
         if (*it == bad) continue;
         const bool wasSwitch = it->is_boolean();
         *it = bad;
-        content::WeaponTable table = content::WeaponTable::Parse(doc.dump(), "weapons.json");
+        data::WeaponTable table = data::WeaponTable::Parse(doc.dump(), "weapons.json");
         // A switch may be set either way, a list of layers may be any layers, a weapon may have
         // any name and a sound may be left out; anything else of the wrong kind or range is a
         // fault.
@@ -243,7 +242,7 @@ TEST(WeaponSetup, AnyBrokenValueIsReportedAndLeavesUsableWeapons) {
         if (!allowed) {
             EXPECT_FALSE(table.ok()) << "round " << round << ": " << field << " = " << bad;
         }
-        for (const content::WeaponSpec& w : table.weapons()) {
+        for (const data::WeaponSpec& w : table.weapons()) {
             EXPECT_FALSE(w.name.empty());
             EXPECT_GE(w.tuning.fireRate, 0.01f);
             EXPECT_GE(w.tuning.projectileCount, 1);

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "content/ContentSet.h"
-#include "content/MapPlan.h"
+#include "data/ContentSet.h"
+#include "data/MapPlan.h"
 
 namespace {
 
@@ -23,17 +23,17 @@ int Usage() {
     return kUsage;
 }
 
-bool WritePlans(const content::ContentSet& set, const std::filesystem::path& dir) {
+bool WritePlans(const data::ContentSet& set, const std::filesystem::path& dir) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error) {
         std::fprintf(stderr, "cannot create %s: %s\n", dir.c_str(), error.message().c_str());
         return false;
     }
-    for (const content::AreaMap& area : set.maps().areas) {
-        std::filesystem::path file = dir / (std::string(content::AreaName(area.area)) + ".svg");
+    for (const data::AreaMap& area : set.maps().areas) {
+        std::filesystem::path file = dir / (std::string(data::AreaName(area.area)) + ".svg");
         std::ofstream out(file);
-        out << content::MapPlan::Svg(area, set.missions());
+        out << data::MapPlan::Svg(area, set.missions());
         if (!out) {
             std::fprintf(stderr, "cannot write %s\n", file.c_str());
             return false;
@@ -60,13 +60,13 @@ int main(int argc, char** argv) {
     }
     if (dataDir.empty()) return Usage();
 
-    content::ContentSet set = content::ContentSet::Load(dataDir);
-    const content::ContentReport& report = set.report();
+    data::ContentSet set = data::ContentSet::Load(dataDir);
+    const data::ContentReport& report = set.report();
     for (const std::string& problem : report.problems)
         std::printf("%s\n", problem.c_str());
     if (!report.ok()) {
         std::string refused;
-        for (int n = 1; n <= content::kMissionCount; ++n)
+        for (int n = 1; n <= data::kMissionCount; ++n)
             if (!report.CanStart(n)) refused += (refused.empty() ? "" : ", ") + std::to_string(n);
         std::printf("%zu problem%s; missions that cannot be started: %s\n", report.problems.size(),
                     report.problems.size() == 1 ? "" : "s",

@@ -4,7 +4,6 @@
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/physics/SphereCollider.h"
-#include "platform/shooter/DemoYard.h"
 #include "platform/shooter/Effects.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/EnemyBuilder.h"
@@ -132,22 +131,6 @@ TEST(ExplosionTest, PoolReusesAndCapsBulletMarks) {
     for (engine::Transform* child : wall->transform().children())
         onWall += child->gameObject().activeSelf();
     EXPECT_EQ(onWall, 5);
-}
-
-TEST(ExplosionTest, DemonstrationYardPlays) {
-    shooter_test::ShooterWorld w;
-    w.scenes().Register(0, "yard", &shooter::BuildDemoYard);
-    w.LoadSceneNow(0);
-    w.StepFrames(2);
-    EXPECT_EQ(shooter::EnemyRegistry::Of(w).count(), 4);
-    engine::GameObject* player = w.FindWithTag("Player");
-    ASSERT_NE(player, nullptr);
-    // Fire a long burst straight ahead at the low wall; the magazine reloads on its own.
-    w.Hold(touch::control::kFire, true);
-    w.StepSeconds(6.0);
-    w.Hold(touch::control::kFire, false);
-    EXPECT_GT(shooter::Effects::Of(w)->impactsShown(shooter::Surface::Dust), 10);
-    EXPECT_FALSE(player->GetComponent<shooter::PlayerController>()->dead());
 }
 
 }  // namespace

@@ -1,0 +1,369 @@
+#include "data/MapSet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "data/PhysicsLayers.h"
+
+namespace data {
+
+namespace {
+
+const std::initializer_list<std::string_view> kShapeKinds = {"box", "sphere", "capsule", "cylinder",
+                                                             "plane"};
+const std::initializer_list<std::string_view> kSurfaces = {"concrete", "metal", "wood", "dirt",
+                                                           "sandbag",  "glass", "water"};
+const std::initializer_list<std::string_view> kPostKinds = {"rooftop", "window", "tower", "cover",
+                                                            "ground"};
+
+// A map larger than this is a typing error, not a design.
+constexpr float kWorldLimit = 2000.0f;
+// One repeated shape may not expand beyond this many copies: a slip of the keyboard in a
+// count must not build a million objects.
+constexpr int kMaxCopies = 512;
+
+template <typename T>
+const T* FindNamed(const std::vector<T>& items, std::string_view name) {
+    auto it = std::find_if(items.begin(), items.end(), [&](const T& t) { return t.name == name; });
+    return it == items.end() ? nullptr : &*it;
+}
+
+std::string_view Nth(std::initializer_list<std::string_view> names, int index) {
+    return *(names.begin() + index);
+}
+
+// Reads shapes. A shape takes each field from itself, else from its named style, else a
+// default; the styles are read once, so a wrong value in a style is reported once.
+class ShapeReader {
+public:
+    explicit ShapeReader(const DataNode& styles) {
+        for (const std::string& name : styles.Keys()) {
+            DataNode node = styles[name];
+            if (!node.ExpectObject("a style {shape, size, colour, surface, ...}")) continue;
+            node.AllowOnly({"shape", "size", "rot", "colour", "layer", "tag", "collider", "visible",
+                            "surface"});
+            Style style;
+            style.name = name;
+            ReadFields(node, style.base, style.given);
+            styles_.push_back(std::move(style));
+        }
+    }
+
+    void Read(const DataNode& node, std::vector<Shape>& out) const {
+        if (!node.ExpectObject("a shape {name, shape, pos, size, ...}")) return;
+        node.AllowOnly({"name", "style", "shape", "pos", "size", "rot", "colour", "layer", "tag",
+                        "collider", "visible", "surface", "repeat"});
+        Shape s;
+        Given given;
+        if (node.Has("style")) {
+            std::string styleName = node["style"].String("");
+            const Style* style = FindNamed(styles_, styleName);
+            if (style != nullptr) {
+                s = style->base;
+                given = style->given;
+            } else if (!styleName.empty()) {
+                node["style"].Problem("unknown style \"" + styleName + "\"");
+            }
+        }
+        ReadFields(node, s, given);
+        s.name = node["name"].String("shape");
+        s.position = ReadPosition(node["pos"]);
+        // Required, from the shape or its style; reading the absent value reports it.
+        if (!given.kind) node["shape"].Choice(kShapeKinds, 0);
+        if (!given.size) node["size"].Vec3({1, 1, 1});
+        if (!given.colour) node["colour"].Colour({1, 1, 1, 1});
+        if (!given.surface) node["surface"].Choice(kSurfaces, 0);
+        if (!SizeFitsKind(s.size, s.kind, node["size"])) s.size = engine::Vec3{1, 1, 1};
+        Repeat(node, s, out);
+    }
+
+    static engine::Vec3 ReadPosition(const DataNode& node) {
+        engine::Vec3 p = node.Vec3({0, 0, 0});
+        if (std::abs(p.x) > kWorldLimit || std::abs(p.y) > kWorldLimit ||
+            std::abs(p.z) > kWorldLimit) {
+            node.Problem("expected a position within 2000 m of the origin");
+            return {0, 0, 0};
+        }
+        return p;
+    }
+
+private:
+    struct Given {
+        bool kind = false, size = false, colour = false, surface = false;
+    };
+    struct Style {
+        std::string name;
+        Shape base;
+        Given given;
+    };
+
+    // Reads the fields this node gives into s; the others keep their value.
+    static void ReadFields(const DataNode& node, Shape& s, Given& given) {
+        if (node.Has("shape")) {
+            s.kind = static_cast<ShapeKind>(node["shape"].Choice(kShapeKinds, 0));
+            given.kind = true;
+        }
+        if (node.Has("size")) {
+            s.size = ReadSize(node["size"]);
+            given.size = true;
+        }
+        if (node.Has("rot")) s.rotation = node["rot"].Vec3({0, 0, 0});
+        if (node.Has("colour")) {
+            s.colour = node["colour"].Colour({0.5f, 0.5f, 0.5f, 1.0f});
+            given.colour = true;
+        }
+        if (node.Has("layer")) s.layer = ReadLayer(node["layer"]);
+        if (node.Has("tag")) s.tag = node["tag"].String("Untagged");
+        if (node.Has("collider")) s.collider = node["collider"].Bool(true);
+        if (node.Has("visible")) s.visible = node["visible"].Bool(true);
+        if (node.Has("surface")) {
+            s.surface = static_cast<Surface>(node["surface"].Choice(kSurfaces, 0));
+            given.surface = true;
+        }
+    }
+
+    // A plane's y is unused and may be 0; every other extent is above 0.
+    static engine::Vec3 ReadSize(const DataNode& node) {
+        const engine::Vec3 fallback{1, 1, 1};
+        engine::Vec3 v = node.Vec3(fallback);
+        if (!(v.x > 0 && v.y >= 0 && v.z > 0) || v.x > kWorldLimit || v.y > kWorldLimit ||
+            v.z > kWorldLimit) {
+            node.Problem("expected sizes above 0 and up to 2000 m");
+            return fallback;
+        }
+        return v;
+    }
+
+    static bool SizeFitsKind(engine::Vec3 v, ShapeKind kind, const DataNode& place) {
+        const char* fault = nullptr;
+        if (kind != ShapeKind::Plane && v.y <= 0)
+            fault = "only a plane may have a height of 0";
+        else if (kind == ShapeKind::Sphere && !(v.x == v.y && v.y == v.z))
+            fault = "a sphere takes one diameter three times, [d, d, d]";
+        else if ((kind == ShapeKind::Capsule || kind == ShapeKind::Cylinder) && v.x != v.z)
+            fault = "a capsule or cylinder takes [diameter, height, diameter]";
+        else if (kind == ShapeKind::Capsule && v.y < v.x)
+            fault = "a capsule is at least as tall as it is wide";
+        if (fault != nullptr) place.Problem(fault);
+        return fault == nullptr;
+    }
+
+    static int ReadLayer(const DataNode& node) {
+        if (node.IsText()) {
+            std::string name = node.String("world");
+            if (auto layer = layers::Named(name)) return *layer;
+            std::string list;
+            for (const auto& n : layers::kNamed)
+                list += (list.empty() ? "" : ", ") + std::string(n.name);
+            node.Problem("unknown layer \"" + name + "\"; expected 0 to 31 or one of " + list);
+            return layers::kWorld;
+        }
+        return node.Int(layers::kWorld, 0, layers::kCount - 1);
+    }
+
+    // "repeat" is one {count, step} or a list of up to three of them for rows, grids and
+    // stacks. The copies are named name_1, name_2, ... in order, first axis fastest.
+    static void Repeat(const DataNode& node, const Shape& shape, std::vector<Shape>& out) {
+        struct Axis {
+            int count;
+            engine::Vec3 step;
+        };
+        std::vector<Axis> axes;
+        if (node.Has("repeat")) {
+            DataNode r = node["repeat"];
+            std::vector<DataNode> items = r.IsArray() ? r.Items() : std::vector<DataNode>{r};
+            if (items.size() > 3) {
+                r.Problem("expected at most three repeats");
+                items.erase(items.begin() + 3, items.end());
+            }
+            for (const DataNode& item : items) {
+                if (!item.ExpectObject("a repeat {count, step}")) continue;
+                item.AllowOnly({"count", "step"});
+                axes.push_back({item["count"].Int(1, 1, kMaxCopies), item["step"].Vec3({0, 0, 0})});
+            }
+        }
+        long long copies = 1;
+        for (const Axis& a : axes)
+            copies *= a.count;
+        if (copies > kMaxCopies) {
+            node["repeat"].Problem("expands to " + std::to_string(copies) +
+                                   " copies; at most 512 are allowed");
+            axes.clear();
+        }
+        if (axes.empty()) {
+            out.push_back(shape);
+            return;
+        }
+        std::vector<int> index(axes.size(), 0);
+        for (long long n = 1; n <= copies; ++n) {
+            Shape copy = shape;
+            copy.name = shape.name + "_" + std::to_string(n);
+            for (std::size_t k = 0; k < axes.size(); ++k)
+                copy.position += static_cast<float>(index[k]) * axes[k].step;
+            out.push_back(std::move(copy));
+            for (std::size_t k = 0; k < axes.size() && ++index[k] == axes[k].count; ++k)
+                index[k] = 0;
+        }
+    }
+
+    std::vector<Style> styles_;
+};
+
+std::string MissionList(const std::vector<int>& missions) {
+    std::string out;
+    for (int m : missions)
+        out += (out.empty() ? "" : ", ") + std::to_string(m);
+    return out;
+}
+
+// The named objects of one kind in an area ("blocks" or "barrels"): each must be one the
+// scene table knows, in the area the table puts it; each the table puts in this area must be
+// there. Returns how many are missing: that refuses only the missions that use them, not the
+// whole area.
+int ReadGroups(const DataNode& node, MapArea area, const ShapeReader& reader,
+               std::span<const AreaObject> objects, const char* what,
+               std::vector<ShapeGroup>& out) {
+    auto known = [&](std::string_view name) -> const AreaObject* {
+        for (const AreaObject& o : objects)
+            if (o.name == name) return &o;
+        return nullptr;
+    };
+    // An absent list is reported below as the objects it lacks.
+    std::vector<std::string> names = node.exists() ? node.Keys() : std::vector<std::string>{};
+    for (const std::string& name : names) {
+        DataNode group = node[name];
+        const AreaObject* object = known(name);
+        if (object == nullptr) {
+            group.Problem(std::string("not a ") + what + " of the mission scene");
+            continue;
+        }
+        if (object->area != area) {
+            group.Problem("belongs to " + std::string(AreaName(object->area)) + ", not " +
+                          std::string(AreaName(area)));
+            continue;
+        }
+        ShapeGroup g;
+        g.name = name;
+        for (const DataNode& shape : group.Items())
+            reader.Read(shape, g.shapes);
+        if (g.shapes.empty()) group.Problem(std::string("a ") + what + " needs at least one shape");
+        out.push_back(std::move(g));
+    }
+    int missing = 0;
+    for (const AreaObject& o : objects) {
+        if (o.area != area || FindNamed(out, o.name) != nullptr) continue;
+        ++missing;
+        std::vector<int> users;
+        for (int m = 1; m <= kMissionCount; ++m) {
+            MissionScene s = *SceneOfMission(m);
+            if (s.block == o.name || s.barrels == o.name) users.push_back(m);
+        }
+        node.Problem("missing " + std::string(o.name) + ", needed by missions " +
+                     MissionList(users));
+    }
+    return missing;
+}
+
+// Reads one area; returns the number of its blocks and barrel groups that are missing.
+int ReadArea(const DataNode& node, const ShapeReader& reader, AreaMap& area) {
+    area.present = true;
+    if (!node.ExpectObject("a map area {title, shapes, blocks, barrels, posts, starts}")) return 0;
+    node.AllowOnly({"title", "shapes", "blocks", "barrels", "posts", "starts"});
+    area.title = node["title"].String(std::string(AreaName(area.area)));
+    for (const DataNode& shape : node["shapes"].Items())
+        reader.Read(shape, area.shapes);
+    if (area.shapes.empty()) node["shapes"].Problem("a map area needs at least one shape");
+    int missing =
+        ReadGroups(node["blocks"], area.area, reader, kBlocks, "blocking object", area.blocks);
+    missing += ReadGroups(node["barrels"], area.area, reader, kBarrelGroups, "barrel group",
+                          area.barrelGroups);
+    DataNode posts = node["posts"];
+    for (const std::string& name : posts.Keys()) {
+        DataNode p = posts[name];
+        if (!p.ExpectObject("an enemy post {pos, yaw, kind}")) continue;
+        p.AllowOnly({"pos", "yaw", "kind"});
+        area.posts.push_back({name, ShapeReader::ReadPosition(p["pos"]),
+                              p["yaw"].Float(0, -360, 360),
+                              static_cast<PostKind>(p["kind"].Choice(kPostKinds, 4))});
+    }
+    if (area.posts.empty()) posts.Problem("a map area needs at least one enemy post");
+    DataNode starts = node["starts"];
+    for (const std::string& name : starts.Keys()) {
+        DataNode s = starts[name];
+        if (!s.ExpectObject("a player start {pos, yaw}")) continue;
+        s.AllowOnly({"pos", "yaw"});
+        area.starts.push_back(
+            {name, ShapeReader::ReadPosition(s["pos"]), s["yaw"].Float(0, -360, 360)});
+    }
+    if (area.starts.empty()) starts.Problem("a map area needs at least one player start");
+    return missing;
+}
+
+}  // namespace
+
+std::string_view ShapeKindName(ShapeKind kind) {
+    return Nth(kShapeKinds, static_cast<int>(kind));
+}
+std::string_view SurfaceName(Surface surface) {
+    return Nth(kSurfaces, static_cast<int>(surface));
+}
+std::string_view PostKindName(PostKind kind) {
+    return Nth(kPostKinds, static_cast<int>(kind));
+}
+
+const EnemyPost* AreaMap::FindPost(std::string_view name) const {
+    return FindNamed(posts, name);
+}
+const PlayerStart* AreaMap::FindStart(std::string_view name) const {
+    return FindNamed(starts, name);
+}
+const ShapeGroup* AreaMap::FindBlock(std::string_view name) const {
+    return FindNamed(blocks, name);
+}
+const ShapeGroup* AreaMap::FindBarrelGroup(std::string_view name) const {
+    return FindNamed(barrelGroups, name);
+}
+
+MapSet MapSet::Load(DataFile& file) {
+    MapSet set;
+    for (MapArea a : kMapAreas)
+        set.areas[static_cast<std::size_t>(a)].area = a;
+    // A file that could not be read or parsed has said so once; reading on would only add a
+    // "missing" for every part of it.
+    if (!file.ok()) {
+        set.faulty = true;
+        set.areaFaulty.fill(true);
+        return set;
+    }
+    DataProblems& problems = file.problems();
+    DataNode root = file.Root();
+    std::size_t before = problems.messages().size();
+    root.AllowOnly({"styles", "areas"});
+    DataNode styles = root.Has("styles") ? root["styles"] : DataNode(nullptr, "styles", nullptr);
+    ShapeReader reader(styles);
+    DataNode areas = root["areas"];
+    for (const std::string& name : areas.Keys())
+        if (!AreaNamed(name))
+            areas[name].Problem("not a map area; expected chapter1, chapter2 or chapter3");
+    set.faulty = problems.messages().size() > before;
+
+    for (MapArea a : kMapAreas) {
+        std::size_t i = static_cast<std::size_t>(a);
+        before = problems.messages().size();
+        std::size_t missing = 0;
+        if (areas.Has(AreaName(a))) {
+            missing = static_cast<std::size_t>(ReadArea(areas[AreaName(a)], reader, set.areas[i]));
+        } else if (areas.exists()) {
+            std::vector<int> users;
+            for (int m = 1; m <= kMissionCount; ++m)
+                if (SceneOfMission(m)->area == a) users.push_back(m);
+            areas.Problem("missing " + std::string(AreaName(a)) + ", the map area of missions " +
+                          MissionList(users));
+        }
+        set.areaFaulty[i] = problems.messages().size() > before + missing || !set.areas[i].present;
+    }
+    return set;
+}
+
+}  // namespace data

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/DataFile.h"
+#include "data/WeaponTuning.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/render/Mesh.h"
+
+namespace data {
+
+// One block of a weapon's visible model, in the model's own axes (the barrel along +Z).
+struct WeaponModelPart {
+    engine::PrimitiveShape shape = engine::PrimitiveShape::Box;
+    engine::Vec3 position{0.0f};
+    engine::Vec3 size{0.05f};
+    engine::Vec4 color{0.2f, 0.2f, 0.2f, 1.0f};
+};
+
+enum class WeaponKind { Rifle, Sniper, Grenade };
+
+// A carried weapon as data/weapons.json describes it: its tuning, its sounds (names of the
+// engine's generated sounds; empty for none), the blocks of its model and the points on it.
+struct WeaponSpec {
+    std::string name;
+    WeaponKind kind = WeaponKind::Rifle;
+    WeaponTuning tuning;
+    std::string fireSnd, meleeSnd, reloadSnd, noammoSnd, readySnd, pullSnd;
+    std::vector<WeaponModelPart> model;
+    engine::Vec3 holdPosition{0.13f, -0.15f, 0.4f};  // under the weapon holder
+    engine::Vec3 muzzle{0.0f, 0.0f, 0.5f};           // in the model's axes
+    engine::Vec3 shellEject{0.03f, 0.03f, 0.1f};
+    float kickBack = 0.03f;   // how far the fire clip throws the model back
+    float reloadDip = 0.08f;  // how far the reload clip lowers it
+};
+
+// The carried weapons (data/weapons.json). A broken file or entry is reported with the file
+// and the JSON path and leaves that value at its default; an entry without a usable name is
+// dropped.
+class WeaponTable {
+public:
+    static WeaponTable Load(const std::string& filePath);
+    static WeaponTable Parse(std::string_view text, std::string name);
+
+    const std::vector<WeaponSpec>& weapons() const { return weapons_; }
+    // The weapon of that name, or nullptr.
+    const WeaponSpec* Find(std::string_view name) const;
+    const std::vector<std::string>& problems() const { return problems_; }
+    bool ok() const { return problems_.empty(); }
+
+private:
+    static WeaponTable Read(DataFile& file);
+    std::vector<WeaponSpec> weapons_;
+    std::vector<std::string> problems_;
+};
+
+}  // namespace data
