@@ -120,11 +120,7 @@ HouseAds::HouseAds(engine::World& world, HouseAdSettings settings)
     services.video = this;
 }
 
-HouseAds::~HouseAds() {
-    AdServices& services = AdServices::Of(*world_);
-    if (services.banners == this) services.banners = nullptr;
-    if (services.video == this) services.video = nullptr;
-}
+HouseAds::~HouseAds() = default;
 
 // --- loading ---
 
@@ -379,9 +375,14 @@ void HouseAds::BeginFrame() {
         deliver();
 }
 
+// The world's own state is gone by the time its systems are destroyed, so the services leave
+// it here, when the world ends.
 void HouseAds::Shutdown() {
     outcomes_.clear();
     videoCallback_ = {};
+    AdServices& services = AdServices::Of(*world_);
+    if (services.banners == this) services.banners = nullptr;
+    if (services.video == this) services.video = nullptr;
 }
 
 // --- drawing ---

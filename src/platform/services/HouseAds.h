@@ -36,7 +36,7 @@ public:
     // Above every scene's canvases.
     static constexpr int kCanvasOrder = 1000;
 
-    // Installs itself as the world's two ad services (AdServices::Of).
+    // Installs itself as the world's two ad services (AdServices::Of) until the world ends.
     HouseAds(engine::World& world, HouseAdSettings settings);
     ~HouseAds() override;
 

@@ -51,6 +51,9 @@ TEST(HouseAds, InstallsItselfAsBothServicesAndLeavesWithTheWorld) {
     EXPECT_EQ(found.video, &s->ads);
     EXPECT_EQ(s->ads.appId(), "app");
     EXPECT_EQ(s->ads.gameId(), "game");
+    s->world.Shutdown();
+    EXPECT_EQ(found.banners, nullptr);
+    EXPECT_EQ(found.video, nullptr);
 }
 
 TEST(HouseAds, ABannerIsOnScreenOnlyWhenLoadedAndAskedFor) {
