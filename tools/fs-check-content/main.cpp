@@ -10,6 +10,7 @@
 
 #include "data/ContentSet.h"
 #include "data/MapPlan.h"
+#include "data/ShopTable.h"
 
 namespace {
 
@@ -74,6 +75,15 @@ int main(int argc, char** argv) {
     } else {
         std::printf("content ok: %d missions can be started\n", report.StartableCount());
     }
+    // The store sells from weapons.json's catalogue: a broken price leaves that thing unsold.
+    data::ShopTable shop = data::ShopTable::Load(dataDir + "/weapons.json");
+    for (const std::string& problem : shop.problems())
+        std::printf("%s\n", problem.c_str());
+    if (shop.ok())
+        std::printf("store catalogue ok\n");
+    else
+        std::printf("store catalogue: %zu problem%s\n", shop.problems().size(),
+                    shop.problems().size() == 1 ? "" : "s");
     bool plans = planDir.empty() || WritePlans(set, planDir);
-    return report.ok() && plans ? 0 : 1;
+    return report.ok() && shop.ok() && plans ? 0 : 1;
 }
