@@ -29,6 +29,7 @@
 #include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/ui/Ui.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/HouseAds.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/Opener.h"
 #include "platform/services/XdgLauncher.h"
@@ -213,6 +214,8 @@ int Game::Run() {
         world, std::make_unique<services::JsonLinesSink>(std::filesystem::path(options_.dataDir) /
                                                          "analytics.jsonl"));
     world.AddSystem<services::Opener>(world, std::make_unique<services::XdgLauncher>());
+    // The desktop has no ad network: the studio's own ads stand in for both services.
+    world.AddSystem<services::HouseAds>(world, settings.settings.ads.house);
     // The game's own scenes, from its data files; a fault in them is reported, and the
     // missions it touches refuse to start.
     const std::string dataFolder = options_.data.empty() ? FS_DEFAULT_DATA_DIR : options_.data;
