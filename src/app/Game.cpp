@@ -103,6 +103,8 @@ struct Game::State : public AutomationTarget {
             std::visit([&, k = &key](const auto& v) { dump[*k] = v; }, value);
         std::ofstream file(path, std::ios::trunc);
         file << dump.dump(2) << '\n';
+        // Closed before it is judged: a full disk shows only when the buffer is written out.
+        file.close();
         if (!file) {
             error = "cannot write the store dump to " + path;
             return false;
@@ -278,6 +280,16 @@ int Game::Run() {
     int status = 0;
     if (s.runner != nullptr && s.runner->failed()) {
         std::fprintf(stderr, "final-shot: %s\n", s.runner->error().c_str());
+        status = 2;
+    } else if (s.runner != nullptr && !s.runner->finished()) {
+        // A script cut short has not shown what it was written to show.
+        const std::string why = options_.frames > 0 && frames >= options_.frames
+                                    ? "--frames " + std::to_string(options_.frames) + " ran out"
+                                : stopRequested != 0 ? "the program was asked to stop"
+                                                     : "the window was closed";
+        std::fprintf(stderr,
+                     "final-shot: %s:%d: %s before the script ended; the rest was not run\n",
+                     options_.script.c_str(), s.runner->pendingLine(), why.c_str());
         status = 2;
     }
     if (!options_.screenshot.empty() && s.frontEnd != nullptr) {
