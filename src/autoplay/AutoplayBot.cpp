@@ -52,6 +52,8 @@ constexpr float kThrowNearest = 8.0f;
 constexpr float kThrowFarthest = 25.0f;
 constexpr float kThrowLob = 12.0f;
 constexpr double kThrowAim = 1.5;
+// Frames the grenade button is held: a throw of some 15 m rather than a drop at the feet.
+constexpr int kGrenadeHoldFrames = 60;
 // Search: the pitch of each turn round, and a walk after every second round.
 constexpr std::array<float, 3> kSearchPitch{0.0f, 12.0f, -8.0f};
 constexpr double kWalk = 4.0;
@@ -441,7 +443,9 @@ bool AutoplayBot::ThrowAtGroup(const HudReading& hud, const std::vector<SeenEnem
         Hold(control::kFire, false);
         const Vec2 angles = AnglesTo(throwAt_);
         const float left = TurnTowards(angles.x, angles.y + kThrowLob, dt, tuning_.turnRate);
-        if (left < 2.5f && Click("OnGernade")) {
+        if (left < 2.5f) {
+            // The grenade button is held to cook the throw and let go to throw it.
+            Press(control::kGrenade, kGrenadeHoldFrames);
             lastGrenade_ = now_;
             throwUntil_ = 0.0;
         }

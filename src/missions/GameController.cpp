@@ -15,6 +15,7 @@
 #include "platform/services/Opener.h"
 #include "platform/services/Settings.h"
 #include "platform/shooter/MouseLook.h"
+#include "platform/touch/Controls.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 #include "progress/Seeding.h"
@@ -93,12 +94,6 @@ float GameController::LookSensitivity(engine::World& world) {
     return std::isfinite(stored) && stored > 0.0f ? stored : kSlowestLook;
 }
 
-bool GameController::TakeGrenadeRequest() {
-    const bool requested = gernade;
-    gernade = false;
-    return requested;
-}
-
 // A mission number outside 1..30 would index past every per-mission array. Such a number (a
 // damaged store, a mistyped test switch) is reported and mission 1 is played instead.
 int GameController::Mended(int mission, std::string_view source) {
@@ -143,7 +138,6 @@ void GameController::Start() {
     store.SetInt(key::kStar3, 0);
     store.SetInt(key::kHeadShots, 0);
     health1 = true;
-    gernade1 = true;
     once = true;
     FinalSniper = FinalSniper_Triggers[n - 1];
 
@@ -156,7 +150,7 @@ void GameController::Start() {
     store.SetInt(key::kEnemyKilled, 0);
     totalEnemies = store.GetInt(key::kTotalEnemies);
     DisplayLevel_Missions();
-    Write(grenadeCount, std::to_string(store.GetInt(key::kGernade)));
+    ShowGrenadeStock();
     Write(healthCount, std::to_string(store.GetInt(key::kHealth)));
     SetKillCounter();
     SetControls(true);
@@ -189,6 +183,8 @@ Task GameController::SpawnAtEndOfFrame() {
 
 void GameController::Update() {
     progress::ProgressStore store(world());
+    if (store.GetInt(key::kGernade) != shownGrenades) ShowGrenadeStock();
+    PauseKey();
     if (totalEnemies == enemiesKilled + 1 && !once2) {
         once2 = true;
         Show(FinalSniper, true);
@@ -413,14 +409,17 @@ void GameController::UseConsumable(bool unlocked, std::string_view stockKey, con
     }
 }
 
+// The grenade button holds the player's grenade control, like the keyboard's key: the throw
+// charges the stock when the grenade leaves the hand, whichever control threw it, so a press
+// that throws nothing (during a weapon switch, with none left) costs nothing. The press itself
+// only shows the stock again.
 void GameController::OnGernade() {
-    UseConsumable(gernade1, key::kGernade, grenadeCount, gernade, &GameController::Waiter1);
+    ShowGrenadeStock();
 }
 
-Task GameController::Waiter1() {
-    gernade1 = false;
-    co_await WaitSeconds(2.0);
-    gernade1 = true;
+void GameController::ShowGrenadeStock() {
+    shownGrenades = progress::ProgressStore(world()).GetInt(key::kGernade);
+    Write(grenadeCount, std::to_string(shownGrenades));
 }
 
 void GameController::OnHealth() {
@@ -484,6 +483,18 @@ void GameController::OnPauseResume() {
     Show(pausePanell, false);
     SetMainListener(true);
     if (BGMusic) BGMusic->SetMute(false);
+}
+
+// The pause key (Esc, P, a pad's Start) does what the pause button does, and resumes from
+// the pause panel. It pauses only while the pause button is on screen: not over the
+// tap-to-start hint, the settings panel, the result panels or the final shot's cinematic.
+void GameController::PauseKey() {
+    const touch::Controls* controls = touch::Controls::Of(world());
+    if (controls == nullptr || !controls->GetButtonDown(touch::control::kPause)) return;
+    if (paused)
+        OnPauseResume();
+    else if (InGameUI && InGameUI->activeInHierarchy() && world().time().timeScale() > 0.0f)
+        OnPause();
 }
 
 void GameController::OnPauseCross() {

@@ -57,9 +57,8 @@ public:
     ObjectRef Dummy_Cam;
     PerMission<ObjectRef> FinalSniper_Triggers;
     ObjectRef FinalSniper;
-    // One-shot requests: throw one grenade (the player's input component takes and clears it),
-    // apply one health kit (the player controller handles and clears it).
-    bool gernade = false;
+    // One-shot request: apply one health kit (the player controller handles and clears it).
+    // Grenades need no request: the grenade button holds the player's grenade control.
     bool healthInc = false;
     int levelNumber = 0;
     PerMission<int> Levels_TotalEnemies{};
@@ -84,8 +83,9 @@ public:
     ObjectRef pausePanell;
     std::shared_ptr<engine::Material> day, night;
     LabelRef numberEnemies, grenadeCount, healthCount, reloadText;
-    // The grenade and health-kit buttons take a press (each locks itself for 2 s after use).
-    bool gernade1 = false;
+    // The drawn weapon's spare rounds, under its magazine.
+    LabelRef reserveText;
+    // The health-kit button takes a press (it locks itself for 2 s after use).
     bool health1 = false;
     // mission2_strs and mission3_strs (the second and third objective of each mission) come
     // from MissionTexts.
@@ -106,6 +106,8 @@ public:
     int headShot_kills = 0;
     bool paused = false;
     int totalStarsC1 = 0;
+    // The grenade stock last written on the grenade label.
+    int shownGrenades = -1;
 
     // --- operations other components call ---
     // Re-reads `TotalEnemies` and `EnemyKilled` and writes the counter as "killed / total".
@@ -149,8 +151,6 @@ public:
     // The look sensitivity the player's input component applies: `MouseSensitivity`, with a
     // stored 0 (or an absent key) counting as 0.1.
     static float LookSensitivity(engine::World& world);
-    // Takes the pending grenade request, if any: true once per OnGernade that granted one.
-    bool TakeGrenadeRequest();
     // The controller of the running mission scene: the one on the object tagged "canvas1".
     static GameController* Find(engine::World& world);
     // Sends the analytics service a level event of this scene and the stored mission number.
@@ -166,7 +166,6 @@ private:
     engine::Task star3Wait();
     engine::Task waitListern();
     engine::Task rateUs();
-    engine::Task Waiter1();
     engine::Task Waiter2();
     engine::Task tapper();
 
@@ -175,6 +174,8 @@ private:
                        bool& request, engine::Task (GameController::*lock)());
     void SwitchOnMissionScene(const data::MissionScene& scene);
     void SetControls(bool shown);
+    void ShowGrenadeStock();
+    void PauseKey();
     void Restart();
     void Quit();
     void ShowLoading();

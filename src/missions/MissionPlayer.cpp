@@ -28,10 +28,6 @@ void MissionPlayer::Awake() {
     }
     if (auto* input = GetComponent<shooter::InputControl>()) {
         input->lookSensitivity = [this] { return GameController::LookSensitivity(world()); };
-        input->takeGrenadeRequest = [this] {
-            GameController* gc = gameController.Get();
-            return gc != nullptr && gc->TakeGrenadeRequest();
-        };
     }
 }
 

@@ -18,7 +18,7 @@ class GameController;
 // `PlayerMax`); after every frame it writes the hit points to `PlayerHealth`; at the start of
 // each controller update it applies a requested health kit; when a hit takes the player down
 // it runs the fail sequence that ends on the fail panel. It also gives the player's input
-// component the game's look sensitivity and the grenade button's requests.
+// component the game's look sensitivity.
 class MissionPlayer : public engine::Component {
 public:
     // The fail panel, and the two halves of the in-mission controls it hides.

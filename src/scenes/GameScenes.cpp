@@ -221,9 +221,11 @@ void BuildPlayer(engine::World& world, const SceneData& data, const MissionHud& 
             world, *player, data.weapons, store.GetInt(progress::key::kPrimaryWeapon),
             store.GetInt(progress::key::kSecondaryWeapon));
         // The grenade weapon throws the player's own grenades.
-        if (arsenal.grenade != nullptr)
+        if (arsenal.grenade != nullptr) {
             arsenal.grenade->ammo = arsenal.grenade->maxAmmo =
                 store.GetInt(progress::key::kGernade);
+            arsenal.grenade->ammoIsGrenadeStock = true;
+        }
     }
     player->SetActive(false);
     hud.controller->FPS_Player = player;

@@ -121,52 +121,77 @@ private:
         return button;
     }
 
+    // A small count in the top corner of a button (the grenades and kits left); a widget of
+    // its own, so that the controls rule can show and hide it with the button.
+    engine::Label* Badge(const char* name, GameObject* parent, Vec2 anchor, Vec2 buttonCentre) {
+        const Vec2 corner = buttonCentre + Vec2{30.0f, -34.0f};
+        GameObject* badge = ui_.Widget(name, parent, anchor, corner, Vec2{44.0f, 28.0f});
+        ui_.AddImage(badge, look::kPanel)->raycastTarget = false;
+        return ui_.AddLabel(badge, "0", look::kSmall);
+    }
+
     // The right-hand buttons and the top bar: InGameUI.
+    //
+    // A sniper's scope draws a lens as tall as the reference screen in the middle of it; every
+    // control sits outside that circle on a 16:9 screen and on a phone held sideways, so that
+    // the player can still crouch, zoom out, throw or heal while looking through it: the fire
+    // button in the corner, two columns up the right edge and the zoom button along the
+    // bottom beside fire. On a 4:3 tablet the inner column reaches into the lens's rim.
     void RightControls() {
         GameObject* half = ui_.Fill("InGameUI", canvas_);
         gc_->InGameUI = half;
         hud_.InGameUI = half;
 
         const Vec4 fire{0.72f, 0.16f, 0.12f, 0.8f};
-        GameObject* simple = ControlButton("simpleFire", half, Vec2{-150.0f, -150.0f}, 150.0f,
-                                           "FIRE", touch::control::kFire, fire);
+        const Vec2 fireAt{-140.0f, -140.0f};
+        GameObject* simple =
+            ControlButton("simpleFire", half, fireAt, 150.0f, "FIRE", touch::control::kFire, fire);
         auto* simpleButton = simple->GetComponent<touch::VirtualButton>();
         simpleButton->onPointerDown.Add(canvas_, "fireSimple");
         simpleButton->onPointerUp.Add(canvas_, "OnPointerUp");
         gc_->simpleFire = simple;
-        GameObject* burst = ControlButton("burstFire", half, Vec2{-150.0f, -150.0f}, 150.0f,
-                                          "BURST", touch::control::kFire, fire);
+        GameObject* burst =
+            ControlButton("burstFire", half, fireAt, 150.0f, "BURST", touch::control::kFire, fire);
         auto* burstButton = burst->GetComponent<touch::VirtualButton>();
         burstButton->onPointerDown.Add(canvas_, "OnFire");
         burstButton->onPointerUp.Add(canvas_, "OnPointerUp");
         burst->SetActive(false);
         gc_->burstFire = burst;
 
-        gc_->zoom = ControlButton("zoom", half, Vec2{-320.0f, -110.0f}, 110.0f, "ZOOM",
+        constexpr float kSize = 96.0f;
+        constexpr float kOuter = -90.0f;   // the column along the right edge
+        constexpr float kInner = -215.0f;  // the column inside it
+        gc_->zoom = ControlButton("zoom", half, Vec2{-300.0f, -70.0f}, kSize, "ZOOM",
                                   touch::control::kZoom, look::kControl);
-        gc_->reloader = ControlButton("reloader", half, Vec2{-150.0f, -345.0f}, 100.0f, "RELOAD",
+        gc_->reloader = ControlButton("reloader", half, Vec2{kOuter, -285.0f}, kSize, "RELOAD",
                                       touch::control::kReload, look::kControl);
-        GameObject* sit = ControlButton("sit", half, Vec2{-320.0f, -270.0f}, 100.0f, "CROUCH",
+        GameObject* sit = ControlButton("sit", half, Vec2{kOuter, -395.0f}, kSize, "CROUCH",
                                         touch::control::kCrouch, look::kControl);
         sit->GetComponent<touch::VirtualButton>()->onPointerDown.Add(canvas_, "OnCrouch");
         gc_->sit = sit;
-        gc_->gunChange = ControlButton("gunChange", half, Vec2{-150.0f, -505.0f}, 100.0f, "SWITCH",
+        gc_->gunChange = ControlButton("gunChange", half, Vec2{kOuter, -505.0f}, kSize, "SWITCH",
                                        touch::control::kWeaponSwitch, look::kControl);
-
-        GameObject* grenade = ui_.Button("gernader", half, kBottomRight, Vec2{-470.0f, -95.0f},
-                                         Vec2{96.0f}, "", canvas_, "OnGernade", look::kControl);
+        // Held like the keyboard's grenade key: the pin is pulled and the throw grows
+        // stronger while the finger stays down, and the grenade goes when it lifts.
+        const Vec2 grenadeAt{kInner, -285.0f};
+        GameObject* grenade = ControlButton("gernader", half, grenadeAt, kSize, "",
+                                            touch::control::kGrenade, look::kControl);
+        grenade->GetComponent<touch::VirtualButton>()->onPointerDown.Add(canvas_, "OnGernade");
         ui_.IconImage("icon", grenade, kCentre, Vec2{0.0f}, 60.0f, Icon::Grenade);
         gc_->gernader = grenade;
-        GameObject* grenades = ui_.Widget("gernadeCount", half, kBottomRight,
-                                          Vec2{-470.0f, -160.0f}, Vec2{96.0f, 30.0f});
-        gc_->grenadeCount = ui_.AddLabel(grenades, "0", look::kSmall);
-        gc_->gernadeCount = grenades;
+        gc_->grenadeCount = Badge("gernadeCount", half, kBottomRight, grenadeAt);
+        gc_->gernadeCount = &gc_->grenadeCount->gameObject();
+        ControlButton("melee", half, Vec2{kInner, -395.0f}, kSize, "MELEE", touch::control::kMelee,
+                      look::kControl);
+        ControlButton("fireMode", half, Vec2{kInner, -505.0f}, kSize, "MODE",
+                      touch::control::kFireMode, look::kControl);
 
-        GameObject* kit = ui_.Button("healthButton", half, kBottomLeft, Vec2{420.0f, -95.0f},
-                                     Vec2{96.0f}, "", canvas_, "OnHealth", look::kControl);
+        // The kit above the move stick, in the strip left of the lens.
+        const Vec2 kitAt{100.0f, -420.0f};
+        GameObject* kit = ui_.Button("healthButton", half, kBottomLeft, kitAt, Vec2{kSize}, "",
+                                     canvas_, "OnHealth", look::kControl);
         ui_.IconImage("icon", kit, kCentre, Vec2{0.0f}, 60.0f, Icon::HealthKit, look::kDanger);
-        gc_->healthCount = ui_.Text("healthCount", half, kBottomLeft, Vec2{420.0f, -160.0f},
-                                    Vec2{96.0f, 30.0f}, "0", look::kSmall);
+        gc_->healthCount = Badge("healthCount", half, kBottomLeft, kitAt);
 
         GameObject* counter = ui_.Widget("KillCounter", half, kTop, Vec2{0.0f, 16.0f},
                                          Vec2{240.0f, 64.0f}, Vec2{0.5f, 0.0f});
@@ -191,10 +216,15 @@ private:
             *lines[i] = line;
         }
 
+        // The magazine and, beneath it, the spare rounds, in the top row beside the settings
+        // button: clear of the lens too.
         GameObject* magazine =
-            ui_.Widget("bulleteCount", half, kTopRight, Vec2{-150.0f, 120.0f}, Vec2{200.0f, 44.0f});
+            ui_.Widget("bulleteCount", half, kTopRight, Vec2{-300.0f, 52.0f}, Vec2{180.0f, 76.0f});
         ui_.AddImage(magazine, look::kPanel)->raycastTarget = false;
-        gc_->reloadText = ui_.AddLabel(ui_.Fill("reloadText", magazine), "", look::kBody);
+        gc_->reloadText = ui_.Text("reloadText", magazine, kTop, Vec2{0.0f, 24.0f},
+                                   Vec2{180.0f, 40.0f}, "", look::kBody);
+        gc_->reserveText = ui_.Text("reserveText", magazine, kTop, Vec2{0.0f, 58.0f},
+                                    Vec2{180.0f, 26.0f}, "", look::kSmall, look::kDim);
         gc_->bulleteCount = magazine;
 
         ui_.Button("PauseButton", half, kTopRight, Vec2{-56.0f, 52.0f}, Vec2{76.0f}, "II", canvas_,

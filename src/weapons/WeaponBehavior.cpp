@@ -199,11 +199,17 @@ void WeaponBehavior::WriteAmmoLabel() {
     if (!reload) {
         if (engine::GameObject* canvas = world().FindWithTag("canvas1")) {
             controller = canvas->GetComponent<missions::GameController>();
-            if (controller) reload = controller->reloadText;
+            if (controller) {
+                reload = controller->reloadText;
+                reserveLabel = controller->reserveText;
+            }
         }
     }
     if (engine::Label* label = reload.Get())
         label->SetText(std::to_string(bulletsLeft) + " / " + std::to_string(bulletsPerClip));
+    // A weapon that reloads shows what is left to reload from; the others have no spare.
+    if (engine::Label* label = reserveLabel.Get())
+        label->SetText(doReload ? "SPARE " + std::to_string(ammo) : std::string());
 }
 
 void WeaponBehavior::Start() {
@@ -724,10 +730,7 @@ engine::Task WeaponBehavior::FireOneShot() {
             PlayClip(weaponAnimation, "Fire", fireAnimSpeed, fireAnimFadeSpeed);
             WeaponKick();
         }
-        if (doReload)
-            --bulletsLeft;
-        else
-            --ammo;
+        SpendRound();
         if (burstFire) ++burstShotsFired;
     }
     shotStruckEnemy_ = false;
@@ -970,6 +973,19 @@ void WeaponBehavior::FillMagazine() {
         ammo -= bulletsNeeded;
         bulletsLeft = bulletsPerClip;
     }
+}
+
+void WeaponBehavior::SpendRound() {
+    if (doReload) {
+        --bulletsLeft;
+        return;
+    }
+    --ammo;
+    if (!ammoIsGrenadeStock) return;
+    progress::ProgressStore store(world());
+    const int stock = std::max(0, store.GetInt(progress::key::kGernade) - 1);
+    store.SetInt(progress::key::kGernade, stock);
+    ammo = stock;
 }
 
 const char* WeaponBehavior::CameraReloadClip() const {

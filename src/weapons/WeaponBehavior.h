@@ -108,9 +108,14 @@ public:
     engine::Ref<engine::Animation> cameraAnimation;  // the camera's clips
     engine::Ref<engine::CharacterController> capsule;
     engine::Ref<missions::GameController> controller;
-    engine::Ref<engine::Label> reload;  // the mission screen's ammunition label
+    engine::Ref<engine::Label> reload;        // the mission screen's ammunition label
+    engine::Ref<engine::Label> reserveLabel;  // and the spare rounds beneath it
 
     // --- ammunition ---
+    // The weapon's `ammo` is the player's stored grenade stock (`gernade`): each throw takes
+    // one from the store too, so the stock and the weapon never disagree, whichever control
+    // threw it.
+    bool ammoIsGrenadeStock = false;
     int bulletsLeft = 0;
     int bulletsNeeded = 0;
 
@@ -273,6 +278,7 @@ private:
     void LaunchProjectile();
     void FinalShot(const engine::RaycastHit& hit, const engine::Vec3& along);
     void FillMagazine();
+    void SpendRound();
     bool ReloadAllowed(bool needsBullets) const;
     const char* CameraReloadClip() const;
     engine::Vec3 CameraPosition() const;

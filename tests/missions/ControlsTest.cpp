@@ -4,10 +4,15 @@
 #include "MissionWorld.h"
 #include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Label.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Slider.h"
+#include "platform/shooter/Grenade.h"
 #include "platform/shooter/InputControl.h"
+#include "platform/shooter/WeaponManager.h"
+#include "weapons/WeaponBehavior.h"
 
 namespace missions_test {
 namespace {
@@ -15,31 +20,108 @@ namespace {
 constexpr const char* kSevenControls[] = {"gernader",  "sit",          "reloader",    "zoom",
                                           "gunChange", "bulleteCount", "gernadeCount"};
 
-TEST(MissionControls, TheGrenadeButtonSpendsOneAndLocksForTwoSeconds) {
-    MissionWorld w;
-    w.Store().SetInt(key::kGernade, 2);
-    w.StartMission(2);
-    missions::GameController& gc = w.Controller();
-    EXPECT_EQ(gc.grenadeCount->text, "2");
+// A thrown grenade in flight: its fuse and speed the frame it is first seen.
+struct Throw {
+    bool thrown = false;
+    float fuse = 0.0f;
+    float speed = 0.0f;
+};
 
-    ASSERT_TRUE(w.ui->ClickButton("OnGernade").clicked);
-    EXPECT_EQ(w.Store().GetInt(key::kGernade), 1);
-    EXPECT_EQ(gc.grenadeCount->text, "1");
-    EXPECT_TRUE(gc.gernade);
-    w.StepFrames(1);
-    EXPECT_FALSE(gc.gernade) << "the player's input takes the request in its next update";
+// Steps until a grenade is live (at most `seconds`), and reads it.
+Throw WaitForThrow(MissionWorld& w, double seconds) {
+    for (double t = 0.0; t < seconds; t += w.frameTime()) {
+        w.StepFrames(1);
+        for (shooter::Grenade* grenade : w.FindObjectsOfType<shooter::Grenade>()) {
+            auto* body = grenade->GetComponent<engine::Rigidbody>();
+            return {true, grenade->fuseLeft(), body ? glm::length(body->velocity()) : 0.0f};
+        }
+    }
+    return {};
+}
 
-    w.Press("OnGernade");  // locked
-    EXPECT_EQ(w.Store().GetInt(key::kGernade), 1);
-    w.StepSeconds(2.1);
-    w.Press("OnGernade");
-    EXPECT_EQ(w.Store().GetInt(key::kGernade), 0);
-    w.StepSeconds(2.1);
-    gc.grenadeCount->text = "stale";
-    ASSERT_TRUE(w.ui->ClickButton("OnGernade").clicked);
-    EXPECT_FALSE(gc.gernade);
-    EXPECT_EQ(gc.grenadeCount->text, "0");
-    EXPECT_EQ(w.Store().GetInt(key::kGernade), 0);
+engine::Vec2 CentreOf(MissionWorld& w, const char* name) {
+    engine::GameObject* object = w.Find(name);
+    EXPECT_NE(object, nullptr) << name;
+    return object->GetComponent<engine::RectTransform>()->screenRect().center();
+}
+
+// The grenade button is held like the keyboard's key: the longer it is held, the stronger the
+// throw and the shorter the fuse left. Whichever control threw, the throw takes exactly one
+// grenade from the stock and the label follows.
+TEST(MissionControls, AGrenadeIsCookedWhileHeldAndEachThrowTakesOneFromTheStock) {
+    struct Case {
+        const char* name;
+        bool touch;      // the on-screen button, else the keyboard's G
+        double holdFor;  // seconds
+    };
+    const Case cases[] = {{"button tapped", true, 0.05},
+                          {"button held", true, 1.5},
+                          {"key tapped", false, 0.05},
+                          {"key held", false, 1.5}};
+    Throw tapped[2];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MissionWorld w;
+        w.Store().SetInt(key::kGernade, 2);
+        w.Store().SetInt(key::kPrimaryWeapon, 1);
+        w.StartMission(2);
+        w.StepSeconds(2.5);  // weapons take no orders in the first seconds of a mission
+        touch::Controls* controls = touch::Controls::Of(w);
+        const engine::Vec2 button = CentreOf(w, "gernader");
+        if (c.touch)
+            w.ui->PointerDown(1, button);
+        else
+            controls->KeyDown(touch::Key::G);
+        w.StepSeconds(c.holdFor);
+        EXPECT_EQ(w.Store().GetInt(key::kGernade), 2) << "nothing is charged before the throw";
+        if (c.touch)
+            w.ui->PointerUp(1, button);
+        else
+            controls->KeyUp(touch::Key::G);
+        const Throw thrown = WaitForThrow(w, 2.0);
+        ASSERT_TRUE(thrown.thrown);
+        EXPECT_EQ(w.Store().GetInt(key::kGernade), 1);
+        w.StepFrames(1);
+        EXPECT_EQ(w.Controller().grenadeCount->text, "1");
+        Throw& tap = tapped[c.touch ? 0 : 1];
+        if (c.holdFor < 0.1) {
+            tap = thrown;
+        } else {
+            // Half the longest hold: about half the fuse burnt and a much harder throw.
+            EXPECT_LT(thrown.fuse, tap.fuse * 0.7f);
+            EXPECT_GT(thrown.speed, tap.speed * 1.5f);
+        }
+        w.StepSeconds(4.0);
+        EXPECT_EQ(w.Store().GetInt(key::kGernade), 1) << "one throw, one grenade";
+    }
+}
+
+// A grenade asked for while the weapons are being switched is not thrown, and so not paid for;
+// with none left the button throws nothing and shows the empty stock.
+TEST(MissionControls, AGrenadeThatIsNotThrownCostsNothing) {
+    for (int stock : {2, 0}) {
+        SCOPED_TRACE(stock);
+        MissionWorld w;
+        w.Store().SetInt(key::kGernade, stock);
+        w.Store().SetInt(key::kPrimaryWeapon, 1);
+        w.Store().SetInt(key::kSecondaryWeapon, 6);
+        w.StartMission(2);
+        w.StepSeconds(2.5);
+        if (stock > 0) {
+            touch::Controls::Of(w)->KeyDown(touch::Key::Q);  // switch weapons
+            w.StepFrames(2);
+            touch::Controls::Of(w)->KeyUp(touch::Key::Q);
+            ASSERT_TRUE(w.Player().weaponManager->switching);
+        }
+        const engine::Vec2 button = CentreOf(w, "gernader");
+        w.Controller().grenadeCount->text = "stale";
+        w.ui->PointerDown(1, button);
+        w.StepFrames(3);
+        w.ui->PointerUp(1, button);
+        EXPECT_FALSE(WaitForThrow(w, 2.5).thrown);
+        EXPECT_EQ(w.Store().GetInt(key::kGernade), stock);
+        EXPECT_EQ(w.Controller().grenadeCount->text, std::to_string(stock));
+    }
 }
 
 TEST(MissionControls, AHealthKitHealsAnEighthButNeverPastFull) {
@@ -97,12 +179,6 @@ TEST(MissionControls, AtExactlyOneHitPointTheKitWaits) {
     w.StepFrames(1);
     EXPECT_FALSE(w.Controller().healthInc);
     EXPECT_FLOAT_EQ(w.Player().hitPoints, 2.0f + 300.0f * 0.125f);
-}
-
-engine::Vec2 CentreOf(MissionWorld& w, const char* name) {
-    engine::GameObject* object = w.Find(name);
-    EXPECT_NE(object, nullptr) << name;
-    return object->GetComponent<engine::RectTransform>()->screenRect().center();
 }
 
 TEST(MissionControls, CrouchHidesTheControlsAndTheFireButtonBringsThemBack) {
@@ -229,6 +305,149 @@ TEST(MissionControls, TheTapToStartHintShowsUntilTappedOnce) {
     w.StartMission(2);
     EXPECT_FALSE(w.Shown("tapStart"));
     EXPECT_FLOAT_EQ(w.time().timeScale(), 1.0f);
+}
+
+// The keyboard's Esc and P and a pad's Start pause as the pause button does and resume from
+// the pause panel; they do nothing over the tap-to-start hint, which holds time itself.
+TEST(MissionControls, ThePauseKeyPausesAndResumes) {
+    struct Case {
+        const char* name;
+        void (*down)(touch::Controls&);
+        void (*up)(touch::Controls&);
+    };
+    const Case cases[] = {
+        {"Esc", [](touch::Controls& c) { c.KeyDown(touch::Key::Escape); },
+         [](touch::Controls& c) { c.KeyUp(touch::Key::Escape); }},
+        {"P", [](touch::Controls& c) { c.KeyDown(touch::Key::P); },
+         [](touch::Controls& c) { c.KeyUp(touch::Key::P); }},
+        {"Start", [](touch::Controls& c) { c.GamepadButtonDown(touch::GamepadButton::Start); },
+         [](touch::Controls& c) { c.GamepadButtonUp(touch::GamepadButton::Start); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MissionWorld w;
+        w.StartMission(2);
+        touch::Controls& controls = *touch::Controls::Of(w);
+        auto tap = [&] {
+            c.down(controls);
+            w.StepFrames(1);
+            c.up(controls);
+            w.StepFrames(1);
+        };
+        tap();
+        EXPECT_TRUE(w.Controller().paused);
+        EXPECT_TRUE(w.Shown("pausePanell"));
+        EXPECT_FLOAT_EQ(w.time().timeScale(), 0.0f);
+        tap();
+        EXPECT_FALSE(w.Controller().paused);
+        EXPECT_FALSE(w.Shown("pausePanell"));
+        EXPECT_TRUE(w.Shown("InGameUI"));
+        EXPECT_FLOAT_EQ(w.time().timeScale(), 1.0f);
+    }
+    MissionWorld first(ShippedData(), false);
+    first.StartMission(1);
+    ASSERT_TRUE(first.Shown("tapStart"));
+    touch::Controls::Of(first)->KeyDown(touch::Key::Escape);
+    first.StepFrames(2);
+    EXPECT_FALSE(first.Controller().paused);
+    EXPECT_FALSE(first.Shown("pausePanell"));
+}
+
+// The rifle's fire modes and its quick melee blow have buttons of their own: on a phone
+// there is no key to reach them.
+TEST(MissionControls, TheModeAndMeleeButtonsReachTheDrawnRifle) {
+    MissionWorld w;
+    w.Store().SetInt(key::kPrimaryWeapon, 3);  // M4: burst, automatic and single shots
+    w.StartMission(2);
+    w.StepSeconds(2.5);
+    auto* rifle =
+        w.Player().weaponManager->CurrentWeaponObject()->GetComponent<weapons::WeaponBehavior>();
+    ASSERT_TRUE(rifle->burstFire && !rifle->semiAuto);
+    auto tap = [&](const char* button) {
+        const engine::Vec2 at = CentreOf(w, button);
+        w.ui->PointerDown(1, at);
+        w.StepFrames(1);
+        w.ui->PointerUp(1, at);
+        w.StepFrames(2);
+    };
+    tap("fireMode");
+    EXPECT_FALSE(rifle->burstFire) << "burst to automatic";
+    EXPECT_FALSE(rifle->semiAuto);
+    tap("fireMode");
+    EXPECT_TRUE(rifle->semiAuto) << "automatic to single";
+    tap("melee");
+    EXPECT_TRUE(rifle->meleeActive);
+}
+
+// The magazine's label keeps its "left / full" and the spare rounds show beneath it, falling
+// as a reload takes from them.
+TEST(MissionControls, TheSpareRoundsShowUnderTheMagazine) {
+    MissionWorld w;
+    w.Store().SetInt(key::kPrimaryWeapon, 1);
+    w.StartMission(2);
+    w.StepSeconds(2.5);
+    auto* rifle =
+        w.Player().weaponManager->CurrentWeaponObject()->GetComponent<weapons::WeaponBehavior>();
+    const auto* magazine = w.Find("reloadText")->GetComponent<engine::Label>();
+    const auto* spare = w.Find("reserveText")->GetComponent<engine::Label>();
+    EXPECT_EQ(magazine->text, std::to_string(rifle->bulletsPerClip) + " / " +
+                                  std::to_string(rifle->bulletsPerClip));
+    EXPECT_EQ(spare->text, "SPARE " + std::to_string(rifle->ammo));
+    const int before = rifle->ammo;
+    rifle->bulletsLeft = 5;
+    touch::Controls::Of(w)->KeyDown(touch::Key::R);
+    w.StepFrames(1);
+    touch::Controls::Of(w)->KeyUp(touch::Key::R);
+    w.StepSeconds(rifle->reloadTime + 0.2);
+    EXPECT_EQ(spare->text, "SPARE " + std::to_string(before - (rifle->bulletsPerClip - 5)));
+}
+
+// A sniper's scope covers the middle of the screen with its lens: every control stays outside
+// it on a 16:9 screen and on a phone held sideways, and the final-shot banner steps aside
+// while the scope is up.
+TEST(MissionControls, TheScopeLeavesEveryControlInReach) {
+    const char* controls[] = {"simpleFire",  "zoom",          "reloader",     "sit",
+                              "gunChange",   "gernader",      "gernadeCount", "melee",
+                              "fireMode",    "healthButton",  "healthCount",  "bulleteCount",
+                              "PauseButton", "SettingsButton"};
+    for (engine::Vec2 screen : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{2340.0f, 1080.0f}}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        MissionWorld w;
+        w.ui->SetScreenSize(screen);
+        w.Store().SetInt(key::kPrimaryWeapon, 1);
+        w.Store().SetInt(key::kSecondaryWeapon, 6);
+        w.StartMission(2);
+        w.StepSeconds(2.5);
+        w.CountKills(w.Store().GetInt(key::kTotalEnemies) - 1);
+        w.StepFrames(1);
+        ASSERT_TRUE(w.Shown("FinalSniper2"));
+        const engine::GameObject* banner = w.Find("FinalSniper2");
+        EXPECT_TRUE(banner->GetComponent<engine::Image>()->enabled());
+
+        shooter::PlayerController& player = w.Player();
+        player.weaponManager->SelectWeapon(player.weaponManager->NextWeapon());
+        w.StepSeconds(1.5);
+        player.zoomed = true;
+        w.StepFrames(2);
+        ASSERT_TRUE(player.scopeShown());
+        const engine::Rect lens =
+            w.Find("Lens")->GetComponent<engine::RectTransform>()->screenRect();
+        const engine::Vec2 centre = lens.center();
+        const float radius = lens.size.y * 0.5f;
+        for (const char* name : controls) {
+            ASSERT_TRUE(w.Shown(name)) << name;
+            const engine::Rect r =
+                w.Find(name)->GetComponent<engine::RectTransform>()->screenRect();
+            const engine::Vec2 nearest = glm::clamp(centre, r.min, r.max());
+            EXPECT_GT(glm::length(nearest - centre), radius) << name << " lies in the lens";
+        }
+        EXPECT_FALSE(banner->GetComponent<engine::Image>()->enabled());
+        EXPECT_FALSE(w.Shown("FinalSniper2/text"));
+        player.zoomed = false;
+        w.StepFrames(2);
+        EXPECT_TRUE(banner->GetComponent<engine::Image>()->enabled());
+        EXPECT_TRUE(w.Shown("FinalSniper2/text"));
+    }
 }
 
 }  // namespace

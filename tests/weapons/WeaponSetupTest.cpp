@@ -171,7 +171,7 @@ TEST(WeaponSetup, TheCrosshairAndTheScopeShowOnlyWhileTheyHelp) {
     };
     const Case cases[] = {
         {"aiming", [](WeaponWorld&) {}, true, false},
-        {"rifle zoomed", [](WeaponWorld& w) { w.pc->zoomed = true; }, false, false},
+        {"rifle zoomed", [](WeaponWorld& w) { w.pc->zoomed = true; }, true, false},
         {"sniper zoomed",
          [](WeaponWorld& w) {
              w.Draw(w.arsenal.secondaryIndex);

@@ -66,11 +66,13 @@ public:
     engine::Ref<engine::GameObject> hitMarker;
     // The aiming crosshair in the middle of the screen. It shows only while it helps: the
     // player alive and looking around, a weapon drawn, the game running and the main camera
-    // drawing the world (not under the bullet camera); while zoomed only if
-    // showZoomedCrosshair is set, as a zoomed view is aimed down the sights.
+    // drawing the world (not under the bullet camera). Zoomed, it stays while
+    // showZoomedCrosshair is set: the weapon models have no sights to aim down, so a rifle's
+    // zoom would otherwise leave nothing to aim with. Under a scope the lens's reticle takes
+    // its place.
     engine::Ref<engine::GameObject> crosshair;
     bool showAimingCrosshair = true;
-    bool showZoomedCrosshair = false;
+    bool showZoomedCrosshair = true;
     // The scope's view over the whole screen, under the same conditions, while zoomed to a
     // field of view narrower than scopeBelowFov: a sniper rifle's magnification, not a
     // rifle's iron sights.
