@@ -1,4 +1,4 @@
-// One data file on arbitrary bytes, the others as shipped: the game's loader must give a
+// One data file on arbitrary bytes, the other four as shipped: the game's loader must give a
 // verdict that holds together and never crash, whatever the file holds. FS_FUZZ_FILE names
 // the file the input stands for.
 
@@ -7,19 +7,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <string_view>
 
 #include "data/ContentSet.h"
-#include "data/EnemyTypes.h"
-#include "data/HitZoneTable.h"
 #include "data/MapPlan.h"
-#include "data/WeaponTable.h"
 
 namespace {
-
-#define FS_NAME_OF(x) #x
-#define FS_NAME(x) FS_NAME_OF(x)
-constexpr std::string_view kFile = FS_NAME(FS_FUZZ_FILE);
 
 std::string Shipped(const char* name) {
     std::ifstream in(std::string(FS_DATA_DIR) + "/" + name + ".json", std::ios::binary);
@@ -28,26 +20,38 @@ std::string Shipped(const char* name) {
     return text.str();
 }
 
+const data::DataTexts& ShippedTexts() {
+    static const data::DataTexts texts{Shipped("maps"), Shipped("missions"), Shipped("enemies"),
+                                       Shipped("weapons"), Shipped("hitzones")};
+    return texts;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    static const std::string maps = Shipped("maps"), missions = Shipped("missions");
-    const std::string text(reinterpret_cast<const char*>(bytes), size);
-    if (kFile == "maps" || kFile == "missions") {
-        const data::ContentSet set = kFile == "maps" ? data::ContentSet::Parse(text, missions)
-                                                     : data::ContentSet::Parse(maps, text);
-        // A clean report starts every mission: a refused one is always explained.
-        if (set.report().ok() && set.report().StartableCount() != data::kMissionCount) std::abort();
-        for (const data::AreaMap& area : set.maps().areas)
-            if (data::MapPlan::Svg(area, set.missions()).empty()) std::abort();
-    } else if (kFile == "enemies") {
-        const data::EnemyTypes types = data::EnemyTypes::Parse(text, "enemies.json");
-        if (!(types.Find("rifleman").fireInterval > 0.0f)) std::abort();
-    } else if (kFile == "weapons") {
-        (void)data::WeaponTable::Parse(text, "weapons.json");
-    } else {
-        const data::HitZoneTable zones = data::HitZoneTable::Parse(text, "hitzones.json");
-        if (zones.zones().empty()) std::abort();
+    data::DataTexts texts = ShippedTexts();
+    texts.FS_FUZZ_FILE.assign(reinterpret_cast<const char*>(bytes), size);
+    const data::ContentSet set = data::ContentSet::Parse(texts);
+    const data::ContentReport& report = set.report();
+    // A clean report starts every mission: a refused one is always explained.
+    if (report.ok() && report.StartableCount() != data::kMissionCount) std::abort();
+    // What the scene builder takes for granted of a mission it may start.
+    for (int n = 1; n <= data::kMissionCount; ++n) {
+        if (!report.CanStart(n)) continue;
+        const data::Mission* mission = set.missions().Find(n);
+        if (mission == nullptr) std::abort();
+        const data::AreaMap& area = set.maps().Area(mission->scene.area);
+        if (area.FindBlock(mission->scene.block) == nullptr ||
+            area.FindBarrelGroup(mission->scene.barrels) == nullptr)
+            std::abort();
+        for (const data::EnemySpawn& enemy : mission->enemies)
+            if (area.FindPost(enemy.post) == nullptr || !set.enemyTypes().Has(enemy.type))
+                std::abort();
     }
+    if (report.CanStart(1) && (set.weapons().ForNumber(1) == nullptr ||
+                               set.hitZones().Find(data::HitZoneTable::kHeadPart) == nullptr))
+        std::abort();
+    for (const data::AreaMap& area : set.maps().areas)
+        if (data::MapPlan::Svg(area, set.missions()).empty()) std::abort();
     return 0;
 }

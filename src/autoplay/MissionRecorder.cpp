@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "data/WeaponStats.h"
 #include "missions/GameController.h"
 #include "missions/MissionPlayer.h"
 #include "platform/engine/World.h"
@@ -44,7 +43,7 @@ void MissionRecorder::CountShots() {
     for (const weapons::WeaponBehavior* weapon :
          world_.FindObjectsOfType<weapons::WeaponBehavior>(true)) {
         // The guns only: the grenade's throws are counted from its stock.
-        if (data::WeaponStats::ForName(weapon->gameObject().name()) == nullptr) continue;
+        if (weapon->upgrades.weaponNumber == 0) continue;
         shots += weapon->shotsFired();
         hits += weapon->enemyHits();
     }

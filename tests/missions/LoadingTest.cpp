@@ -40,9 +40,9 @@ TEST(LoadingScreen, NextFromMissionNineShowsMissionTen) {
     EXPECT_EQ(Text(w, "Canvas/LoadingControl/LevelNo"), "10");
     EXPECT_EQ(Text(w, "Canvas/LoadingControl/mission1"), "Mission Complete");
     EXPECT_EQ(Text(w, "Canvas/LoadingControl/mission2"),
-              ShippedContent().missions().mission2_strs[9]);
+              ShippedContent().missions().Find(10)->objective2);
     EXPECT_EQ(Text(w, "Canvas/LoadingControl/mission3"),
-              ShippedContent().missions().mission3_strs[9]);
+              ShippedContent().missions().Find(10)->objective3);
 }
 
 TEST(MenuScene, PlayLoadsTheStoredMissionThroughItsLoadingScreen) {
@@ -57,7 +57,7 @@ TEST(MenuScene, PlayLoadsTheStoredMissionThroughItsLoadingScreen) {
         w.Press("OnPlay");
         EXPECT_EQ(Text(w, "Menu/LoadingCont/LevelNo"), std::to_string(expected));
         EXPECT_EQ(Text(w, "Menu/LoadingCont/mission3"),
-                  ShippedContent().missions().mission3_strs[expected - 1]);
+                  ShippedContent().missions().Find(expected)->objective3);
         w.StepSeconds(1.7);
         EXPECT_EQ(w.SceneIndex(), scenes::GameScenes::kMission);
         w.StepFrames(1);
