@@ -1,5 +1,6 @@
 #include "data/ContentSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -44,6 +45,7 @@ ContentSet ContentSet::Load(const std::string& dataDir) {
     set.enemyTypes_ = EnemyTypes::Load(dir + "enemies.json");
     set.weapons_ = WeaponTable::Load(dir + "weapons.json");
     set.hitZones_ = HitZoneTable::Load(dir + "hitzones.json");
+    set.shop_ = ShopTable::Load(dir + "weapons.json");
     DataFile maps = DataFile::Load(dir + "maps.json");
     DataFile missions = DataFile::Load(dir + "missions.json");
     set.Check(maps, missions);
@@ -55,6 +57,7 @@ ContentSet ContentSet::Parse(const DataTexts& texts) {
     set.enemyTypes_ = EnemyTypes::Parse(texts.enemies, "enemies.json");
     set.weapons_ = WeaponTable::Parse(texts.weapons, "weapons.json");
     set.hitZones_ = HitZoneTable::Parse(texts.hitzones, "hitzones.json");
+    set.shop_ = ShopTable::Parse(texts.weapons, "weapons.json");
     DataFile maps = DataFile::Parse(texts.maps, "maps.json");
     DataFile missions = DataFile::Parse(texts.missions, "missions.json");
     set.Check(maps, missions);
@@ -87,9 +90,13 @@ void ContentSet::Check(DataFile& mapsFile, DataFile& missionsFile) {
         report_.problems.push_back(m);
     for (const std::string& m : missionsFile.problems().messages())
         report_.problems.push_back(m);
-    for (const auto* table : {&enemyTypes_.problems(), &weapons_.problems(), &hitZones_.problems()})
+    // The weapons and the store read one file: a fault of the file itself is said once.
+    for (const auto* table :
+         {&enemyTypes_.problems(), &weapons_.problems(), &hitZones_.problems(), &shop_.problems()})
         for (const std::string& m : *table)
-            report_.problems.push_back(m);
+            if (std::find(report_.problems.begin(), report_.problems.end(), m) ==
+                report_.problems.end())
+                report_.problems.push_back(m);
 }
 
 // Cross-checks mission n against its map area and the enemy types; true when it can start.

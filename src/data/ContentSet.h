@@ -9,6 +9,7 @@
 #include "data/HitZoneTable.h"
 #include "data/MapSet.h"
 #include "data/MissionSet.h"
+#include "data/ShopTable.h"
 #include "data/WeaponTable.h"
 
 namespace data {
@@ -53,6 +54,8 @@ public:
     const EnemyTypes& enemyTypes() const { return enemyTypes_; }
     const WeaponTable& weapons() const { return weapons_; }
     const HitZoneTable& hitZones() const { return hitZones_; }
+    // The store's catalogue, the "shop" section of weapons.json.
+    const ShopTable& shop() const { return shop_; }
     const ContentReport& report() const { return report_; }
 
 private:
@@ -65,6 +68,7 @@ private:
     EnemyTypes enemyTypes_;
     WeaponTable weapons_;
     HitZoneTable hitZones_;
+    ShopTable shop_;
     ContentReport report_;
 };
 

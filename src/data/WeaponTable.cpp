@@ -264,7 +264,8 @@ WeaponTable WeaponTable::Read(DataFile& file) {
     WeaponTable out;
     DataNode root = file.Root();
     if (root.ExpectObject("an object with \"weapons\"")) {
-        root.AllowOnly({"weapons"});
+        // "shop" is the store's catalogue, read by ShopTable.
+        root.AllowOnly({"weapons", "shop"});
         for (const DataNode& n : root["weapons"].Items()) {
             if (!n.ExpectObject("a weapon")) continue;
             WeaponSpec w = ReadWeapon(n);

@@ -23,13 +23,21 @@ inline constexpr const char* kForeignLeaks = "LSAN_OPTIONS=detect_leaks=0";
 class ProgramRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("final-shot-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        // A folder of this run's own: other builds on the same machine run these same tests
+        // at the same time, and a folder named after the test alone would be shared with them.
+        std::string pattern =
+            (std::filesystem::path(::testing::TempDir()) /
+             ("final-shot-" +
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+              "-XXXXXX"))
+                .string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
+        dir_ = pattern;
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 

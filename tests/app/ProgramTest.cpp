@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +23,8 @@
 #include "ProgramRun.h"
 #include "TestWorld.h"
 #include "platform/engine/prefs/Preferences.h"
+
+extern char** environ;
 
 namespace {
 
@@ -149,44 +158,154 @@ TEST_F(ProgramTest, BadOptionsAndUnknownScenesExitTwo) {
 
 }  // namespace
 
+namespace {
+
+// A process of the test's own with its standard output and error on one pipe, read line by
+// line. Every wait here is on what the process says or on its end, never on a clock, so a
+// loaded machine only makes the test slower.
+class Spawned {
+public:
+    // extraFd, when not -1, is handed to the child as descriptor kChildFd.
+    static constexpr int kChildFd = 9;
+    Spawned(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            int extraFd = -1) {
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+        if (extraFd >= 0) posix_spawn_file_actions_adddup2(&actions, extraFd, kChildFd);
+        std::vector<char*> args, envp;
+        std::vector<std::string> strings(argv);
+        std::vector<std::string> environment(env);
+        for (char** e = environ; *e != nullptr; ++e)
+            environment.emplace_back(*e);
+        for (auto& a : strings)
+            args.push_back(a.data());
+        args.push_back(nullptr);
+        for (auto& e : environment)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        out_ = out[0];
+    }
+    ~Spawned() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            Wait();
+        }
+        if (out_ >= 0) close(out_);
+    }
+
+    bool started() const { return pid_ > 0; }
+    // Reads until a line containing text has arrived; false when the output ended first.
+    bool WaitFor(const std::string& text) {
+        while (said_.find(text) == std::string::npos)
+            if (!ReadSome()) return false;
+        return true;
+    }
+    void Terminate() const { kill(pid_, SIGTERM); }
+    // The wait status once the process has ended, with everything it said read.
+    int Wait() {
+        while (ReadSome()) {
+        }
+        int status = 0;
+        if (pid_ > 0) waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+    const std::string& said() const { return said_; }
+
+private:
+    bool ReadSome() {
+        char buffer[4096];
+        ssize_t n;
+        do {
+            n = read(out_, buffer, sizeof buffer);
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0) return false;
+        said_.append(buffer, static_cast<size_t>(n));
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string said_;
+};
+
+// Xvfb picks a free display itself and writes its number to the descriptor named by
+// -displayfd once it accepts clients: no guessed display, no polling for the server.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int ready[2];
+        if (pipe2(ready, O_CLOEXEC) != 0) return;
+        server_ = std::make_unique<Spawned>(
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(Spawned::kChildFd),
+                                     "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
+            std::vector<std::string>{}, ready[1]);
+        close(ready[1]);
+        std::string number;
+        char c;
+        while (read(ready[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(ready[0]);
+        if (!number.empty()) name_ = ":" + number;
+    }
+    ~VirtualDisplay() {
+        if (server_) server_->Terminate();
+    }
+    // Empty when the server did not come up; log() then says why.
+    const std::string& name() const { return name_; }
+    std::string log() {
+        if (server_ && name_.empty()) server_->Wait();
+        return server_ ? server_->said() : "Xvfb could not be started";
+    }
+
+private:
+    std::unique_ptr<Spawned> server_;
+    std::string name_;
+};
+
+}  // namespace
+
 // The one run through a real X server: Xvfb, with xdotool moving the real pointer and
 // clicking, so the click travels X -> SDL -> the input router -> the button.
 TEST_F(ProgramTest, ARealXClickUnderXvfbPressesTheButton) {
     if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
         GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup installs them)";
-    // A display number of our own, from the process id, so parallel runs do not meet.
-    const std::string display = ":" + std::to_string(90 + ::getpid() % 400);
-    const std::string xvfbLog = Path("xvfb.txt");
-    std::string start = "Xvfb " + display + " -screen 0 1280x720x24 -nolisten tcp > '" + xvfbLog +
-                        "' 2>&1 & echo $! > '" + Path("xvfb.pid") + "'";
-    ASSERT_EQ(std::system(start.c_str()), 0);
-    std::string pid;
-    std::ifstream(Path("xvfb.pid")) >> pid;
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << display.log();
+    const std::string displayVariable = "DISPLAY=" + display.name();
 
-    // The game waits for the click, then saves the frame and quits. The waits are generous:
-    // on a loaded machine (a sanitizer build beside other tests) the window can take seconds.
-    std::string script = WriteScript("wait 15\nscreenshot " + Path("x.png") + "\nquit\n");
-    std::string clicker =
-        "( for i in $(seq 300); do xdotool search --name 'Final Shot' >/dev/null 2>&1 && break; "
-        "sleep 0.1; done; sleep 1; "
-        "w=$(xdotool search --name 'Final Shot' | head -1); "
-        "xdotool mousemove --window $w 640 600 sleep 0.3 click 1 ) &";
-    std::string command = "export DISPLAY=" + display +
-                          "; for i in $(seq 300); do xdotool getmouselocation >/dev/null 2>&1 && "
-                          "break; sleep 0.1; done; " +
-                          clicker + " env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
-                          kForeignLeaks + " '" + FS_GAME_BINARY + "' " + kDemonstration +
-                          "--config-dir '" + Path("") + "' --data-dir '" + Path("") +
-                          "' --script '" + script + "' > '" + Path("game.txt") + "' 2>&1";
-    int status = std::system(command.c_str());
-    std::system(("kill " + pid + " 2>/dev/null").c_str());
-    std::ostringstream said;
-    said << std::ifstream(Path("game.txt")).rdbuf() << std::ifstream(xvfbLog).rdbuf();
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said.str();
+    // Focus comes and goes on a server without a window manager; this test is about the
+    // pointer's path, so the game keeps taking input whatever the focus.
+    std::ofstream(Path("settings.json")) << R"({"window": {"pauseWhenUnfocused": false}})";
+    Spawned game({FS_GAME_BINARY, "--scene", "99", "--config-dir", Path(""), "--data-dir", Path(""),
+                  "--screenshot", Path("x.png")},
+                 {displayVariable, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", kForeignLeaks});
+    ASSERT_TRUE(game.started());
+    // The first frame is drawn in a window that SDL has already seen mapped.
+    ASSERT_TRUE(game.WaitFor("first frame")) << game.said();
+
+    const std::string click = "env " + displayVariable +
+                              " sh -c 'w=$(xdotool search --name \"Final Shot\" | head -1) && "
+                              "xdotool mousemove --window $w 640 600 click 1' 2>&1";
+    ASSERT_EQ(std::system(click.c_str()), 0);
+    // xdotool returns once the server has taken the click, so the game reads the click from
+    // its connection before it reads the quit that this termination becomes; it saves the
+    // last frame as it ends.
+    game.Terminate();
+    const int status = game.Wait();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << game.said();
     Image shot = Load(Path("x.png"));
     ASSERT_EQ(shot.width, 1280);
     Rgb button = At(shot, 505, 575);
-    EXPECT_GT(button.g, button.r + 60) << "the X click pressed the button";
+    EXPECT_GT(button.g, button.r + 60) << "the X click pressed the button\n" << game.said();
 }
 
 // --mission starts that mission's scene, armed even on a fresh store; its menu button and the

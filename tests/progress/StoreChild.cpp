@@ -5,6 +5,9 @@
 //                                    until it is killed
 //   progress_store_child FILE hold   opens the store, writes "ready" and keeps it open until
 //                                    standard input closes
+//   progress_store_child FILE race   waits for a byte on standard input, then opens the store
+//                                    and says how: "saved" (then as hold) or "in use" (then
+//                                    ends with status 3); anything else ends with status 4
 
 #include <unistd.h>
 
@@ -49,11 +52,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string mode = argv[2];
+    char go;
+    if (mode == "race" && read(STDIN_FILENO, &go, 1) != 1) return 2;
     engine::World world;
     engine::Preferences& prefs = ProgressStore::Attach(world, argv[1]);
+    if (mode == "race") {
+        if (prefs.state() == engine::Preferences::State::InUse) {
+            Report("in use");
+            return 3;
+        }
+        if (prefs.state() != engine::Preferences::State::Saved) return 4;
+        Report("saved");
+    }
     if (prefs.state() != engine::Preferences::State::Saved) return 3;
 
-    if (mode == "hold") {
+    if (mode == "hold" || mode == "race") {
         prefs.SetInt("test.holder", 1);
         world.Step(1.0f / 60.0f);
         Report("ready");

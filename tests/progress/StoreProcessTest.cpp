@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <chrono>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -68,23 +70,31 @@ public:
         while (ReadSome(deadline)) {
         }
     }
-    // Waits until the child reports that it is ready, or a generous deadline passes.
+    // Waits until the child reports that it is ready; false when it ended first. No deadline:
+    // a slow machine (a sanitizer build, a busy CI host) only makes the wait longer.
     bool WaitReady() {
-        auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (!ready() && ReadSome(deadline)) {
+        while (!ready() && ReadSome(std::nullopt)) {
         }
         return ready();
     }
     bool ready() const { return text_.find("ready\n") != std::string::npos; }
-    // Waits until the child reports its first committed frame, or a generous deadline passes:
-    // a slow machine (a sanitizer build, a busy CI host) must not turn kills during frames
-    // into kills during start-up.
+    // Waits until the child reports its first committed frame, so that kills during frames
+    // never turn into kills during start-up; false when it ended first.
     bool WaitFirstFrame() {
-        auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (Frames().empty() && ReadSome(deadline)) {
+        while (Frames().empty() && ReadSome(std::nullopt)) {
         }
         return !Frames().empty();
     }
+
+    // Reads until the output holds text; false when it ended first.
+    bool WaitFor(const std::string& text) {
+        while (text_.find(text) == std::string::npos && ReadSome(std::nullopt)) {
+        }
+        return text_.find(text) != std::string::npos;
+    }
+    // Sends one byte to the child's standard input.
+    bool Send() { return write(in_, "g", 1) == 1; }
+    const std::string& text() const { return text_; }
 
     void Kill() { kill(pid_, SIGKILL); }
     // Waits for the child to end; its wait status.
@@ -106,17 +116,26 @@ public:
         in_ = -1;
     }
 
-    // One read of what has arrived, waiting for it until the deadline; false once the
-    // deadline has passed or the child's output has ended.
-    bool ReadSome(Clock::time_point deadline) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    // One read of what has arrived, waiting for it until the deadline (without one, for as
+    // long as it takes); false once the deadline has passed or the child's output has ended.
+    bool ReadSome(std::optional<Clock::time_point> deadline) {
+        int wait = -1;
+        if (deadline) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+            wait = static_cast<int>(std::max<long>(0, left.count()));
+        }
         pollfd p{out_, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(std::max<long>(0, left.count()))) <= 0) return false;
+        int polled;
+        do {
+            polled = poll(&p, 1, wait);
+        } while (polled < 0 && errno == EINTR);
+        if (polled <= 0) return false;
         char buffer[4096];
         ssize_t n = read(out_, buffer, sizeof buffer);
         if (n <= 0) return false;
         text_.append(buffer, static_cast<size_t>(n));
-        return Clock::now() < deadline;
+        return !deadline || Clock::now() < *deadline;
     }
 
     // The frame numbers reported, in order.
@@ -252,6 +271,45 @@ TEST(SecondCopy, IsRefusedWithAClearMessageAndWritesNothing) {
     EXPECT_TRUE(later.messages().empty());
     EXPECT_EQ(later.store()->GetInt("test.holder"), 1);
     EXPECT_FALSE(later.store()->HasKey(progress::key::kCash));
+}
+
+// Two copies of the game started at the same instant on a device that has no store yet: one
+// creates it and plays, the other is told the store is in use, and what is left is one sound
+// store holding what the first one wrote, with nothing moved aside as damaged.
+TEST(SecondCopy, TwoCopiesStartedAtOnceOnAMissingStoreEndWithOneSoundStore) {
+    constexpr int kPairs = 50;
+    TempDir scratch;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        SCOPED_TRACE("pair " + std::to_string(pair));
+        TempDir dir;
+        const fs::path file = dir / "progress.db";
+        Child a(file, "race"), b(file, "race");
+        ASSERT_TRUE(a.started() && b.started());
+        // Both are loaded and waiting; one byte each lets them open the store together.
+        ASSERT_TRUE(a.Send() && b.Send());
+        ASSERT_TRUE(a.WaitFor("\n")) << "the first copy ended without a word";
+        ASSERT_TRUE(b.WaitFor("\n")) << "the second copy ended without a word";
+        auto firstLine = [](const Child& c) { return c.text().substr(0, c.text().find('\n')); };
+        const bool aSaved = firstLine(a) == "saved";
+        Child& winner = aSaved ? a : b;
+        Child& loser = aSaved ? b : a;
+        ASSERT_EQ(firstLine(winner), "saved") << "and the other said " << loser.text();
+        ASSERT_EQ(firstLine(loser), "in use");
+        const int refused = loser.Wait();
+        EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 3) << refused;
+        ASSERT_TRUE(winner.WaitFor("ready\n"));
+        winner.CloseInput();
+        const int played = winner.Wait();
+        EXPECT_TRUE(WIFEXITED(played) && WEXITSTATUS(played) == 0) << played;
+
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos)
+                << entry.path();
+        ASSERT_EQ(IntegrityOfCopy(file, scratch.path()), "ok");
+        TestWorld later({.storeFile = file});
+        EXPECT_TRUE(later.messages().empty()) << later.messages().front();
+        EXPECT_EQ(later.store()->GetInt("test.holder"), 1);
+    }
 }
 
 }  // namespace

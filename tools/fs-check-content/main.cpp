@@ -10,6 +10,7 @@
 
 #include "data/ContentSet.h"
 #include "data/MapPlan.h"
+#include "data/ShopTable.h"
 
 namespace {
 
@@ -74,8 +75,8 @@ int main(int argc, char** argv) {
                     refused.empty() ? "none" : refused.c_str());
     } else {
         std::printf(
-            "content ok: %d missions, %zu weapons, %zu enemy types; every mission can be "
-            "started\n",
+            "content ok: %d missions, %zu weapons and the store's catalogue, %zu enemy types; "
+            "every mission can be started\n",
             set.missions().count(), set.weapons().weapons().size(),
             set.enemyTypes().types().size());
     }

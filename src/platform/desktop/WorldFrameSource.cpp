@@ -175,6 +175,7 @@ void WorldFrameSource::CollectUi(RenderFrame& frame) {
         item.position = d.screenRect.min;
         item.size = d.screenRect.size;
         item.color = d.color;
+        item.rotation = d.rotation;
         if (const engine::Image* image = d.image) {
             item.kind = UiItem::Kind::Rect;
             if (image->icon != engine::Icon::None) {

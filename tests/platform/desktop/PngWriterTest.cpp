@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -37,7 +38,8 @@ TEST(PngWriter, PicturesOfEverySizeReadBackPixelForPixel) {
             image.rgba.insert(image.rgba.end(),
                               {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 7),
                                static_cast<std::uint8_t>(i / 3), 255});
-        std::string path = ::testing::TempDir() + "png_" + std::to_string(w) + ".png";
+        std::string path = ::testing::TempDir() + "png_" + std::to_string(getpid()) + "_" +
+                           std::to_string(w) + ".png";
         std::string error;
         ASSERT_TRUE(PngWriter::Write(path, image, error)) << error;
         Image back;

@@ -64,7 +64,8 @@ TEST(Opener, TheDesktopOpenerGetsTheAddressAsItsOnlyArgumentWithoutAShell) {
                                 (dir.path() / "ran").string() + ");`false`|true&x='1'\"";
     ASSERT_TRUE(opener.Open(address));
     auto& launcher = static_cast<services::XdgLauncher&>(opener.launcher());
-    for (int i = 0; i < 5000 && launcher.running() > 0; ++i) {
+    // However long the child takes on a loaded machine: the test's own time limit ends a hang.
+    while (launcher.running() > 0) {
         usleep(1000);
         world.StepFrames(1);  // the opener reaps its child at the start of a frame
     }

@@ -113,15 +113,37 @@ int Preferences::pendingCount() const {
 }
 
 bool Preferences::TryOpen() {
-    auto status = db_->Open([this](std::string key, PreferenceValue value) {
-        // Changes made while the file was out of reach are newer than what it holds, and a
-        // pending delete-all removes everything it holds.
-        if (!clearPending_) table_.try_emplace(std::move(key), Entry{std::move(value), false});
+    int overruled = 0;
+    auto status = db_->Open([this, &overruled](std::string key, PreferenceValue value) {
+        // A pending delete-all removes everything the file holds.
+        if (clearPending_) return;
+        auto it = table_.find(key);
+        if (it == table_.end()) {
+            table_.emplace(std::move(key), Entry{std::move(value), false});
+            return;
+        }
+        // Set before the file could be read: the file's value is the player's progress.
+        if (it->second.dirty) ++overruled;
+        it->second.value = std::move(value);
+        it->second.dirty = false;
     });
+    if (overruled > 0) {
+        std::erase_if(dirty_, [](const Table::value_type* entry) { return !entry->second.dirty; });
+        log_.Warning("the progress store '" + file_.string() +
+                     "' could be read at last; its stored progress is kept over " +
+                     std::to_string(overruled) +
+                     " values set before it could be read, which are dropped");
+    }
     switch (status) {
         case PreferencesDatabase::OpenStatus::Opened:
             state_ = State::Saved;
             return true;
+        case PreferencesDatabase::OpenStatus::ReadOnly:
+            state_ = State::ReadOnly;
+            log_.Error("the progress store '" + file_.string() +
+                       "' is read-only: its progress was read, but nothing played in this run "
+                       "can be saved");
+            return false;
         case PreferencesDatabase::OpenStatus::InUse:
             state_ = State::InUse;
             log_.Error(db_->lastError() +
@@ -142,6 +164,7 @@ bool Preferences::Commit() {
         case State::MemoryOnly:
             break;
         case State::InUse:
+        case State::ReadOnly:
             return false;
         case State::Unavailable:
             if (!TryOpen()) return false;
@@ -208,7 +231,7 @@ void Preferences::Shutdown() {
     Commit();
     if (!db_) return;
     if (state_ == State::Saved) db_->Checkpoint();
-    if (pendingCount() > 0 && state_ != State::InUse)
+    if (pendingCount() > 0 && state_ != State::InUse && state_ != State::ReadOnly)
         log_.Error("the progress store '" + file_.string() + "' could not save " +
                    std::to_string(pendingCount()) + " changed keys before quitting");
     db_->Close();

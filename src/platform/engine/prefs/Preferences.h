@@ -43,9 +43,15 @@ struct PreferencesOptions {
 // changed something, at every scene load and at quit; the WAL is folded back into the file
 // at scene loads and at quit. Nothing here fails the game: when the file is damaged it is
 // moved aside and a fresh one started; when it is held by another running copy this store
-// works from memory and never writes to it; when writing fails (disk full, I/O error, no
-// rights) the failure is reported once, the changes stay pending in memory, and every later
-// commit point tries again until they are all written.
+// works from memory and never writes to it; when it can be read but not written (no rights,
+// a read-only disk) its progress is read, play goes on from memory and that is said once;
+// when writing fails (disk full, I/O error) the failure is reported once, the changes stay
+// pending in memory, and every later commit point tries again until they are all written.
+//
+// A file that cannot be opened at start is tried again at commit points. What the game set
+// meanwhile was decided without the file's progress (a new player's first-run seeding, a
+// balance counted up from 0), so when the file opens at last its stored values win, and only
+// keys it does not hold keep what was set meanwhile.
 class Preferences : public System {
 public:
     enum class State {
@@ -54,6 +60,7 @@ public:
         Failing,      // the file is open but the last commit failed; changes are pending
         Unavailable,  // the file cannot be opened now; retried at commit points
         InUse,        // another running copy holds the file; never written this run
+        ReadOnly,     // the file was read but cannot be written; never written this run
     };
 
     // A store that lives in memory only and ends with the world.

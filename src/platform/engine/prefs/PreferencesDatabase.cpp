@@ -1,8 +1,12 @@
 #include "platform/engine/prefs/PreferencesDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <utility>
@@ -78,6 +82,27 @@ std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
 }
 
+// A file name as a SQLite URI: every byte that could end the path or start an escape is
+// percent-encoded.
+std::string FileUri(const fs::path& path, std::string_view query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?" + std::string(query);
+}
+
+std::string InUseMessage(const fs::path& file) {
+    return "the progress store " + Quoted(file) + " is in use by another running copy of the game";
+}
+
 }  // namespace
 
 PreferencesDatabase::PreferencesDatabase(Log& log, const Clock& clock, fs::path file,
@@ -86,6 +111,22 @@ PreferencesDatabase::PreferencesDatabase(Log& log, const Clock& clock, fs::path 
 
 PreferencesDatabase::~PreferencesDatabase() {
     Close();
+}
+
+bool PreferencesDatabase::Lock() {
+    if (lockFd_ >= 0) return true;
+    const std::string path = file_.string() + ".lock";
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // An existing lock file in a folder that cannot be written still locks.
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error != EWOULDBLOCK;
+    }
+    lockFd_ = fd;
+    return true;
 }
 
 PreferencesDatabase::OpenStatus PreferencesDatabase::Open(const RowSink& sink) {
@@ -100,6 +141,13 @@ PreferencesDatabase::OpenStatus PreferencesDatabase::Open(const RowSink& sink) {
         }
     }
 
+    // Before the file is looked at: a copy that starts beside a running one, even one that is
+    // still creating the file, stops here.
+    if (!Lock()) {
+        lastError_ = InUseMessage(file_);
+        return OpenStatus::InUse;
+    }
+
     std::string problem;
     if (!Exists(file_)) {
         if (Exists(file_.string() + "-wal") || Exists(file_.string() + "-shm"))
@@ -107,7 +155,12 @@ PreferencesDatabase::OpenStatus PreferencesDatabase::Open(const RowSink& sink) {
     } else if (fs::file_size(file_, ec) == 0 && !ec) {
         problem = "the file is empty";
     } else {
-        if (!OpenConnection(SQLITE_OPEN_READWRITE)) return OpenStatus::Unavailable;
+        if (!OpenConnection(SQLITE_OPEN_READWRITE, file_.string())) return OpenStatus::Unavailable;
+        // SQLite falls back to reading a file it may not write.
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            Close(false);
+            return OpenReadOnly(sink);
+        }
         switch (Inspect(sink, problem)) {
             case Inspection::Good:
                 if (Configure() && Prepare()) return OpenStatus::Opened;
@@ -119,8 +172,7 @@ PreferencesDatabase::OpenStatus PreferencesDatabase::Open(const RowSink& sink) {
                 return OpenStatus::Unavailable;
             case Inspection::InUse:
                 Close(false);
-                lastError_ = "the progress store " + Quoted(file_) +
-                             " is in use by another running copy of the game";
+                lastError_ = InUseMessage(file_);
                 return OpenStatus::InUse;
             case Inspection::Unavailable:
                 Close(false);
@@ -132,15 +184,50 @@ PreferencesDatabase::OpenStatus PreferencesDatabase::Open(const RowSink& sink) {
     }
     if (!problem.empty() && !MoveAside(problem)) return OpenStatus::Unavailable;
 
-    if (OpenConnection(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) && Configure() &&
+    if (OpenConnection(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, file_.string()) && Configure() &&
         CreateSchema() && Prepare())
         return OpenStatus::Opened;
     Close(false);
     return OpenStatus::Unavailable;
 }
 
-bool PreferencesDatabase::OpenConnection(int flags) {
-    int rc = sqlite3_open_v2(file_.c_str(), &db_, flags, vfs_.empty() ? nullptr : vfs_.c_str());
+PreferencesDatabase::OpenStatus PreferencesDatabase::OpenReadOnly(const RowSink& sink) {
+    // Shared locks and the usual -shm index first; where no companion file can be made (a
+    // read-only folder) the file is read as it stands, which is exact only without a WAL
+    // holding commits, so that case is left unread.
+    std::error_code ec;
+    const fs::path wal = file_.string() + "-wal";
+    const bool walHoldsCommits = Exists(wal) && fs::file_size(wal, ec) > 0;
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        if (std::string_view(query) == "immutable=1" && walHoldsCommits) break;
+        if (!OpenConnection(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, FileUri(file_, query)))
+            continue;
+        std::string problem;
+        switch (Inspect(sink, problem, false)) {
+            case Inspection::Good:
+            case Inspection::Empty:
+                return OpenStatus::ReadOnly;
+            case Inspection::InUse:
+                Close(false);
+                lastError_ = InUseMessage(file_);
+                return OpenStatus::InUse;
+            case Inspection::Damaged:
+                Close(false);
+                lastError_ = "the progress store " + Quoted(file_) + " is damaged (" + problem +
+                             ") and cannot be written; it is left untouched";
+                return OpenStatus::Unavailable;
+            case Inspection::Unavailable:
+                Close(false);
+                break;
+        }
+    }
+    lastError_ =
+        "cannot read " + Quoted(file_) + ", which cannot be written either (" + lastError_ + ")";
+    return OpenStatus::Unavailable;
+}
+
+bool PreferencesDatabase::OpenConnection(int flags, const std::string& name) {
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, vfs_.empty() ? nullptr : vfs_.c_str());
     if (rc != SQLITE_OK) {
         lastError_ = "cannot open " + Quoted(file_) + ": " +
                      (db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
@@ -153,9 +240,11 @@ bool PreferencesDatabase::OpenConnection(int flags) {
     // Until the file is known to be sound, closing must not write anything into it.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Exclusive before the first read: the lock is then held for the whole run and the WAL
-    // index lives in this process's memory, so no -shm file is shared with anyone.
-    if (sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) !=
-        SQLITE_OK) {
+    // index lives in this process's memory, so no -shm file is shared with anyone. A file
+    // opened for reading only cannot take a write lock, so it keeps the shared ones.
+    if ((flags & SQLITE_OPEN_READWRITE) != 0 &&
+        sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) !=
+            SQLITE_OK) {
         Fail("cannot lock " + Quoted(file_));
         Close(false);
         return false;
@@ -164,7 +253,7 @@ bool PreferencesDatabase::OpenConnection(int flags) {
 }
 
 PreferencesDatabase::Inspection PreferencesDatabase::Inspect(const RowSink& sink,
-                                                             std::string& problem) {
+                                                             std::string& problem, bool exclusive) {
     auto classify = [&](int rc, std::string_view what) {
         Fail(what);
         problem = sqlite3_errmsg(db_);
@@ -181,7 +270,7 @@ PreferencesDatabase::Inspection PreferencesDatabase::Inspect(const RowSink& sink
         }
     };
 
-    int rc = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(db_, exclusive ? "BEGIN EXCLUSIVE" : "BEGIN", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return classify(rc, "cannot read " + Quoted(file_));
 
     auto single = [&](const char* sql, auto&& use) -> int {
@@ -368,14 +457,21 @@ void PreferencesDatabase::Close(bool clean) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
-    if (db_ == nullptr) return;
-    Abort();
-    // A clean close checkpoints what is left and removes the WAL; any other close leaves the
-    // files exactly as they are.
-    if (clean) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    sqlite3_close(db_);
-    db_ = nullptr;
-    walFrames_ = 0;
+    if (db_ != nullptr) {
+        Abort();
+        // A clean close checkpoints what is left and removes the WAL; any other close leaves
+        // the files exactly as they are.
+        if (clean) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        walFrames_ = 0;
+    }
+    // The lock outlives failed attempts, so that a copy started meanwhile is still kept out;
+    // it goes only after the file is closed.
+    if (clean && lockFd_ >= 0) {
+        ::close(lockFd_);
+        lockFd_ = -1;
+    }
 }
 
 bool PreferencesDatabase::MoveAside(const std::string& problem) {

@@ -18,8 +18,12 @@ class Log;
 // The preferences' file: one SQLite database in WAL mode holding a single table of
 // (key, type, value, checksum) rows.
 //
-// Opening takes the file for this process alone (exclusive locking), so a second running copy
-// of the game is refused instead of writing over the first one's progress. Before anything is
+// Opening takes the file for this process alone, so a second running copy of the game is
+// refused instead of writing over the first one's progress: a lock on a companion `.lock`
+// file, taken before the store is looked at or created, so that two copies starting at once on
+// a missing store never see each other's half-made file; and SQLite's exclusive locking
+// behind it. A file that cannot be written (no rights, a read-only disk) is opened for
+// reading only: its progress is read and nothing is ever written to it. Before anything is
 // read into the game the file is checked: SQLite's integrity check, the file's application id,
 // and a checksum on every row that catches a flipped byte SQLite's own check cannot see. A
 // damaged file is never repaired or replaced in place: it is moved aside with its -wal and
@@ -34,6 +38,7 @@ class PreferencesDatabase {
 public:
     enum class OpenStatus {
         Opened,       // ready; every stored row has been handed over
+        ReadOnly,     // every stored row has been handed over; the file cannot be written
         InUse,        // another running copy holds the file; it was not touched
         Unavailable,  // the file cannot be opened or created now (folder, disk, rights)
     };
@@ -71,8 +76,12 @@ public:
 private:
     enum class Inspection { Good, Empty, Damaged, InUse, Unavailable };
 
-    bool OpenConnection(int flags);
-    Inspection Inspect(const RowSink& sink, std::string& problem);
+    // Takes the companion lock file; false when another running copy holds it. A folder where
+    // no lock file can be made (read-only) leaves the store to SQLite's locking alone.
+    bool Lock();
+    bool OpenConnection(int flags, const std::string& name);
+    OpenStatus OpenReadOnly(const RowSink& sink);
+    Inspection Inspect(const RowSink& sink, std::string& problem, bool exclusive = true);
     bool CreateSchema();
     bool Configure();
     bool Prepare();
@@ -93,6 +102,7 @@ private:
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
     int walFrames_ = 0;
+    int lockFd_ = -1;
     std::string lastError_;
 };
 

@@ -5,8 +5,8 @@
 namespace engine {
 
 // The pictures the game draws in code instead of loading them: currencies, consumables, the
-// rating star, the lock on closed missions, arrows, the spin wheel, the aiming marks and the
-// sniper scope's view.
+// rating star, the lock on closed missions, arrows, the spin wheel, the aiming marks, plain
+// discs, the prize wheel's pointer and the sniper scope's view.
 enum class Icon {
     None,
     Cash,
@@ -23,6 +23,8 @@ enum class Icon {
     Spin,
     Crosshair,
     HitMarker,
+    Disc,          // a plain round disc: wheel segments (radially filled), sparks, round badges
+    WheelPointer,  // a prize wheel's pointer: a round head above a point facing down
     Scope,  // the lens of a scope: clear inside a circle, reticle lines, black to the corners
 };
 

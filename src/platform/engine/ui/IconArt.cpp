@@ -138,6 +138,19 @@ std::vector<IconShape> HitMarker() {
             Line({0.88f, 0.88f}, {0.62f, 0.62f}, 0.07f, kWhite)};
 }
 
+std::vector<IconShape> Disc() {
+    return {Circle({0.5f, 0.5f}, 0.5f, kWhite)};
+}
+
+std::vector<IconShape> WheelPointer() {
+    const Vec4 red{0.88f, 0.14f, 0.12f, 1.0f};
+    const Vec4 rim{0.55f, 0.06f, 0.05f, 1.0f};
+    return {
+        Poly({{0.14f, 0.34f}, {0.86f, 0.34f}, {0.5f, 1.0f}}, rim),
+        Circle({0.5f, 0.32f}, 0.32f, rim), Poly({{0.2f, 0.36f}, {0.8f, 0.36f}, {0.5f, 0.92f}}, red),
+        Circle({0.5f, 0.32f}, 0.26f, red), Circle({0.5f, 0.32f}, 0.1f, {1.0f, 0.92f, 0.6f, 1.0f})};
+}
+
 std::vector<IconShape> Scope() {
     const Vec4 black{0.0f, 0.0f, 0.0f, 1.0f};
     const Vec4 reticle{0.0f, 0.0f, 0.0f, 0.85f};
@@ -184,6 +197,10 @@ std::vector<IconShape> Build(Icon icon) {
             return Crosshair();
         case Icon::HitMarker:
             return HitMarker();
+        case Icon::Disc:
+            return Disc();
+        case Icon::WheelPointer:
+            return WheelPointer();
         case Icon::Scope:
             return Scope();
     }
@@ -238,6 +255,10 @@ std::string_view IconName(Icon icon) {
             return "crosshair";
         case Icon::HitMarker:
             return "hit marker";
+        case Icon::Disc:
+            return "disc";
+        case Icon::WheelPointer:
+            return "wheel pointer";
         case Icon::Scope:
             return "scope";
     }

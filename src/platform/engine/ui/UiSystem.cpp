@@ -26,19 +26,57 @@ Component* HandlerFor(GameObject& start) {
     return nullptr;
 }
 
+// The turns of the widgets above one in the tree, as one map of screen points: turn by
+// `degrees` anticlockwise about the origin, then move by `shift`.
+struct Turn {
+    float degrees = 0.0f;
+    Vec2 shift{0.0f};
+
+    bool none() const { return degrees == 0.0f && shift == Vec2{0.0f}; }
+    Vec2 Rotate(Vec2 p) const {
+        if (degrees == 0.0f) return p;
+        const float a = degrees * math::kDeg2Rad;
+        const float c = std::cos(a), s = std::sin(a);
+        // Screen y grows downwards, so anticlockwise on screen is this way round.
+        return Vec2{p.x * c + p.y * s, -p.x * s + p.y * c};
+    }
+    Vec2 Apply(Vec2 p) const { return Rotate(p) + shift; }
+    // This turn after a turn of `by` degrees about the screen point `about`.
+    Turn Then(Vec2 about, float by) const {
+        Turn inner{by, Vec2{0.0f}};
+        inner.shift = about - inner.Rotate(about);
+        return Turn{degrees + by, Rotate(inner.shift) + shift};
+    }
+};
+
+// A widget's own turn about its z axis, in degrees; 0 for an unturned one.
+float ZTurn(const GameObject& go) {
+    if (go.transform().localRotation() == math::kIdentity) return 0.0f;
+    const float z = go.transform().localEulerAngles().z;
+    return z == 360.0f ? 0.0f : z;
+}
+
 // Walks one canvas's tree parent first, placing each widget once from its parent's frame.
 // `buttons` are the buttons on the path from the canvas down, whose state tints the graphic
-// they show.
+// they show; `turn` is what the turned widgets above do to this one.
 void CollectTree(GameObject& go, const RectTransform::Frame& parentFrame, float scale,
-                 std::vector<const Button*>& buttons, std::vector<UiSystem::Placed>& out) {
+                 const Turn& parentTurn, std::vector<const Button*>& buttons,
+                 std::vector<UiSystem::Placed>& out) {
     if (!go.activeInHierarchy()) return;
     const RectTransform* rt = go.GetComponent<RectTransform>();
     RectTransform::Frame placed;
     Rect screen;
+    Turn turn = parentTurn;
     if (rt != nullptr) {
         placed = rt->PlaceIn(parentFrame);
         const Rect canvasRect = rt->CanvasRectOf(placed);
         screen = Rect{canvasRect.min * scale, canvasRect.size * scale};
+        if (const float own = ZTurn(go); own != 0.0f)
+            turn = parentTurn.Then(screen.min + rt->pivot * screen.size, own);
+        if (!turn.none()) {
+            const Vec2 centre = screen.min + screen.size * 0.5f;
+            screen.min = turn.Apply(centre) - screen.size * 0.5f;
+        }
     }
     const size_t pathSize = buttons.size();
     for (const auto& c : go.components())
@@ -50,13 +88,13 @@ void CollectTree(GameObject& go, const RectTransform::Frame& parentFrame, float 
             Vec4 tint{1.0f};
             for (const Button* b : buttons)
                 if (b->graphic() == g) tint *= b->tint();
-            out.push_back(UiSystem::Placed{g, screen, tint, scale});
+            out.push_back(UiSystem::Placed{g, screen, tint, scale, turn.degrees});
         }
     }
     const RectTransform::Frame children =
         rt != nullptr ? rt->ChildFrame(placed) : RectTransform::ReferenceFrame();
     for (Transform* child : go.transform().children())
-        CollectTree(child->gameObject(), children, scale, buttons, out);
+        CollectTree(child->gameObject(), children, scale, turn, buttons, out);
     buttons.resize(pathSize);
 }
 
@@ -87,7 +125,8 @@ std::vector<const Canvas*> UiSystem::RootCanvases() const {
 void UiSystem::CollectGraphics(std::vector<Placed>& out) const {
     std::vector<const Button*> buttons;
     for (const Canvas* c : RootCanvases())
-        CollectTree(c->gameObject(), RectTransform::ReferenceFrame(), c->scale(), buttons, out);
+        CollectTree(c->gameObject(), RectTransform::ReferenceFrame(), c->scale(), Turn{}, buttons,
+                    out);
 }
 
 Graphic* UiSystem::Raycast(Vec2 position) const {
@@ -183,6 +222,7 @@ std::vector<UiDrawItem> UiSystem::DrawList() const {
         item.screenRect = p.screenRect;
         item.color = p.graphic->color * p.tint;
         item.canvasScale = p.canvasScale;
+        item.rotation = p.rotation;
         if ((item.image != nullptr || item.label != nullptr) && item.color.a > 0.0f)
             items.push_back(item);
     }

@@ -29,6 +29,9 @@ struct UiDrawItem {
     Rect screenRect;
     Vec4 color{1.0f};          // the graphic's colour times the tint of the button it shows
     float canvasScale = 1.0f;  // screen pixels per canvas unit (font sizes are in canvas units)
+    // Degrees anticlockwise about the rect's centre: the z rotations of the widget and of its
+    // parents. screenRect is the unturned rect, centred where the turns carry it.
+    float rotation = 0.0f;
 };
 
 // The outcome of pressing a button by its handler's name, for automation.
@@ -42,7 +45,9 @@ struct UiClickResult {
 // id of its own, automation as kAutomationPointer); each event goes to the topmost handler
 // under the pointer among active, enabled widgets, never to an inactive one. Drawing order is
 // canvases by sort order, then each canvas's objects parent before child, siblings in order;
-// the pointer takes the reverse, so what is drawn on top is hit first.
+// the pointer takes the reverse, so what is drawn on top is hit first. A widget turned about
+// its z axis turns on screen about its pivot, carrying its children with it (a prize wheel and
+// the icons on it); the pointer tests a turned widget against its unturned rect.
 class UiSystem : public System {
 public:
     static constexpr int kAutomationPointer = 1000;
@@ -83,6 +88,7 @@ public:
         Rect screenRect;
         Vec4 tint;
         float canvasScale;
+        float rotation = 0.0f;
     };
 
 private:

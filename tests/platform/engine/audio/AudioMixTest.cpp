@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -33,7 +34,7 @@ protected:
     AudioMixTest() {
         path = (std::filesystem::path(::testing::TempDir()) /
                 (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 ".wav"))
+                 "-" + std::to_string(getpid()) + ".wav"))
                    .string();
         auto out = std::make_unique<engine::WavFileOutput>(path, &world.log(), kRate);
         output = out.get();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,8 +8,10 @@
 
 namespace {
 
+// Named after this process too: other builds on the machine run the same tests at once.
 std::string TempPath(const char* name) {
-    return (std::filesystem::path(::testing::TempDir()) / name).string();
+    return (std::filesystem::path(::testing::TempDir()) / (std::to_string(getpid()) + "-" + name))
+        .string();
 }
 
 TEST(WavFileTest, FloatSamplesComeBackExactly) {

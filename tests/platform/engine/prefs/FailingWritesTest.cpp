@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "FaultyVfs.h"
+#include "StoreFiles.h"
 #include "TempDir.h"
 #include "TestWorld.h"
 
@@ -149,6 +150,116 @@ TEST_F(FailingWrites, ChangesThatCannotBeSavedByQuitAreReported) {
     world.store()->SetInt("cash", 150);
     world.Shutdown();
     EXPECT_TRUE(world.Logged("could not save 1 changed keys before quitting"));
+}
+
+// A played store that cannot be opened when the game starts: the game seeds a new player in
+// memory meanwhile. When the file opens at last, by whichever commit point, the progress it
+// holds wins over those values, and only what it never held keeps what was set meanwhile.
+TEST_F(FailingWrites, AStoreThatOpensLateKeepsItsProgressOverWhatWasSetBeforeItCouldBeRead) {
+    enum class Way { LaterFrame, SceneLoad, Quit };
+    struct Case {
+        const char* name;
+        void (*fault)(FaultyVfs&);
+        Way way;
+    };
+    auto cannotOpen = [](FaultyVfs& v) { v.FailOpens(); };
+    auto noNewFiles = [](FaultyVfs& v) { v.FailNewFiles(); };
+    const Case cases[] = {
+        {"cannot be opened, then a later frame", cannotOpen, Way::LaterFrame},
+        {"cannot be opened, then a scene load", cannotOpen, Way::SceneLoad},
+        {"cannot be opened, then quit", cannotOpen, Way::Quit},
+        {"no new files, then a later frame", noNewFiles, Way::LaterFrame},
+        {"no new files, then a scene load", noNewFiles, Way::SceneLoad},
+        {"no new files, then quit", noNewFiles, Way::Quit},
+    };
+    const std::pair<const char*, int> played[] = {
+        {"level1", 1}, {"L1S1", 1}, {"R1D", 5}, {"pri", -1}, {"cash", 5000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        {
+            TestWorld before({.storeFile = file});
+            for (const auto& [key, value] : played)
+                before.store()->SetInt(key, value);
+        }
+        {
+            c.fault(vfs);
+            TestWorld world = Open(c.way == Way::LaterFrame ? 3 : 1000);
+            world.scenes().Register(0, "menu", [](engine::World&) {});
+            Preferences& prefs = *world.store();
+            ASSERT_EQ(prefs.state(), Preferences::State::Unavailable);
+            // A new player's seeding and a first reward, as the menu would make them.
+            prefs.SetInt("level1", 0);
+            prefs.SetInt("L1S1", 0);
+            prefs.SetInt("R1D", 1);
+            prefs.SetInt("pri", -1);
+            prefs.SetInt("cash", prefs.GetInt("cash") + 100);
+            prefs.SetInt("Tutorial_once", 1);
+            world.StepFrames(1);
+            vfs.Heal();
+            if (c.way == Way::LaterFrame) world.StepFrames(5);
+            if (c.way == Way::SceneLoad) world.LoadSceneNow(0);
+            if (c.way == Way::Quit) world.Shutdown();
+            EXPECT_EQ(prefs.state(), Preferences::State::Saved);
+            EXPECT_EQ(prefs.GetInt("cash"), 5000);
+            EXPECT_EQ(prefs.GetInt("R1D"), 5);
+            EXPECT_TRUE(world.Logged("its stored progress is kept over 5 values"));
+        }
+        TestWorld after({.storeFile = file});
+        EXPECT_TRUE(after.messages().empty());
+        for (const auto& [key, value] : played)
+            EXPECT_EQ(after.store()->GetInt(key), value) << key;
+        EXPECT_EQ(after.store()->GetInt("Tutorial_once"), 1);
+    }
+}
+
+// A store the system lets the game read but not write: the player's progress is read and
+// played, the reason is said once, and the file is left exactly as it was.
+TEST_F(FailingWrites, AReadOnlyStoreIsReadAndPlayedAndSaysOnceThatNothingCanBeSaved) {
+    struct Case {
+        const char* name;
+        bool folderReadOnly;
+    };
+    const Case cases[] = {
+        {"a file without write rights", false},
+        {"a read-only folder, where no companion file can be made", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        {
+            TestWorld before({.storeFile = file});
+            before.store()->SetInt("cash", 5000);
+            before.store()->SetString("PlayDate", "2026-01-01 12:00:00");
+        }
+        const auto stored = testing_support::ReadBytes(file);
+        {
+            vfs.MakeReadOnly();
+            if (c.folderReadOnly) vfs.FailNewFiles();
+            TestWorld world = Open(2);
+            world.scenes().Register(0, "menu", [](engine::World&) {});
+            Preferences& prefs = *world.store();
+            EXPECT_EQ(prefs.state(), Preferences::State::ReadOnly);
+            EXPECT_EQ(prefs.GetInt("cash"), 5000);
+            EXPECT_EQ(prefs.GetString("PlayDate"), "2026-01-01 12:00:00");
+            for (int frame = 1; frame <= 6; ++frame)
+                PlayFrame(world, frame);
+            world.LoadSceneNow(0);
+            EXPECT_EQ(prefs.GetInt("cash"), 5000 + 6 * 150);
+            world.Shutdown();
+            ASSERT_EQ(world.messages().size(), 1u);
+            const std::string& message = world.messages().front();
+            EXPECT_NE(message.find("read-only"), std::string::npos) << message;
+            EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+            EXPECT_EQ(message.find("I/O"), std::string::npos) << message;
+        }
+        vfs.Heal();
+        EXPECT_EQ(testing_support::ReadBytes(file), stored);
+        TestWorld after({.storeFile = file});
+        EXPECT_EQ(after.store()->GetInt("cash"), 5000);
+    }
 }
 
 }  // namespace

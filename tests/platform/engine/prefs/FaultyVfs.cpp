@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cstring>
 
 namespace testing_support {
@@ -103,7 +105,11 @@ const sqlite3_io_methods kMethods = {
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     auto* file = reinterpret_cast<FaultyFile*>(f);
     file->base.pMethods = nullptr;
-    if (FaultyVfs::Instance().opensFail()) return SQLITE_CANTOPEN;
+    FaultyVfs& faults = FaultyVfs::Instance();
+    if (faults.opensFail()) return SQLITE_CANTOPEN;
+    if (faults.newFilesFail() && name != nullptr && access(name, F_OK) != 0) return SQLITE_CANTOPEN;
+    if (faults.readOnly() && (flags & SQLITE_OPEN_MAIN_DB) != 0)
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
     int rc = RealVfs()->xOpen(RealVfs(), name, file->real, flags, outFlags);
     // A failed open leaves nothing to close; a successful one is closed through our methods.
@@ -142,10 +148,20 @@ void FaultyVfs::FailOpens() {
     opensFail_ = true;
 }
 
+void FaultyVfs::FailNewFiles() {
+    newFilesFail_ = true;
+}
+
+void FaultyVfs::MakeReadOnly() {
+    readOnly_ = true;
+}
+
 void FaultyVfs::Heal() {
     countdown_ = 0;
     failing_ = false;
     opensFail_ = false;
+    newFilesFail_ = false;
+    readOnly_ = false;
 }
 
 bool FaultyVfs::WriteFails(int& code) {

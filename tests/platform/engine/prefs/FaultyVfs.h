@@ -18,6 +18,11 @@ public:
     void FailWrite(int nth, int code, bool persistent);
     // Every file open fails, as in a folder without write rights, until Heal.
     void FailOpens();
+    // Opening a file that does not exist yet fails, as on a disk out of inodes, until Heal.
+    void FailNewFiles();
+    // Database files open for reading only, as the system does for a file without write
+    // rights or on a read-only disk, until Heal; their -wal and -shm companions open as usual.
+    void MakeReadOnly();
     void Heal();
 
     int failedWrites() const { return failedWrites_; }
@@ -25,6 +30,8 @@ public:
     // Called by the file layer.
     bool WriteFails(int& code);
     bool opensFail() const { return opensFail_; }
+    bool newFilesFail() const { return newFilesFail_; }
+    bool readOnly() const { return readOnly_; }
 
 private:
     FaultyVfs() = default;
@@ -34,6 +41,8 @@ private:
     bool persistent_ = false;
     bool failing_ = false;
     bool opensFail_ = false;
+    bool newFilesFail_ = false;
+    bool readOnly_ = false;
     int failedWrites_ = 0;
 };
 

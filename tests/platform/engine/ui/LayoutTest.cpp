@@ -112,3 +112,47 @@ TEST(Layout, ABadScreenSizeIsRefused) {
     EXPECT_EQ(s.ui.screenSize(), (Vec2{1280, 720}));
     EXPECT_TRUE(s.world.Logged("screen size"));
 }
+
+TEST(Layout, ATurnedWidgetCarriesItsChildrenRoundItsPivot) {
+    // A 200x200 wheel centred at (640, 360) with a 20x20 peg at its right-hand edge.
+    struct Case {
+        float wheelTurn, pegTurn;
+        Vec2 pegCentre;
+        float pegRotation;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, {730, 360}, 0.0f},
+        {90.0f, 0.0f, {640, 270}, 90.0f},  // anticlockwise: right goes up
+        {180.0f, 0.0f, {550, 360}, 180.0f},
+        {270.0f, 0.0f, {640, 450}, 270.0f},
+        // The peg's own turn is about its own pivot, its top-left corner.
+        {270.0f, 30.0f, {646.3397f, 453.6603f}, 300.0f},
+        {45.0f, 0.0f, {640 + 63.6396f, 360 - 63.6396f}, 45.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wheelTurn);
+        UiScene s;
+        engine::GameObject* wheel = s.Widget("wheel", Vec2{540, 260}, Vec2{200, 200});
+        wheel->GetComponent<engine::RectTransform>()->pivot = Vec2{0.5f};
+        wheel->GetComponent<engine::RectTransform>()->anchoredPosition = Vec2{640, 360};
+        engine::GameObject* peg = s.Widget("peg", Vec2{180, 90}, Vec2{20, 20}, wheel);
+        wheel->transform().SetLocalEulerAngles({0.0f, 0.0f, c.wheelTurn});
+        peg->transform().SetLocalEulerAngles({0.0f, 0.0f, c.pegTurn});
+        s.world.StepFrames(1);
+        bool found = false;
+        for (const auto& item : s.ui.DrawList()) {
+            if (item.graphic->gameObject().name() == "wheel") {
+                EXPECT_NEAR(item.screenRect.center().x, 640, 1e-2f);
+                EXPECT_NEAR(item.screenRect.center().y, 360, 1e-2f);
+                EXPECT_NEAR(item.rotation, c.wheelTurn, 1e-3f);
+            }
+            if (item.graphic->gameObject().name() != "peg") continue;
+            found = true;
+            EXPECT_NEAR(item.screenRect.center().x, c.pegCentre.x, 1e-2f);
+            EXPECT_NEAR(item.screenRect.center().y, c.pegCentre.y, 1e-2f);
+            EXPECT_NEAR(item.screenRect.size.x, 20.0f, 1e-3f);
+            EXPECT_NEAR(item.rotation, c.pegRotation, 1e-3f);
+        }
+        EXPECT_TRUE(found);
+    }
+}
