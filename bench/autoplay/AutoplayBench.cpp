@@ -5,8 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "autoplay/AutoplayRunner.h"
 #include "autoplay/MissionRecorder.h"
@@ -79,5 +81,65 @@ BENCHMARK(BM_LargestMissionFrameWithTheBot)
     ->Iterations(3000)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The game thread's own processor time: a frame's cost without the time a busy machine kept the
+// thread waiting, so the spread shows the game's worst frames, not the neighbours'.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// A whole bot mission with every frame timed on its own: the frames of the fight (enemies alive,
+// the bot aiming and firing), the final shot's cinematic and the win panel, from the first frame
+// after the scene loads to the recorded end. The figure is the whole mission's time; the counters
+// give the spread a player feels: the median, the 99th percentile and the worst frame.
+void BM_BotMissionFrameByFrame(benchmark::State& state) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "final-shot-autoplay-frames-bench";
+    const int mission = static_cast<int>(state.range(0));
+    std::vector<double> frameUs;
+    for (auto _ : state) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        BotRun run(mission, folder);
+        frameUs.clear();
+        double totalSeconds = 0.0;
+        for (int f = 0; f < 60 * 60 * 5 && run.recorder != nullptr && !run.recorder->finished();
+             ++f) {
+            double start = ThreadSeconds();
+            run.world.Step(kFrame);
+            double took = ThreadSeconds() - start;
+            totalSeconds += took;
+            frameUs.push_back(took * 1e6);
+        }
+        state.SetIterationTime(totalSeconds);
+    }
+    std::filesystem::remove_all(folder);
+    if (frameUs.empty()) return;
+    // The first frames build the scene and start its components behind the tap-to-start panel:
+    // reported on their own, left out of the spread of play.
+    constexpr size_t kSetUpFrames = 3;
+    if (frameUs.size() <= kSetUpFrames) return;
+    state.counters["first_us"] = frameUs.front();
+    state.counters["setup_us"] = frameUs[0] + frameUs[1] + frameUs[2];
+    std::vector<double> play(frameUs.begin() + kSetUpFrames, frameUs.end());
+    std::sort(play.begin(), play.end());
+    auto at = [&](double q) { return play[static_cast<size_t>(q * double(play.size() - 1))]; };
+    state.counters["frames"] = static_cast<double>(frameUs.size());
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["worst_us"] = play.back();
+    state.counters["over_1ms"] = static_cast<double>(
+        std::count_if(play.begin(), play.end(), [](double us) { return us > 1000.0; }));
+}
+BENCHMARK(BM_BotMissionFrameByFrame)
+    ->Arg(1)
+    ->Arg(12)
+    ->Arg(29)
+    ->Arg(30)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

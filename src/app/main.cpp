@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "platform/engine/audio/GeneratedSounds.h"
 
 int main(int argc, char** argv) {
     app::ParseResult parsed =
@@ -18,5 +19,7 @@ int main(int argc, char** argv) {
         std::printf("%s", app::UsageText().c_str());
         return 0;
     }
+    // The sounds are made on a second core while the window opens and the first scene builds.
+    engine::GeneratedSounds::WarmUp sounds;
     return app::Game(parsed.options).Run();
 }

@@ -1,7 +1,6 @@
 #include "enemies/CharacterDamage.h"
 
 #include "enemies/EnemySounds.h"
-#include "missions/GameController.h"
 #include "platform/engine/World.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/animation/Animator.h"
@@ -20,6 +19,7 @@
 #include "platform/shooter/PlayerController.h"
 #include "platform/shooter/WeaponManager.h"
 #include "platform/shooter/WeaponPickup.h"
+#include "play/MissionEvents.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 #include "weapons/WeaponBehavior.h"
@@ -49,22 +49,15 @@ void CharacterDamage::OnEnable() {
     bodies.clear();
     for (engine::Rigidbody* body : gameObject().GetComponentsInChildren<engine::Rigidbody>(true))
         bodies.emplace_back(body);
-    if (missions::GameController* gc = missions::GameController::Find(world())) {
-        levelNumber = gc->Testing_Level_ID
-                          ? gc->Testing_LevelID
-                          : progress::ProgressStore(world()).GetInt(key::kLevelCount);
-    } else {
-        levelNumber = progress::ProgressStore(world()).GetInt(key::kLevelCount);
-    }
+    // The mission's controller has started before the spawner lets any enemy in, so its
+    // number (the test switch's or the stored one) is the one played.
+    const int played = play::MissionEvents::Of(world()).mission();
+    levelNumber = played != 0 ? played : progress::ProgressStore(world()).GetInt(key::kLevelCount);
     if (levelNumber >= 0 && levelNumber < static_cast<int>(level_hitPoints.size()))
         hitPoints = level_hitPoints[levelNumber];
     else if (!level_hitPoints.empty())
         world().log().Error(DebugName() + ": no health for level " + std::to_string(levelNumber) +
                             "; keeping " + std::to_string(hitPoints));
-}
-
-void CharacterDamage::Start() {
-    _GameController = missions::GameController::Find(world());
 }
 
 void CharacterDamage::ApplyDamage(const shooter::DamageInfo& info) {
@@ -204,7 +197,7 @@ engine::Task CharacterDamage::waitDie() {
     if (!once) co_return;  // an earlier report of this death has counted it meanwhile
     progress::ProgressStore store(world());
     store.SetInt(key::kEnemyKilled, store.GetInt(key::kEnemyKilled) + 1);
-    if (missions::GameController* gc = _GameController.Get()) gc->SetKillCounter();
+    play::MissionEvents::Of(world()).ReportKill();
     once = false;
 }
 

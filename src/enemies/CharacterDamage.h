@@ -18,10 +18,6 @@ class Rigidbody;
 class Transform;
 }  // namespace engine
 
-namespace missions {
-class GameController;
-}
-
 namespace shooter {
 class BodyRemover;
 class EnemyAI;
@@ -40,7 +36,6 @@ class CharacterDamage : public engine::Component, public shooter::Damageable {
 public:
     engine::Ref<shooter::EnemyAI> BehaviourComponent;
     engine::Ref<shooter::BodyRemover> BodyRemoverComponent;
-    engine::Ref<missions::GameController> _GameController;
     std::vector<float> level_hitPoints;
     float hitPoints = 100.0f;
     float initialHitPoints = 100.0f;
@@ -88,7 +83,6 @@ public:
     static void CopyTransformsRecurse(engine::Transform& src, engine::Transform& dst);
 
     void OnEnable() override;
-    void Start() override;
     void Update() override;
 
 private:

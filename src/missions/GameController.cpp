@@ -15,6 +15,7 @@
 #include "platform/services/Settings.h"
 #include "platform/shooter/MouseLook.h"
 #include "platform/touch/Controls.h"
+#include "play/MissionEvents.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 #include "progress/Seeding.h"
@@ -103,6 +104,18 @@ int GameController::Mended(int mission, std::string_view source) {
     return 1;
 }
 
+// Registered before any Start of the scene, so that the first magazine a weapon shows when it
+// starts already reaches the label.
+void GameController::Awake() {
+    play::MissionEvents& events = play::MissionEvents::Of(world());
+    events.OnKillReported(*this, [this] { SetKillCounter(); });
+    events.OnAmmoChanged(*this, [this](const play::MissionEvents::Ammo& ammo) {
+        Write(reloadText,
+              std::to_string(ammo.bulletsLeft) + " / " + std::to_string(ammo.bulletsPerClip));
+        Write(reserveText, ammo.spare ? "SPARE " + std::to_string(*ammo.spare) : std::string());
+    });
+}
+
 void GameController::Start() {
     progress::ProgressStore store(world());
     once2 = false;
@@ -121,6 +134,7 @@ void GameController::Start() {
 
     levelNumber = Testing_Level_ID ? Mended(Testing_LevelID, "the test mission switch")
                                    : store.GetInt(key::kLevelCount);
+    play::MissionEvents::Of(world()).SetMission(*this, levelNumber);
     const int n = levelNumber;
     if (FPS_Player) {
         const PlayerPose& pose = PlayerPositions[n - 1];

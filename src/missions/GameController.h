@@ -36,8 +36,9 @@ struct PlayerPose {
 // button of the in-mission controls, the pause and settings panels, the win, fail and
 // coming-soon panels and the rating prompt.
 //
-// It never counts kills itself: the enemies' death handling adds to `EnemyKilled` and calls
-// SetKillCounter, the only way the controller learns of a kill.
+// It never counts kills itself: the enemies' death handling adds to `EnemyKilled` and reports
+// the kill on the mission's events, which the controller answers with SetKillCounter, the only
+// way it learns of a kill. The drawn weapon's magazine reaches `reloadText` the same way.
 //
 // Field names are the scene's own and stay as the scene has always named them, misspellings
 // included (`gernade`, `pausePanell`, `OnLooseQuit`).
@@ -160,6 +161,7 @@ public:
     // Sends the analytics service a level event of this scene and the stored mission number.
     void ReportLevelEvent(services::LevelEventKind kind);
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

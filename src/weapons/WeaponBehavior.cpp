@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "missions/GameController.h"
 #include "platform/engine/World.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -11,7 +10,6 @@
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
-#include "platform/engine/ui/Label.h"
 #include "platform/shooter/Breakable.h"
 #include "platform/shooter/CameraControl.h"
 #include "platform/shooter/Damageable.h"
@@ -29,6 +27,7 @@
 #include "platform/shooter/PlayerController.h"
 #include "platform/shooter/WeaponAiming.h"
 #include "platform/shooter/WeaponManager.h"
+#include "play/MissionEvents.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 #include "weapons/FinalShotBullet.h"
@@ -194,26 +193,15 @@ void WeaponBehavior::LinkAudio() {
     if (autoFireAsource2) autoFireAsource2->SetClip(fireSnd);
 }
 
-void WeaponBehavior::WriteAmmoLabel() {
-    if (!reload) {
-        if (engine::GameObject* canvas = world().FindWithTag("canvas1")) {
-            controller = canvas->GetComponent<missions::GameController>();
-            if (controller) {
-                reload = controller->reloadText;
-                reserveLabel = controller->reserveText;
-            }
-        }
-    }
-    if (engine::Label* label = reload.Get())
-        label->SetText(std::to_string(bulletsLeft) + " / " + std::to_string(bulletsPerClip));
+void WeaponBehavior::ReportAmmo() {
     // A weapon that reloads shows what is left to reload from; the others have no spare.
-    if (engine::Label* label = reserveLabel.Get())
-        label->SetText(doReload ? "SPARE " + std::to_string(ammo) : std::string());
+    play::MissionEvents::Of(world()).ReportAmmo(
+        {bulletsLeft, bulletsPerClip, doReload ? std::optional<int>(ammo) : std::nullopt});
 }
 
 void WeaponBehavior::Start() {
     progress::ProgressStore(world()).SetInt(progress::key::kFinalBulletFired, 0);
-    WriteAmmoLabel();
+    ReportAmmo();
     Link();
     if (weaponMesh) {
         weaponMeshInitalPos = weaponMesh->transform().localPosition();
@@ -325,7 +313,7 @@ void WeaponBehavior::OnDisable() {
 // --- the per-frame step ---
 
 void WeaponBehavior::Update() {
-    WriteAmmoLabel();
+    ReportAmmo();
     engine::Time& time = world().time();
     float dt = time.deltaTime();
     shooter::FPSMovement* mv = FPSWalkerComponent.Get();

@@ -15,7 +15,6 @@ class AudioClip;
 class AudioSource;
 class CharacterController;
 class GameObject;
-class Label;
 class Light;
 class MeshRenderer;
 struct RaycastHit;
@@ -31,10 +30,6 @@ class PlayerController;
 class WeaponAiming;
 class WeaponManager;
 }  // namespace shooter
-
-namespace missions {
-class GameController;
-}
 
 namespace weapons {
 
@@ -107,9 +102,6 @@ public:
     engine::Ref<engine::Animation> weaponAnimation;  // the model's clips
     engine::Ref<engine::Animation> cameraAnimation;  // the camera's clips
     engine::Ref<engine::CharacterController> capsule;
-    engine::Ref<missions::GameController> controller;
-    engine::Ref<engine::Label> reload;        // the mission screen's ammunition label
-    engine::Ref<engine::Label> reserveLabel;  // and the spare rounds beneath it
 
     // --- ammunition ---
     // The weapon's `ammo` is the player's stored grenade stock (`gernade`): each throw takes
@@ -251,7 +243,7 @@ private:
 
     void Link();
     void LinkAudio();
-    void WriteAmmoLabel();
+    void ReportAmmo();
     bool StartReload();
     void StopReload();
     void FinishReload();

@@ -14,12 +14,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-    return gameObject_->transform();
-}
-World& Component::world() const {
-    return gameObject_->world();
-}
 const std::string& Component::name() const {
     return gameObject_->name();
 }

@@ -52,8 +52,10 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
-    World& world() const;
+    // Inline through pointers kept since the component was attached: every Update of every
+    // component reaches for these.
+    Transform& transform() const { return *transform_; }
+    World& world() const { return *world_; }
     const std::string& name() const;
     // "Type on 'object'", for messages.
     std::string DebugName() const;
@@ -125,6 +127,8 @@ private:
     bool IsInvokingImpl(const InvokeKey* key) const;
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;
+    World* world_ = nullptr;
     std::vector<std::pair<std::string, std::function<void()>>> handlers_;
     std::uint64_t order_ = 0;  // global add order: the order hooks run in
     int taskCount_ = 0;

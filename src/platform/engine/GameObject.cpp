@@ -64,6 +64,8 @@ void GameObject::ParentChanged() {
 Component* GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t hooks) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    raw->transform_ = &transform_;
+    raw->world_ = world_;
     components_.push_back(std::move(component));
     world_->Attached(*raw, hooks);
     return raw;

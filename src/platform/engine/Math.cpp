@@ -151,16 +151,6 @@ Vec3 EulerAngles(const Quat& q) {
     return {wrap(x), wrap(y), wrap(z)};
 }
 
-Quat AngleAxis(float degrees, const Vec3& axis) {
-    float lengthSquared = glm::dot(axis, axis);
-    if (lengthSquared < kEpsilon * kEpsilon) return kIdentity;
-    // Unit axes (the common case: up, right, forward) skip the square root.
-    float scale = std::abs(lengthSquared - 1.0f) < 1e-6f ? 1.0f : 1.0f / std::sqrt(lengthSquared);
-    float half = degrees * kDeg2Rad * 0.5f;
-    float s = std::sin(half) * scale;
-    return Quat{std::cos(half), axis.x * s, axis.y * s, axis.z * s};
-}
-
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
     Vec3 f = NormalizedOrZero(forward);
     if (f == Vec3{0.0f}) return kIdentity;

@@ -3,6 +3,8 @@
 // Vector, quaternion and scalar helpers in the engine's conventions: Y up, +Z forward, +X right
 // (left-handed), angles in degrees, Euler angles applied Z, then X, then Y.
 
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -65,7 +67,16 @@ inline Quat Euler(float x, float y, float z) {
 }
 // Euler angles in degrees of a rotation, each in [0, 360), in the order Euler() takes.
 Vec3 EulerAngles(const Quat& q);
-Quat AngleAxis(float degrees, const Vec3& axis);
+// Inline: it sits on the per-frame rotate path of every spinning prop and turret.
+inline Quat AngleAxis(float degrees, const Vec3& axis) {
+    float lengthSquared = glm::dot(axis, axis);
+    if (lengthSquared < kEpsilon * kEpsilon) return kIdentity;
+    // Unit axes (the common case: up, right, forward) skip the square root.
+    float scale = std::abs(lengthSquared - 1.0f) < 1e-6f ? 1.0f : 1.0f / std::sqrt(lengthSquared);
+    float half = degrees * kDeg2Rad * 0.5f;
+    float s = std::sin(half) * scale;
+    return Quat{std::cos(half), axis.x * s, axis.y * s, axis.z * s};
+}
 // Rotation whose +Z looks along forward with +Y as close to up as it can; identity for a zero
 // forward.
 Quat LookRotation(const Vec3& forward, const Vec3& up = kUp);

@@ -11,6 +11,9 @@
 
 namespace engine {
 
+Transform::Transform(GameObject& owner)
+    : gameObject_(&owner), worldEpoch_(&owner.world().transformEpoch_) {}
+
 Transform::~Transform() {
     // The world destroys children before parents; whatever is left is cut loose, not freed.
     for (Transform* child : children_)
@@ -108,10 +111,7 @@ void Transform::SetSiblingIndex(int index) {
     s.insert(s.begin() + index, this);
 }
 
-void Transform::MarkChanged() {
-    stale_ = true;
-    ++version_;
-    ++gameObject_->world().transformEpoch_;
+void Transform::MarkChildrenChanged() {
     for (Transform* c : children_)
         c->MarkChanged();
 }
@@ -132,21 +132,6 @@ void Transform::Refresh() const {
 
 void Transform::SetLocalPosition(const Vec3& p) {
     localPosition_ = p;
-    MarkChanged();
-}
-
-namespace {
-// Products of unit quaternions stay unit to within rounding; renormalise only once drift shows,
-// which keeps the square root and division off the per-frame rotate path.
-Quat Renormalized(const Quat& q) {
-    float lengthSquared = glm::dot(q, q);
-    if (std::abs(lengthSquared - 1.0f) < 1e-5f) return q;
-    return lengthSquared > 0.0f ? q * (1.0f / std::sqrt(lengthSquared)) : Quat{1, 0, 0, 0};
-}
-}  // namespace
-
-void Transform::SetLocalRotation(const Quat& q) {
-    localRotation_ = Renormalized(q);
     MarkChanged();
 }
 
@@ -245,11 +230,8 @@ void Transform::Rotate(const Vec3& eulerDegrees, Space space) {
         SetRotation(q * rotation());
 }
 
-void Transform::Rotate(const Vec3& axis, float degrees, Space space) {
-    if (space == Space::Self)
-        SetLocalRotation(localRotation_ * math::AngleAxis(degrees, axis));
-    else
-        SetRotation(math::AngleAxis(degrees, axis) * rotation());
+void Transform::RotateInWorld(const Quat& q) {
+    SetRotation(q * rotation());
 }
 
 void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,7 @@ enum class Space { Self, World };
 // notices a moved static or kinematic collider before its next query.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+    explicit Transform(GameObject& owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
     ~Transform();
@@ -45,7 +46,10 @@ public:
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
     void SetLocalPosition(const Vec3& p);
-    void SetLocalRotation(const Quat& q);
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = Renormalized(q);
+        MarkChanged();
+    }
     void SetLocalScale(const Vec3& s);
     Vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const Vec3& degrees);
@@ -74,7 +78,12 @@ public:
     void Translate(const Vec3& delta, Space space = Space::Self);
     // Euler rotation in degrees, about the transform's own axes or the world's.
     void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
-    void Rotate(const Vec3& axis, float degrees, Space space = Space::Self);
+    void Rotate(const Vec3& axis, float degrees, Space space = Space::Self) {
+        if (space == Space::Self)
+            SetLocalRotation(localRotation_ * TurnOf(axis, degrees));
+        else
+            RotateInWorld(math::AngleAxis(degrees, axis));
+    }
     // Rotates about a world axis through a world point, moving and turning the transform.
     void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
     void LookAt(const Vec3& worldTarget, const Vec3& worldUp = math::kUp);
@@ -95,7 +104,36 @@ public:
 private:
     friend class World;
 
-    void MarkChanged();
+    // Inline, with the world's epoch counter reached through a pointer kept since construction:
+    // this runs for every moved object every frame, and a call plus two pointer hops through the
+    // object and its world cost more than the work itself.
+    void MarkChanged() {
+        stale_ = true;
+        ++version_;
+        ++*worldEpoch_;
+        if (!children_.empty()) MarkChildrenChanged();
+    }
+    void MarkChildrenChanged();
+    void RotateInWorld(const Quat& q);
+    // Rotors, turrets and spinning props turn by the same step frame after frame: the last
+    // step's quaternion is kept so its sine and cosine are not worked out again. Exact: the
+    // same inputs give the same quaternion.
+    Quat TurnOf(const Vec3& axis, float degrees) {
+        if (degrees != lastTurnDegrees_ || axis != lastTurnAxis_) {
+            lastTurn_ = math::AngleAxis(degrees, axis);
+            lastTurnDegrees_ = degrees;
+            lastTurnAxis_ = axis;
+        }
+        return lastTurn_;
+    }
+    // Products of unit quaternions stay unit to within rounding; renormalise only once drift
+    // shows, which keeps the square root and division off the per-frame rotate path. Taken by
+    // value so the product just computed stays in registers.
+    static Quat Renormalized(Quat q) {
+        float lengthSquared = glm::dot(q, q);
+        if (std::abs(lengthSquared - 1.0f) < 1e-5f) return q;
+        return lengthSquared > 0.0f ? q * (1.0f / std::sqrt(lengthSquared)) : Quat{1, 0, 0, 0};
+    }
     // Cuts every link to the parent and children without touching them: used when a whole
     // subtree is freed at once.
     void Sever() {
@@ -105,6 +143,7 @@ private:
     void DetachFromParent();
 
     GameObject* gameObject_;
+    std::uint64_t* worldEpoch_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{0.0f};
@@ -114,6 +153,9 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool stale_ = false;
     std::uint32_t version_ = 0;
+    Quat lastTurn_{1, 0, 0, 0};
+    Vec3 lastTurnAxis_{0.0f};
+    float lastTurnDegrees_ = 0.0f;
 
     void Refresh() const;
 };

@@ -119,8 +119,28 @@ void World::DeactivateComponent(Component& c) {
     Dispatch(c, &Component::OnDisable, "OnDisable");
 }
 
+void World::IndexComponent(Component& c) {
+    TypeBucket& bucket = byType_[std::type_index(typeid(c))];
+    if (bucket.members.empty()) ++bucketsVersion_;
+    auto& m = bucket.members;
+    // Nearly always the newest object's newest component: an append.
+    auto at = m.empty() || IndexOrder(m.back(), &c)
+                  ? m.end()
+                  : std::upper_bound(m.begin(), m.end(), &c, IndexOrder);
+    m.insert(at, &c);
+}
+
+void World::UnindexComponent(Component& c) {
+    auto it = byType_.find(std::type_index(typeid(c)));
+    if (it == byType_.end()) return;
+    auto& m = it->second.members;
+    auto at = std::lower_bound(m.begin(), m.end(), &c, IndexOrder);
+    if (at != m.end() && *at == &c) m.erase(at);
+}
+
 void World::Attached(Component& c, std::uint8_t hooks) {
     c.order_ = nextComponentOrder_++;
+    IndexComponent(c);
     c.hooks_ = hooks;
     if (hooks & detail::kFixedUpdate) fixedUpdate_.list.push_back(&c);
     if (hooks & detail::kUpdate) update_.list.push_back(&c);
@@ -268,6 +288,7 @@ void World::DestroyNow(std::vector<GameObject*>& roots, std::vector<Component*>&
         if (c->awoken_) Dispatch(*c, &Component::OnDestroy, "OnDestroy");
 
     for (Component* c : components) {
+        UnindexComponent(*c);
         c->dead_ = true;
         tasks_.StopOwnedBy(c);
         timedCalls_.Cancel(c, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -156,6 +157,31 @@ private:
     template <class Visit>
     void ForEachSystem(Visit&& visit);
 
+    // The live components of one concrete type, in the order a walk over the objects (oldest
+    // first) and their components (in the order added) would meet them. Buckets are never
+    // erased, so pointers to them stay valid.
+    struct TypeBucket {
+        std::vector<Component*> members;
+        // Whether this type converts to a requested type, learned from a member once.
+        std::unordered_map<std::type_index, bool> convertsTo;
+    };
+    // The buckets whose type converts to one requested type; remade when a bucket gains its
+    // first member (a type the answer may not yet cover).
+    struct TypeMatches {
+        std::uint64_t version = ~std::uint64_t{0};
+        std::vector<TypeBucket*> buckets;
+    };
+    void IndexComponent(Component& c);
+    void UnindexComponent(Component& c);
+    template <class T>
+    const std::vector<TypeBucket*>& BucketsOf() const;
+    static bool Passes(const Component& c, bool includeInactive);
+    // Oldest object first, then the order the object's components were added in.
+    static bool IndexOrder(const Component* a, const Component* b) {
+        std::uint64_t ia = a->gameObject_->id(), ib = b->gameObject_->id();
+        return ia != ib ? ia < ib : a->order_ < b->order_;
+    }
+
     mutable Log log_;
     Time time_;
     Random random_;
@@ -175,6 +201,9 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemIndex_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
+    std::unordered_map<std::type_index, TypeBucket> byType_;
+    mutable std::unordered_map<std::type_index, TypeMatches> matches_;
+    std::uint64_t bucketsVersion_ = 0;
     std::uint64_t transformEpoch_ = 0;
     std::uint64_t layerEpoch_ = 0;
     std::uint64_t nextObjectId_ = 1;
@@ -184,26 +213,53 @@ private:
     bool shutDown_ = false;
 };
 
+inline bool World::Passes(const Component& c, bool includeInactive) {
+    const GameObject& go = *c.gameObject_;
+    if (c.dead_ || go.dead_) return false;
+    return includeInactive || (go.activeInHierarchy() && c.enabled());
+}
+
+template <class T>
+const std::vector<World::TypeBucket*>& World::BucketsOf() const {
+    TypeMatches& m = matches_[std::type_index(typeid(T))];
+    if (m.version == bucketsVersion_) return m.buckets;
+    m.buckets.clear();
+    for (auto& [type, bucket] : const_cast<World*>(this)->byType_) {
+        if (bucket.members.empty()) continue;
+        auto [answer, fresh] = bucket.convertsTo.try_emplace(std::type_index(typeid(T)), false);
+        if (fresh) answer->second = dynamic_cast<T*>(bucket.members.front()) != nullptr;
+        if (answer->second) m.buckets.push_back(&bucket);
+    }
+    m.version = bucketsVersion_;
+    return m.buckets;
+}
+
+// Both finds touch only the components of matching types: the per-type index replaces a walk
+// over every object and a dynamic_cast on each of its components.
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    for (const auto& go : objects_) {
-        if (go->dead_ || (!includeInactive && !go->activeInHierarchy())) continue;
-        for (const auto& c : go->components())
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                if (!c->dead_ && (includeInactive || c->enabled())) return t;
-    }
-    return nullptr;
+    Component* best = nullptr;
+    for (const TypeBucket* bucket : BucketsOf<T>())
+        for (Component* c : bucket->members) {
+            if (!Passes(*c, includeInactive)) continue;
+            if (best == nullptr || IndexOrder(c, best)) best = c;
+            break;
+        }
+    return best != nullptr ? static_cast<T*>(dynamic_cast<T*>(best)) : nullptr;
 }
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    const auto& buckets = BucketsOf<T>();
+    std::vector<Component*> found;
+    for (const TypeBucket* bucket : buckets)
+        for (Component* c : bucket->members)
+            if (Passes(*c, includeInactive)) found.push_back(c);
+    if (buckets.size() > 1) std::sort(found.begin(), found.end(), IndexOrder);
     std::vector<T*> out;
-    for (const auto& go : objects_) {
-        if (go->dead_ || (!includeInactive && !go->activeInHierarchy())) continue;
-        for (const auto& c : go->components())
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                if (!c->dead_ && (includeInactive || c->enabled())) out.push_back(t);
-    }
+    out.reserve(found.size());
+    for (Component* c : found)
+        out.push_back(dynamic_cast<T*>(c));
     return out;
 }
 

@@ -8,6 +8,7 @@
 using engine::Component;
 using engine::GameObject;
 using engine::Ref;
+using engine::Transform;
 using testing_support::TestWorld;
 
 namespace {
@@ -324,4 +325,82 @@ TEST(Lifecycle, AFailingHookIsReportedAndTheFrameGoesOn) {
     world.StepFrames(2);
     EXPECT_EQ(counter->n, 2);
     EXPECT_TRUE(world.Logged("bad data"));
+}
+
+namespace {
+struct Shape : Component {};
+struct Round : Shape {};
+struct Square : Shape {};
+struct Plain : Component {};
+
+// The walk every object-and-component find once was: the index must give the same answer in
+// the same order.
+template <class T>
+std::vector<T*> WalkFor(engine::World& world, bool includeInactive) {
+    std::vector<T*> out;
+    for (GameObject* go : world.AllObjects()) {
+        if (!includeInactive && !go->activeInHierarchy()) continue;
+        for (const auto& c : go->components())
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                if (includeInactive || c->enabled()) out.push_back(t);
+    }
+    return out;
+}
+}  // namespace
+
+TEST(Lifecycle, FindsByTypeMatchAWalkOverEveryObjectThroughAddsDestroysAndDeactivation) {
+    TestWorld world;
+    std::vector<GameObject*> objects;
+    auto& random = world.random();
+    for (int step = 0; step < 400; ++step) {
+        int action = random.Range(0, 8);
+        GameObject* pick =
+            objects.empty()
+                ? nullptr
+                : objects[static_cast<size_t>(random.Range(0, static_cast<int>(objects.size())))];
+        switch (action) {
+            case 0:
+            case 1: {
+                Transform* parent =
+                    pick != nullptr && random.Range(0, 3) == 0 ? &pick->transform() : nullptr;
+                objects.push_back(world.CreateObject("o" + std::to_string(step), parent));
+                break;
+            }
+            case 2:  // a component added late to an old object sits with that object, not at the
+                     // end
+                if (pick) pick->AddComponent<Round>();
+                break;
+            case 3:
+                if (pick) pick->AddComponent<Square>();
+                break;
+            case 4:
+                if (pick) pick->AddComponent<Plain>();
+                break;
+            case 5:
+                if (pick) pick->SetActive(!pick->activeSelf());
+                break;
+            case 6:
+                if (pick && !pick->components().empty())
+                    pick->components().back()->SetEnabled(!pick->components().back()->enabled());
+                break;
+            case 7:
+                if (pick && random.Range(0, 2) == 0) {
+                    world.Destroy(pick);
+                } else if (pick && !pick->components().empty()) {
+                    world.Destroy(pick->components().front().get());
+                }
+                break;
+        }
+        world.StepFrames(1);
+        objects = world.AllObjects();
+        for (bool inactive : {false, true}) {
+            SCOPED_TRACE("step " + std::to_string(step) + (inactive ? " including inactive" : ""));
+            ASSERT_EQ(world.FindObjectsOfType<Shape>(inactive), WalkFor<Shape>(world, inactive));
+            ASSERT_EQ(world.FindObjectsOfType<Round>(inactive), WalkFor<Round>(world, inactive));
+            ASSERT_EQ(world.FindObjectsOfType<Plain>(inactive), WalkFor<Plain>(world, inactive));
+            auto shapes = WalkFor<Shape>(world, inactive);
+            ASSERT_EQ(world.FindObjectOfType<Shape>(inactive),
+                      shapes.empty() ? nullptr : shapes.front());
+        }
+    }
 }

@@ -1,5 +1,8 @@
 #include "platform/engine/audio/GeneratedSounds.h"
 
+#include <array>
+#include <mutex>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -198,26 +201,26 @@ void Speak(Buffer& out, const Phone (&phones)[N], std::uint64_t seed) {
 
 }  // namespace
 
-std::shared_ptr<const AudioClip> GeneratedSounds::RifleShot() {
+static std::shared_ptr<const AudioClip> MakeRifleShot() {
     return Finish("rifleShot", Gunshot(0.55, 0.004, 95.0, 0.05, 0.12, 2500.0, {{0.09, 0.25f}}, 11),
                   0.95f, 1.6f);
 }
 
-std::shared_ptr<const AudioClip> GeneratedSounds::SniperShot() {
+static std::shared_ptr<const AudioClip> MakeSniperShot() {
     return Finish("sniperShot",
                   Gunshot(1.6, 0.006, 60.0, 0.11, 0.3, 1500.0,
                           {{0.21, 0.35f}, {0.47, 0.22f}, {0.83, 0.12f}}, 12),
                   0.98f, 2.2f);
 }
 
-std::shared_ptr<const AudioClip> GeneratedSounds::DryClick() {
+static std::shared_ptr<const AudioClip> MakeDryClick() {
     Buffer out = Silence(0.09);
     Click(out, 0.0, 0.8f, 3200.0, 21);
     Click(out, 0.018, 0.5f, 1900.0, 22);
     return Finish("dryClick", std::move(out), 0.7f);
 }
 
-std::shared_ptr<const AudioClip> GeneratedSounds::Reload() {
+static std::shared_ptr<const AudioClip> MakeReload() {
     Buffer out = Silence(1.3);
     Noise noise(31);
     // Magazine release and slide out: a click, then scraping noise.
@@ -238,7 +241,7 @@ std::shared_ptr<const AudioClip> GeneratedSounds::Reload() {
     return Finish("reload", std::move(out), 0.8f);
 }
 
-std::shared_ptr<const AudioClip> GeneratedSounds::Ready() {
+static std::shared_ptr<const AudioClip> MakeReady() {
     Buffer out = Silence(0.5);
     Noise noise(41);
     // Cloth and grip rustle as the weapon comes up, then a slide check.
@@ -251,7 +254,7 @@ std::shared_ptr<const AudioClip> GeneratedSounds::Ready() {
     return Finish("ready", std::move(out), 0.7f);
 }
 
-std::shared_ptr<const AudioClip> GeneratedSounds::GrenadePull() {
+static std::shared_ptr<const AudioClip> MakeGrenadePull() {
     Buffer out = Silence(0.6);
     Click(out, 0.0, 0.9f, 3500.0, 51);
     // The freed pin ring sings briefly.
@@ -266,7 +269,7 @@ std::shared_ptr<const AudioClip> GeneratedSounds::GrenadePull() {
     return Finish("grenadePull", std::move(out), 0.7f);
 }
 
-std::shared_ptr<const AudioClip> GeneratedSounds::Explosion() {
+static std::shared_ptr<const AudioClip> MakeExplosion() {
     Buffer out = Silence(3.0);
     Noise noise(61);
     SteepLowPass rumble, rumble2;
@@ -282,7 +285,7 @@ std::shared_ptr<const AudioClip> GeneratedSounds::Explosion() {
     return Finish("explosion", std::move(out), 0.98f, 2.5f);
 }
 
-std::shared_ptr<const AudioClip> GeneratedSounds::BulletStrike() {
+static std::shared_ptr<const AudioClip> MakeBulletStrike() {
     Buffer out = Silence(0.35);
     Noise noise(71);
     BandPass flesh(320.0, 1.2);
@@ -296,7 +299,7 @@ std::shared_ptr<const AudioClip> GeneratedSounds::BulletStrike() {
     return Finish("bulletStrike", std::move(out), 0.85f, 1.5f);
 }
 
-std::shared_ptr<const AudioClip> GeneratedSounds::HeadShotSting() {
+static std::shared_ptr<const AudioClip> MakeHeadShotSting() {
     Buffer out = Silence(1.2);
     double phase = 0.0;
     Add(out, 0.0, 0.6, [&](double t) {
@@ -309,7 +312,7 @@ std::shared_ptr<const AudioClip> GeneratedSounds::HeadShotSting() {
     return Finish("headShotSting", std::move(out), 0.9f, 1.3f);
 }
 
-std::shared_ptr<const AudioClip> GeneratedSounds::HeadShotVoice() {
+static std::shared_ptr<const AudioClip> MakeHeadShotVoice() {
     // "Head shot": h-e-d, sh-o-t, a low announcer voice with a falling pitch.
     const Phone phones[] = {
         {0.00, 0.07, 600, 1800, 2600, 0.0f, 110, 110},   // h: breath
@@ -324,7 +327,7 @@ std::shared_ptr<const AudioClip> GeneratedSounds::HeadShotVoice() {
     return Finish("headShotVoice", std::move(out), 0.9f, 1.2f);
 }
 
-std::shared_ptr<const AudioClip> GeneratedSounds::DeathCry() {
+static std::shared_ptr<const AudioClip> MakeDeathCry() {
     // A struck man's cry, "uh-aaah", breaking and falling away, then the body meeting the
     // ground: a dull thump with a rustle of gear.
     const Phone phones[] = {
@@ -346,7 +349,7 @@ std::shared_ptr<const AudioClip> GeneratedSounds::DeathCry() {
     return Finish("deathCry", std::move(out), 0.85f, 1.2f);
 }
 
-std::shared_ptr<const AudioClip> GeneratedSounds::ButtonClick() {
+static std::shared_ptr<const AudioClip> MakeButtonClick() {
     Buffer out = Silence(0.06);
     Add(out, 0.0, 0.06, [](double t) {
         return static_cast<float>(std::sin(kTwoPi * 1250.0 * t)) * Decay(t, 0.008);
@@ -355,7 +358,7 @@ std::shared_ptr<const AudioClip> GeneratedSounds::ButtonClick() {
     return Finish("buttonClick", std::move(out), 0.6f);
 }
 
-std::shared_ptr<const AudioClip> GeneratedSounds::RewardChime() {
+static std::shared_ptr<const AudioClip> MakeRewardChime() {
     Buffer out = Silence(1.4);
     const int notes[] = {84, 88, 91, 96};  // C, E, G, C: a rising major arpeggio
     for (int i = 0; i < 4; ++i)
@@ -364,7 +367,7 @@ std::shared_ptr<const AudioClip> GeneratedSounds::RewardChime() {
     return Finish("rewardChime", std::move(out), 0.75f);
 }
 
-std::shared_ptr<const AudioClip> GeneratedSounds::HelicopterLoop() {
+static std::shared_ptr<const AudioClip> MakeHelicopterLoop() {
     // Two seconds holding eleven blade passes and whole turbine cycles, so the loop point is
     // inaudible; the chop's noise bursts wrap round the end.
     const double length = 2.0;
@@ -475,7 +478,7 @@ std::shared_ptr<const AudioClip> Compose(std::string name, const Song& song) {
 
 }  // namespace
 
-std::shared_ptr<const AudioClip> GeneratedSounds::MenuMusic() {
+static std::shared_ptr<const AudioClip> MakeMenuMusic() {
     // A minor, F, C, G: resolute and bright enough for the hub.
     return Compose(
         "menuMusic",
@@ -486,7 +489,7 @@ std::shared_ptr<const AudioClip> GeneratedSounds::MenuMusic() {
          .seed = 111});
 }
 
-std::shared_ptr<const AudioClip> GeneratedSounds::MissionMusic() {
+static std::shared_ptr<const AudioClip> MakeMissionMusic() {
     // D minor pedal with a creeping B-flat and a driving kick: tension under the action.
     return Compose(
         "missionMusic",
@@ -500,29 +503,55 @@ std::shared_ptr<const AudioClip> GeneratedSounds::MissionMusic() {
 namespace {
 using Factory = std::shared_ptr<const AudioClip> (*)();
 const std::pair<const char*, Factory> kSounds[] = {
-    {"rifleShot", &GeneratedSounds::RifleShot},
-    {"sniperShot", &GeneratedSounds::SniperShot},
-    {"dryClick", &GeneratedSounds::DryClick},
-    {"reload", &GeneratedSounds::Reload},
-    {"ready", &GeneratedSounds::Ready},
-    {"grenadePull", &GeneratedSounds::GrenadePull},
-    {"explosion", &GeneratedSounds::Explosion},
-    {"bulletStrike", &GeneratedSounds::BulletStrike},
-    {"headShotSting", &GeneratedSounds::HeadShotSting},
-    {"headShotVoice", &GeneratedSounds::HeadShotVoice},
-    {"deathCry", &GeneratedSounds::DeathCry},
-    {"buttonClick", &GeneratedSounds::ButtonClick},
-    {"rewardChime", &GeneratedSounds::RewardChime},
-    {"helicopterLoop", &GeneratedSounds::HelicopterLoop},
-    {"menuMusic", &GeneratedSounds::MenuMusic},
-    {"missionMusic", &GeneratedSounds::MissionMusic},
+    {"rifleShot", &MakeRifleShot},
+    {"sniperShot", &MakeSniperShot},
+    {"dryClick", &MakeDryClick},
+    {"reload", &MakeReload},
+    {"ready", &MakeReady},
+    {"grenadePull", &MakeGrenadePull},
+    {"explosion", &MakeExplosion},
+    {"bulletStrike", &MakeBulletStrike},
+    {"headShotSting", &MakeHeadShotSting},
+    {"headShotVoice", &MakeHeadShotVoice},
+    {"deathCry", &MakeDeathCry},
+    {"buttonClick", &MakeButtonClick},
+    {"rewardChime", &MakeRewardChime},
+    {"helicopterLoop", &MakeHelicopterLoop},
+    {"menuMusic", &MakeMenuMusic},
+    {"missionMusic", &MakeMissionMusic},
 };
+
+// Each sound is made once for the life of the program and shared by every world: the clips
+// are pure functions of code and fixed seeds, never changed after they are made, so sharing
+// them shares no state, and a mission no longer pays 10-50 ms a sound on the frame that first
+// plays it.
+struct Bank {
+    std::array<std::once_flag, std::size(kSounds)> once;
+    std::array<std::shared_ptr<const AudioClip>, std::size(kSounds)> clips;
+};
+
+Bank& TheBank() {
+    static Bank bank;
+    return bank;
+}
+
+std::shared_ptr<const AudioClip> Cached(std::size_t index) {
+    Bank& bank = TheBank();
+    std::call_once(bank.once[index], [&] { bank.clips[index] = kSounds[index].second(); });
+    return bank.clips[index];
+}
+
+std::size_t IndexOf(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(kSounds); ++i)
+        if (name == kSounds[i].first) return i;
+    return std::size(kSounds);
+}
+
 }  // namespace
 
 std::shared_ptr<const AudioClip> GeneratedSounds::Create(std::string_view name) {
-    for (const auto& [n, make] : kSounds)
-        if (name == n) return make();
-    return nullptr;
+    std::size_t index = IndexOf(name);
+    return index < std::size(kSounds) ? Cached(index) : nullptr;
 }
 
 std::vector<std::string> GeneratedSounds::Names() {
@@ -530,6 +559,83 @@ std::vector<std::string> GeneratedSounds::Names() {
     for (const auto& entry : kSounds)
         names.emplace_back(entry.first);
     return names;
+}
+
+void GeneratedSounds::Prepare() {
+    for (std::size_t i = 0; i < std::size(kSounds); ++i)
+        Cached(i);
+}
+
+GeneratedSounds::WarmUp::WarmUp()
+    : worker_([](std::stop_token stop) {
+          for (std::size_t i = 0; i < std::size(kSounds) && !stop.stop_requested(); ++i)
+              Cached(i);
+      }) {}
+
+GeneratedSounds::WarmUp::~WarmUp() = default;
+
+std::shared_ptr<const AudioClip> GeneratedSounds::RifleShot() {
+    return Cached(IndexOf("rifleShot"));
+}
+
+std::shared_ptr<const AudioClip> GeneratedSounds::SniperShot() {
+    return Cached(IndexOf("sniperShot"));
+}
+
+std::shared_ptr<const AudioClip> GeneratedSounds::DryClick() {
+    return Cached(IndexOf("dryClick"));
+}
+
+std::shared_ptr<const AudioClip> GeneratedSounds::Reload() {
+    return Cached(IndexOf("reload"));
+}
+
+std::shared_ptr<const AudioClip> GeneratedSounds::Ready() {
+    return Cached(IndexOf("ready"));
+}
+
+std::shared_ptr<const AudioClip> GeneratedSounds::GrenadePull() {
+    return Cached(IndexOf("grenadePull"));
+}
+
+std::shared_ptr<const AudioClip> GeneratedSounds::Explosion() {
+    return Cached(IndexOf("explosion"));
+}
+
+std::shared_ptr<const AudioClip> GeneratedSounds::BulletStrike() {
+    return Cached(IndexOf("bulletStrike"));
+}
+
+std::shared_ptr<const AudioClip> GeneratedSounds::HeadShotSting() {
+    return Cached(IndexOf("headShotSting"));
+}
+
+std::shared_ptr<const AudioClip> GeneratedSounds::HeadShotVoice() {
+    return Cached(IndexOf("headShotVoice"));
+}
+
+std::shared_ptr<const AudioClip> GeneratedSounds::DeathCry() {
+    return Cached(IndexOf("deathCry"));
+}
+
+std::shared_ptr<const AudioClip> GeneratedSounds::ButtonClick() {
+    return Cached(IndexOf("buttonClick"));
+}
+
+std::shared_ptr<const AudioClip> GeneratedSounds::RewardChime() {
+    return Cached(IndexOf("rewardChime"));
+}
+
+std::shared_ptr<const AudioClip> GeneratedSounds::HelicopterLoop() {
+    return Cached(IndexOf("helicopterLoop"));
+}
+
+std::shared_ptr<const AudioClip> GeneratedSounds::MenuMusic() {
+    return Cached(IndexOf("menuMusic"));
+}
+
+std::shared_ptr<const AudioClip> GeneratedSounds::MissionMusic() {
+    return Cached(IndexOf("missionMusic"));
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/audio/AudioClip.h"
@@ -10,8 +11,9 @@
 namespace engine {
 
 // Every sound the game plays, synthesised in code at 48 kHz mono: no recording ships with the
-// game. Each call builds a fresh clip (the same samples every time: the noise comes from a
-// fixed seed), so callers build each once and share it. Loops are seamless.
+// game. Each sound is made once, on first use or ahead of it by a WarmUp, and the same clip is
+// handed out from then on (the noise comes from a fixed seed, so it is the same samples on every
+// run whoever made it). Loops are seamless.
 class GeneratedSounds {
 public:
     static constexpr int kSampleRate = 48000;
@@ -37,6 +39,24 @@ public:
     // unknown name.
     static std::shared_ptr<const AudioClip> Create(std::string_view name);
     static std::vector<std::string> Names();
+
+    // Makes every sound not made yet, on the calling thread.
+    static void Prepare();
+
+    // Makes every sound on a worker thread from construction on, so that the first frames of a
+    // scene and the frames of play find their sounds ready. A sound asked for first is made by
+    // whoever asks; nobody makes one twice. When destroyed it lets the sound in hand finish and
+    // stops, so a short run does not wait for sounds it never played.
+    class WarmUp {
+    public:
+        WarmUp();
+        ~WarmUp();
+        WarmUp(const WarmUp&) = delete;
+        WarmUp& operator=(const WarmUp&) = delete;
+
+    private:
+        std::jthread worker_;
+    };
 };
 
 }  // namespace engine
