@@ -164,6 +164,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
     engine::Task SpawnAtEndOfFrame();
@@ -182,6 +183,7 @@ private:
     void SetControls(bool shown);
     void ShowGrenadeStock();
     void PauseKey();
+    void HideForTheFinalShot();
     void Restart();
     void Quit();
     void ShowLoading();
