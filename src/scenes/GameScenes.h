@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/ContentSet.h"
+#include "data/ScreenSet.h"
 
 namespace engine {
 class World;
@@ -14,8 +15,11 @@ namespace scenes {
 // Everything the scenes are built from: the checked content of every data file.
 struct SceneData {
     data::ContentSet content;
+    // The menu's screens (data/screens/*.json).
+    data::ScreenSet screens{};
 
-    // Reads dataDir/maps.json, missions.json, enemies.json, weapons.json and hitzones.json.
+    // Reads dataDir/maps.json, missions.json, enemies.json, weapons.json, hitzones.json and the
+    // screens in dataDir/screens.
     static std::shared_ptr<const SceneData> Load(const std::string& dataDir);
     // Every problem found in the files, one a line; empty when all is well.
     std::string Problems() const;
