@@ -29,6 +29,7 @@
 #include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/ui/Ui.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/HouseAds.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/Opener.h"
 #include "platform/services/XdgLauncher.h"
@@ -102,6 +103,8 @@ struct Game::State : public AutomationTarget {
             std::visit([&, k = &key](const auto& v) { dump[*k] = v; }, value);
         std::ofstream file(path, std::ios::trunc);
         file << dump.dump(2) << '\n';
+        // Closed before it is judged: a full disk shows only when the buffer is written out.
+        file.close();
         if (!file) {
             error = "cannot write the store dump to " + path;
             return false;
@@ -211,6 +214,8 @@ int Game::Run() {
         world, std::make_unique<services::JsonLinesSink>(std::filesystem::path(options_.dataDir) /
                                                          "analytics.jsonl"));
     world.AddSystem<services::Opener>(world, std::make_unique<services::XdgLauncher>());
+    // The desktop has no ad network: the studio's own ads stand in for both services.
+    world.AddSystem<services::HouseAds>(world, settings.settings.ads.house);
     // The game's own scenes, from its data files; a fault in them is reported, and the
     // missions it touches refuse to start.
     const std::string dataFolder = options_.data.empty() ? FS_DEFAULT_DATA_DIR : options_.data;
@@ -275,6 +280,16 @@ int Game::Run() {
     int status = 0;
     if (s.runner != nullptr && s.runner->failed()) {
         std::fprintf(stderr, "final-shot: %s\n", s.runner->error().c_str());
+        status = 2;
+    } else if (s.runner != nullptr && !s.runner->finished()) {
+        // A script cut short has not shown what it was written to show.
+        const std::string why = options_.frames > 0 && frames >= options_.frames
+                                    ? "--frames " + std::to_string(options_.frames) + " ran out"
+                                : stopRequested != 0 ? "the program was asked to stop"
+                                                     : "the window was closed";
+        std::fprintf(stderr,
+                     "final-shot: %s:%d: %s before the script ended; the rest was not run\n",
+                     options_.script.c_str(), s.runner->pendingLine(), why.c_str());
         status = 2;
     }
     if (!options_.screenshot.empty() && s.frontEnd != nullptr) {

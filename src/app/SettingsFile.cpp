@@ -134,6 +134,30 @@ std::optional<std::string> CultureName(const std::string& s) {
     return "one of " + names;
 }
 
+// How the desktop's own ad service behaves: tests and people force each ad outcome here.
+void ReadHouseAds(Reader& r, const json& value, const std::string& at,
+                  services::HouseAdSettings& h) {
+    using Outcome = services::HouseVideoOutcome;
+    static const std::pair<const char*, Outcome> kOutcomes[] = {
+        {"watch", Outcome::Watch}, {"finish", Outcome::Finish},     {"skip", Outcome::Skip},
+        {"fail", Outcome::Fail},   {"notReady", Outcome::NotReady},
+    };
+    r.Object(value, at,
+             {r.Float("fillRate", h.fillRate, 0.0f, 1.0f),
+              r.Float("loadDelay", h.loadDelay, 0.0f, 60.0f),
+              {"videoOutcome",
+               [&](const json& v, const std::string& vat) {
+                   for (const auto& [name, outcome] : kOutcomes)
+                       if (v.is_string() && v.get<std::string>() == name) {
+                           h.videoOutcome = outcome;
+                           return;
+                       }
+                   r.Wrong(vat, "one of watch, finish, skip, fail, notReady", v);
+               }},
+              r.Float("videoSeconds", h.videoSeconds, 1.0f, 60.0f),
+              r.Float("interstitialCloseDelay", h.interstitialCloseDelay, 0.0f, 30.0f)});
+}
+
 void Read(const json& root, services::Settings& s, std::vector<std::string>& problems) {
     Reader r(problems);
     auto& a = s.addresses;
@@ -167,7 +191,10 @@ void Read(const json& root, services::Settings& s, std::vector<std::string>& pro
                       r.Text("bannerId", s.ads.bannerId, Identifier),
                       r.Text("rectBannerId", s.ads.rectBannerId, Identifier),
                       r.Text("interstitialId", s.ads.interstitialId, Identifier),
-                      r.Text("videoGameId", s.ads.videoGameId, Identifier)});
+                      r.Text("videoGameId", s.ads.videoGameId, Identifier),
+                      {"house", [&](const json& hv, const std::string& hat) {
+                           ReadHouseAds(r, hv, hat, s.ads.house);
+                       }}});
              }},
             r.Text("culture", s.culture, CultureName),
             {"window",

@@ -132,6 +132,29 @@ TEST_F(ProgramTest, AScriptMistakeEndsTheRunWithStatusTwoAndTheLine) {
         << output;
 }
 
+// A script that did not run to its end, or whose dump was not written, is a failed run.
+TEST_F(ProgramTest, AScriptCutShortOrAFailedDumpOrAnEndlessScriptIsAFailedRun) {
+    struct Case {
+        std::string script;  // empty: the options name the script themselves
+        std::string options;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"frames 10\nquit\n", "--frames 3", "script.txt:1: --frames 3 ran out before the script"},
+        {"frames 1\nwait 5\nquit\n", "--frames 20", "script.txt:2: --frames 20 ran out"},
+        {"frames 1\nstore-dump /dev/full\nquit\n", "",
+         "script.txt:2: cannot write the store dump to /dev/full"},
+        {"", "--script /dev/zero", "the script /dev/zero is larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::string options = "--headless --fixed-dt 0.02 " + c.options;
+        if (!c.script.empty()) options += " --script '" + WriteScript(c.script) + "'";
+        EXPECT_EQ(Run(options), 2) << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+    }
+}
+
 TEST_F(ProgramTest, HeadlessRunsTheSameLoopWithoutAWindowOrSoundDevice) {
     std::string script = WriteScript("frames 5\nclick OnDemoPress\nwait 0.5\nquit\n");
     EXPECT_EQ(Run(kDemonstration + "--headless --fixed-dt 0.02 --script '" + script + "'"), 0)

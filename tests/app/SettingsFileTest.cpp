@@ -127,3 +127,38 @@ TEST(SettingsFile, NoFileMeansTheDefaults) {
     EXPECT_EQ(load.settings.window.width, 1280);
     std::filesystem::remove_all(dir);
 }
+
+TEST(SettingsFile, TheHouseAdsCanBeToldHowToBehave) {
+    const SettingsLoad good = ParseSettings(R"({"ads": {"house": {"fillRate": 0.25,
+        "loadDelay": 0, "videoOutcome": "notReady", "videoSeconds": 3,
+        "interstitialCloseDelay": 0.5}}})");
+    EXPECT_TRUE(good.problems.empty()) << good.Summary("settings.json");
+    const services::HouseAdSettings& h = good.settings.ads.house;
+    EXPECT_FLOAT_EQ(h.fillRate, 0.25f);
+    EXPECT_FLOAT_EQ(h.loadDelay, 0.0f);
+    EXPECT_EQ(h.videoOutcome, services::HouseVideoOutcome::NotReady);
+    EXPECT_FLOAT_EQ(h.videoSeconds, 3.0f);
+    EXPECT_FLOAT_EQ(h.interstitialCloseDelay, 0.5f);
+
+    const services::HouseAdSettings defaults;
+    const struct {
+        const char* json;
+        const char* path;
+    } cases[] = {
+        {R"({"ads": {"house": {"videoOutcome": "maybe"}}})",
+         "/ads/house/videoOutcome: expected one of watch, finish, skip, fail, notReady"},
+        {R"({"ads": {"house": {"fillRate": 1.5}}})", "/ads/house/fillRate"},
+        {R"({"ads": {"house": {"loadDelay": -1}}})", "/ads/house/loadDelay"},
+        {R"({"ads": {"house": {"videoSeconds": 0}}})", "/ads/house/videoSeconds"},
+        {R"({"ads": {"house": {"outcome": "finish"}}})", "/ads/house/outcome: unknown setting"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const SettingsLoad load = ParseSettings(c.json);
+        ASSERT_EQ(load.problems.size(), 1u) << load.Summary("settings.json");
+        EXPECT_TRUE(Mentions(load, c.path)) << load.problems[0];
+        EXPECT_EQ(load.settings.ads.house.videoOutcome, defaults.videoOutcome);
+        EXPECT_FLOAT_EQ(load.settings.ads.house.fillRate, defaults.fillRate);
+        EXPECT_FLOAT_EQ(load.settings.ads.house.videoSeconds, defaults.videoSeconds);
+    }
+}
