@@ -29,8 +29,8 @@
 #include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/ui/Ui.h"
 #include "platform/services/Analytics.h"
-#include "platform/services/HouseAds.h"
 #include "platform/services/AnalyticsSink.h"
+#include "platform/services/HouseAds.h"
 #include "platform/services/Opener.h"
 #include "platform/services/XdgLauncher.h"
 #include "platform/touch/Controls.h"
@@ -222,6 +222,13 @@ int Game::Run() {
     auto sceneData = scenes::SceneData::Load(dataFolder);
     if (const std::string problems = sceneData->Problems(); !problems.empty())
         world.log().Error("data: " + problems);
+    // A window shows the refusal screen; a headless run has nobody to show it to.
+    if (options_.mission && options_.headless &&
+        !sceneData->content.report().CanStart(*options_.mission)) {
+        std::fprintf(stderr, "final-shot: mission %d cannot start: the data refuses it\n",
+                     *options_.mission);
+        return 1;
+    }
     scenes::GameScenes::Register(world, std::move(sceneData));
     // The shooter kit's yard: a few enemies to walk, aim and shoot at, for development.
     world.scenes().Register(kYardScene, "yard", &dev::BuildDemoYard);
