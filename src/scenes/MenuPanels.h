@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "scenes/ScreenBuilder.h"
 
@@ -11,6 +14,7 @@ namespace menu {
 class LevelController;
 class MainMenuUI;
 class MissionController;
+class WeaponShowcase;
 }  // namespace menu
 
 namespace scenes {
@@ -32,6 +36,14 @@ struct MenuContext {
     menu::MainMenuUI& hub;        // on the object MainS, the target of the hub's buttons
     menu::LevelController& levels;
     menu::MissionController& briefing;
+    // Places weapon stands behind their windows; a panel adds its own stands to it.
+    menu::WeaponShowcase& showcase;
+    // Run once every screen is built and wired, the hub's pop-ups (its top-up panels) too:
+    // what a panel needs from screens built after it goes here.
+    std::vector<std::function<void()>>& afterWiring;
+    // The menu's problem list (MenuScene::Problems): add each of your screens' problems after
+    // Bind, so that the shipped-screens test and the checker see them.
+    std::vector<std::string>& problems;
 };
 
 // A panel installer: builds the panel's screens (ScreenBuilder::Build, then Bind with the
