@@ -323,6 +323,29 @@ TEST_F(ProgramTest, AScriptGetsPastTheTapToStartHintWhateverTheFramesAndThePause
     }
 }
 
+// A second copy of the game on the store a running one holds does not start: it says so (on
+// standard error, and in a message box where there is a display) and leaves the store alone.
+TEST_F(ProgramTest, ASecondCopyOnTheSameStoreRefusesToStart) {
+    testing_support::TestWorld first({.storeFile = Path("progress.db")});
+    first.store()->SetInt("cash", 1500);
+    first.StepFrames(1);
+    const auto before = std::filesystem::last_write_time(Path("progress.db"));
+    for (const char* how : {"--headless ", ""}) {
+        SCOPED_TRACE(*how == '\0' ? "with a window" : "headless");
+        EXPECT_EQ(Run(std::string(how) + "--frames 5 --fixed-dt 0.02"), 1) << output;
+        EXPECT_NE(output.find("Final Shot is already running with the progress store " +
+                              Path("progress.db")),
+                  std::string::npos)
+            << output;
+        EXPECT_EQ(output.find("first frame"), std::string::npos) << "it never started";
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(Path("progress.db")), before);
+    EXPECT_EQ(first.store()->state(), engine::Preferences::State::Saved);
+    first.store()->SetInt("cash", 1600);
+    first.StepFrames(1);
+    EXPECT_EQ(first.store()->pendingCount(), 0);
+}
+
 TEST_F(ProgramTest, StoreDumpWritesEveryKeyWithItsType) {
     {
         testing_support::TestWorld world;
