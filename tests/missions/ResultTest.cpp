@@ -1,5 +1,7 @@
 // The win sequence, the stars, the rewards and where each result button leads.
 
+#include <limits>
+
 #include "MissionWorld.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/ui/Label.h"
@@ -31,6 +33,24 @@ TEST(MissionResult, AWinPaysTheMissionsRewardAndShowsIt) {
         ASSERT_EQ(w.sink->events.size(), 2u);
         EXPECT_EQ(w.sink->events[1].kind, services::LevelEventKind::Complete);
         EXPECT_EQ(w.sink->events[1].mission, c.mission);
+    }
+}
+
+TEST(MissionResult, AWinAtTheTopOfTheBalancesKeepsThemThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int cash, gold;
+    };
+    for (Case c : {Case{kMax, kMax}, Case{kMax - 10, kMax - 1}}) {
+        SCOPED_TRACE(std::to_string(c.cash) + " / " + std::to_string(c.gold));
+        MissionWorld w;
+        w.Store().SetInt(key::kCash, c.cash);
+        w.Store().SetInt(key::kGold, c.gold);
+        w.StartMission(30);
+        w.WinMission();
+        EXPECT_TRUE(w.Shown("winPanel"));
+        EXPECT_EQ(w.Store().GetInt(key::kCash), kMax);
+        EXPECT_EQ(w.Store().GetInt(key::kGold), kMax);
     }
 }
 
@@ -104,12 +124,22 @@ TEST(MissionResult, NextFollowsTheEnergyAndTheChapterStarGate) {
         w.Store().SetInt(key::kEnergy, c.energy);
         const int loads = w.scenes().loadCount();
         w.Press("OnWinNext");
+        // The requests as the mission left them, before the menu has started.
+        EXPECT_EQ(w.Store().GetInt(key::kInGame), c.inGame);
+        EXPECT_EQ(w.Store().GetInt(key::kInGameL), c.inGameL);
         w.StepSeconds(1.6);
         EXPECT_EQ(w.Store().GetInt(key::kLevelCount), c.levelAfter);
         EXPECT_EQ(w.Store().GetInt(key::kEnergy), c.energyAfter);
-        EXPECT_EQ(w.Store().GetInt(key::kInGame), c.inGame);
-        EXPECT_EQ(w.Store().GetInt(key::kInGameL), c.inGameL);
         EXPECT_EQ(w.SceneIndex(), c.scene);
+        // The menu answers each request once, on the screen it asked for.
+        EXPECT_EQ(w.Store().GetInt(key::kInGame), 0);
+        EXPECT_EQ(w.Store().GetInt(key::kInGameL), 0);
+        if (c.inGame == 1) {
+            EXPECT_TRUE(w.Shown("missionPanel"));
+        }
+        if (c.inGameL == 1) {
+            EXPECT_TRUE(w.Shown("LoadingPanel"));
+        }
         EXPECT_EQ(w.scenes().loadCount(), loads + 1);
         if (c.scene == 1) {
             w.StepFrames(1);
@@ -144,9 +174,13 @@ TEST(MissionResult, RestartChargesFiveEnergyOrSendsToTheBriefing) {
         w.Store().SetInt(key::kEnergy, energy);
         w.Press("OnWinRestart");
         EXPECT_FLOAT_EQ(engine::AudioSystem::Of(w).volume(), 0.0f);
+        EXPECT_EQ(w.Store().GetInt(key::kInGame), energy == 5 ? 0 : 1);
         w.StepSeconds(1.6);
         EXPECT_EQ(w.Store().GetInt(key::kEnergy), energy == 5 ? 0 : 4);
-        EXPECT_EQ(w.Store().GetInt(key::kInGame), energy == 5 ? 0 : 1);
+        if (energy == 4) {
+            EXPECT_EQ(w.Store().GetInt(key::kInGame), 0) << "the menu took the request";
+            EXPECT_TRUE(w.Shown("missionPanel"));
+        }
         EXPECT_EQ(w.Store().GetInt(key::kLevelCount), 8);
         EXPECT_EQ(w.SceneIndex(), energy == 5 ? 1 : 0);
     }
