@@ -619,7 +619,7 @@ void WeaponBehavior::Fire() {
     shooter::FPSMovement* mv = FPSWalkerComponent.Get();
     if (cam != nullptr && cam->thirdPerson) cam->SetThirdPerson(false);
     if (!meleeActive) {
-        if (doReload ? bulletsLeft <= 0 : ammo <= 0) return;
+        if (doReload ? magazine().empty() : ammo <= 0) return;
         if (semiAuto && semiState) return;
     }
     if (cam != nullptr && cam->rotating) return;
@@ -749,12 +749,21 @@ float WeaponBehavior::AimSpread() {
     return shotSpreadAmt;
 }
 
+Recoil WeaponBehavior::recoil() const {
+    return Recoil{kickUp,
+                  kickSide,
+                  useRecoilIncrease,
+                  shotsBeforeRecoil,
+                  viewKickIncrease,
+                  aimDirRecoilIncrease};
+}
+
+Magazine WeaponBehavior::magazine() const {
+    return Magazine{bulletsLeft, bulletsPerClip, ammo};
+}
+
 float WeaponBehavior::SprayGrowth() const {
-    if (!useRecoilIncrease) return 1.0f;
-    if (bulletsJustFired > shotsBeforeRecoil)
-        return std::pow(static_cast<float>(bulletsJustFired - shotsBeforeRecoil + 1),
-                        1.2f / aimDirRecoilIncrease);
-    return 1.2f;
+    return recoil().SprayGrowth(bulletsJustFired);
 }
 
 Vec3 WeaponBehavior::SprayDirection() {
@@ -953,19 +962,18 @@ void WeaponBehavior::StopReload() {
 }
 
 void WeaponBehavior::FillMagazine() {
-    bulletsNeeded = bulletsPerClip - bulletsLeft;
-    if (ammo < bulletsNeeded) {
-        bulletsLeft += ammo;
-        ammo = 0;
-    } else {
-        ammo -= bulletsNeeded;
-        bulletsLeft = bulletsPerClip;
-    }
+    Magazine m = magazine();
+    bulletsNeeded = m.missing();
+    m.Reload();
+    bulletsLeft = m.left;
+    ammo = m.reserve;
 }
 
 void WeaponBehavior::SpendRound() {
     if (doReload) {
-        --bulletsLeft;
+        Magazine m = magazine();
+        m.Spend();
+        bulletsLeft = m.left;
         return;
     }
     --ammo;
@@ -1031,7 +1039,7 @@ void WeaponBehavior::InterruptReload() {
 void WeaponBehavior::EmptyMagazineReload() {
     shooter::FPSMovement* mv = FPSWalkerComponent.Get();
     bool switching = PlayerWeaponsComponent && PlayerWeaponsComponent->switching;
-    if (bulletsLeft <= 0 && SinceLastShot() > fireRate &&
+    if (magazine().empty() && SinceLastShot() > fireRate &&
         (canShoot || (mv != nullptr && mv->reloadWhileSprinting)) && ammo >= 1 && !reloading() &&
         !switching && ready()) {
         if (StartReload()) {
@@ -1045,7 +1053,7 @@ void WeaponBehavior::EmptyMagazineReload() {
 
 bool WeaponBehavior::ReloadAllowed(bool needsBullets) const {
     shooter::InputControl* in = InputComponent.Get();
-    return !reloading() && (needsBullets ? ammo >= 1 : ammo > 0) && bulletsLeft < bulletsPerClip &&
+    return !reloading() && (needsBullets ? ammo >= 1 : ammo > 0) && !magazine().full() &&
            SinceLastShot() > fireRate && !(in != nullptr && in->fireHold);
 }
 
@@ -1070,16 +1078,12 @@ void WeaponBehavior::WeaponKick() {
     shooter::FPSMovement* mv = FPSWalkerComponent.Get();
     bool zoomed = FPSPlayerComponent && FPSPlayerComponent->zoomed;
     bool prone = mv != nullptr && mv->prone;
-    if ((zoomed || prone) && !meleeWeapon()) {
-        kickUpAmt = kickUp;
-        kickSideAmt = kickSide;
-    } else {
-        bool crouchedMoving =
-            mv != nullptr && mv->crouched && (horizontal != 0.0f || vertical != 0.0f);
-        float factor = crouchedMoving ? 2.75f : 1.75f;
-        kickUpAmt = kickUp * factor;
-        kickSideAmt = kickSide * factor;
-    }
+    const Recoil kick = recoil();
+    const bool crouchedMoving =
+        mv != nullptr && mv->crouched && (horizontal != 0.0f || vertical != 0.0f);
+    const engine::Vec2 amounts = kick.Amounts((zoomed || prone) && !meleeWeapon(), crouchedMoving);
+    kickUpAmt = amounts.x;
+    kickSideAmt = amounts.y;
     engine::Random& random = world().random();
     float side = random.Range(-2.0f * kickSideAmt, 2.0f * kickSideAmt);
     float up = random.Range(1.5f * kickUpAmt, 2.0f * kickUpAmt);
@@ -1092,14 +1096,7 @@ void WeaponBehavior::WeaponKick() {
     }
     shooter::MouseLook* look = MouseLookComponent.Get();
     if (!useViewClimb || look == nullptr || look->freeAim) return;
-    float v = 1.0f;
-    if (useRecoilIncrease) {
-        if (bulletsJustFired > shotsBeforeRecoil && !prone)
-            v = std::pow(static_cast<float>(bulletsJustFired - shotsBeforeRecoil + 1),
-                         1.2f / viewKickIncrease);
-        else
-            v = prone ? 0.5f : 1.2f;
-    }
+    const float v = kick.ClimbGrowth(bulletsJustFired, prone);
     if (viewClimbUp > 0.0f)
         look->recoilY += up * 0.125f * viewClimbUp * (useRecoilIncrease ? v / 6.0f : 1.0f);
     if (viewClimbSide > 0.0f || viewClimbRight > 0.0f)

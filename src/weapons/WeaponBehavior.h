@@ -8,6 +8,8 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Task.h"
+#include "weapons/Magazine.h"
+#include "weapons/Recoil.h"
 
 namespace engine {
 class Animation;
@@ -215,6 +217,9 @@ public:
     // that long strings of shots put on it.
     float AimSpread();
     float SprayGrowth() const;
+    // The weapon's rounds and its recoil as small values of their own, from its fields.
+    Magazine magazine() const;
+    Recoil recoil() const;
 
     // The last kick given to the camera: degrees up and to the side.
     engine::Vec2 lastKick{0.0f};
