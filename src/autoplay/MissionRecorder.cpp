@@ -63,8 +63,8 @@ void MissionRecorder::NoteWeapons() {
         if (!slot.carried || weapon == nullptr ||
             data::WeaponStats::ForName(weapon->gameObject().name()) == nullptr)
             continue;
-        outcome_.weapons.push_back(
-            {weapon->gameObject().name(), weapon->damage, weapon->range, weapon->bulletsPerClip});
+        outcome_.weapons.push_back({weapon->gameObject().name(), weapon->tuning.damage,
+                                    weapon->tuning.range, weapon->tuning.bulletsPerClip});
     }
 }
 
