@@ -89,9 +89,9 @@ Cinematic PlayFinalShot(MissionFrames& w, const char* part, const std::string& n
     auto* bullet = w.FindObjectOfType<enemies::Bullet>();
     EXPECT_NE(bullet, nullptr) << "the shot launched no bullet";
     if (bullet == nullptr) return seen;
-    // Held by reference: the callout is destroyed a second after it shows.
-    const engine::Ref<engine::GameObject> callout = enemy->headShotMarker;
-    const engine::Ref<shooter::EnemyAI> struck(enemy);
+    // Kept as references: the callout and the body may be gone before the cinematic ends.
+    engine::Ref<engine::GameObject> callout = enemy->headShotMarker;
+    engine::Ref<shooter::EnemyAI> struck = enemy;
     for (int frame = 0; frame < 60 * 12 && w.Find("Bullet") != nullptr; ++frame) {
         w.StepFrames(1);
         if (frame % 6 != 0) continue;
