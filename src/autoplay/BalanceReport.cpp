@@ -34,6 +34,16 @@ double Rounded(double value, int decimals) {
     return std::round(value * scale) / scale;
 }
 
+nlohmann::ordered_json Weapons(const std::vector<CarriedWeapon>& weapons) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const CarriedWeapon& w : weapons)
+        list.push_back({{"name", w.name},
+                        {"damage", w.damage},
+                        {"range", Rounded(w.range, 1)},
+                        {"magazine", w.magazine}});
+    return list;
+}
+
 std::string Format(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
@@ -105,6 +115,7 @@ std::string ReportJson(const AutoplayReport& report) {
             {"cashEarned", m.cashEarned},
             {"goldEarned", m.goldEarned},
             {"finalShotByBulletCamera", m.finalShotByBulletCamera},
+            {"weapons", Weapons(m.weapons)},
         });
     }
     root["missions"] = std::move(missions);

@@ -17,6 +17,15 @@ enum class MissionResult {
 
 const char* ResultName(MissionResult result);
 
+// A gun the player carried into a mission, with the figures its stored levels gave it.
+struct CarriedWeapon {
+    std::string name;  // the weapon object's ("AK47")
+    int damage = 0;
+    float range = 0.0f;
+    int magazine = 0;
+    bool operator==(const CarriedWeapon&) const = default;
+};
+
 // What one mission gave, as a designer reads it off the balance report. Everything in it
 // follows from the seed and the inputs, so two runs with the same seed give equal outcomes;
 // wall time is kept out of it for that reason.
@@ -35,6 +44,7 @@ struct MissionOutcome {
     int cashEarned = 0;              // cash balance after minus before
     int goldEarned = 0;              // gold balance after minus before
     bool finalShotByBulletCamera = false;  // the last kill went through the bullet camera
+    std::vector<CarriedWeapon> weapons;    // the guns carried, as the mission set them up
 };
 
 // A whole autoplay run: how it was set up and what each mission gave, in the order played.

@@ -6,6 +6,7 @@
 #include "missions/GameController.h"
 #include "missions/MissionPlayer.h"
 #include "platform/engine/World.h"
+#include "platform/shooter/WeaponManager.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 #include "weapons/WeaponBehavior.h"
@@ -52,6 +53,21 @@ void MissionRecorder::CountShots() {
     outcome_.hits = std::max(outcome_.hits, hits);
 }
 
+// The loadout and the levels bought for it, as the guns took them when the mission was built.
+void MissionRecorder::NoteWeapons() {
+    const auto* manager = world_.FindObjectOfType<shooter::WeaponManager>(true);
+    if (manager == nullptr) return;
+    for (const shooter::WeaponManager::Slot& slot : manager->weaponOrder) {
+        const auto* weapon =
+            slot.object ? slot.object->GetComponent<weapons::WeaponBehavior>() : nullptr;
+        if (!slot.carried || weapon == nullptr ||
+            data::WeaponStats::ForName(weapon->gameObject().name()) == nullptr)
+            continue;
+        outcome_.weapons.push_back(
+            {weapon->gameObject().name(), weapon->damage, weapon->range, weapon->bulletsPerClip});
+    }
+}
+
 void MissionRecorder::EndFrame() {
     if (finished_) return;
     ++outcome_.frames;
@@ -71,6 +87,7 @@ void MissionRecorder::EndFrame() {
         // The set-up may have seeded the stock (the first mission's health kits).
         kitsBefore_ = store.GetInt(key::kHealth);
         grenadesBefore_ = store.GetInt(key::kGernade);
+        NoteWeapons();
     }
     if (gc == nullptr) {
         // The scene went away under the mission (a button left it): nothing more to see.

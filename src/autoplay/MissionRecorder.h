@@ -33,6 +33,7 @@ public:
 
 private:
     void CountShots();
+    void NoteWeapons();
     void Finish();
 
     engine::World& world_;

@@ -110,3 +110,20 @@ TEST(BalanceReport, PlotHasABarAndAPointPerMissionAndNoBrokenNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BalanceReport, JsonNamesTheGunsEachMissionCarriedWithTheirFigures) {
+    AutoplayReport report = ThreeMissions();
+    report.missions[0].weapons = {{"AK47", 80, 70.04f, 20}, {"AS50", 100, 250.0f, 2}};
+    const auto json = nlohmann::json::parse(ReportJson(report));
+    const auto& weapons = json["missions"][0]["weapons"];
+    ASSERT_EQ(weapons.size(), 2u);
+    EXPECT_EQ(weapons[0]["name"], "AK47");
+    EXPECT_EQ(weapons[0]["damage"], 80);
+    EXPECT_DOUBLE_EQ(weapons[0]["range"].get<double>(), 70.0);
+    EXPECT_EQ(weapons[1]["magazine"], 2);
+    EXPECT_TRUE(json["missions"][1]["weapons"].empty());
+}
+
+}  // namespace
