@@ -44,7 +44,13 @@ public:
 
     // name is how messages call the script (usually its path).
     static ParseResult Parse(std::string_view text, const std::string& name);
-    // Reads and parses a file; a file that cannot be read is an error too.
+    // The largest script read, and the longest line: a script is a few hundred short lines,
+    // and a path given by mistake (a device, a huge log) must not be read without end.
+    static constexpr std::size_t kMaxBytes = 1 << 20;
+    static constexpr std::size_t kMaxLineLength = 4096;
+
+    // Reads and parses a file; a file that cannot be read, is larger than kMaxBytes or has a
+    // line longer than kMaxLineLength is an error too.
     static ParseResult Load(const std::string& path);
 };
 

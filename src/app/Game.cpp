@@ -27,6 +27,11 @@
 #include "platform/engine/prefs/Preferences.h"
 #include "platform/engine/ui/Ui.h"
 #include "platform/services/AnalyticsSink.h"
+<<<<<<< HEAD
+=======
+#include "platform/services/HouseAds.h"
+#include "platform/services/Opener.h"
+>>>>>>> main
 #include "platform/services/XdgLauncher.h"
 #include "platform/touch/Controls.h"
 #include "progress/Keys.h"
@@ -99,6 +104,8 @@ struct Game::State : public AutomationTarget {
             std::visit([&, k = &key](const auto& v) { dump[*k] = v; }, value);
         std::ofstream file(path, std::ios::trunc);
         file << dump.dump(2) << '\n';
+        // Closed before it is judged: a full disk shows only when the buffer is written out.
+        file.close();
         if (!file) {
             error = "cannot write the store dump to " + path;
             return false;
@@ -213,6 +220,7 @@ int Game::OpenFrontEnd(const services::Settings& settings,
     return 0;
 }
 
+<<<<<<< HEAD
 void Game::InstallSystems(const std::vector<ScriptCommand>& script,
                           std::unique_ptr<engine::AudioOutput> output) {
     State& s = *state_;
@@ -220,12 +228,22 @@ void Game::InstallSystems(const std::vector<ScriptCommand>& script,
     // The script presses the controls too, so it goes before them.
     if (!options_.script.empty())
         s.runner = &world.AddSystem<ScriptRunner>(world, s, options_.script, script);
+=======
+    dev::DemonstrationScene::Register(world);
+    world.AddSystem<services::Analytics>(
+        world, std::make_unique<services::JsonLinesSink>(std::filesystem::path(options_.dataDir) /
+                                                         "analytics.jsonl"));
+    world.AddSystem<services::Opener>(world, std::make_unique<services::XdgLauncher>());
+    // The desktop has no ad network: the studio's own ads stand in for both services.
+    world.AddSystem<services::HouseAds>(world, settings.settings.ads.house);
+>>>>>>> main
     // The game's own scenes, from its data files; a fault in them is reported, and the
     // missions it touches refuse to start.
     const std::string dataFolder = options_.data.empty() ? FS_DEFAULT_DATA_DIR : options_.data;
     auto sceneData = scenes::SceneData::Load(dataFolder);
     if (const std::string problems = sceneData->Problems(); !problems.empty())
         world.log().Error("data: " + problems);
+<<<<<<< HEAD
     scenes::GameSystems systems;
     systems.data = std::move(sceneData);
     systems.audio = std::move(output);
@@ -235,6 +253,16 @@ void Game::InstallSystems(const std::vector<ScriptCommand>& script,
     scenes::InstallGameSystems(world, std::move(systems));
     s.controlsInput = std::make_unique<desktop::ControlsInput>(*touch::Controls::Of(world));
     dev::DemonstrationScene::Register(world);
+=======
+    // A window shows the refusal screen; a headless run has nobody to show it to.
+    if (options_.mission && options_.headless &&
+        !sceneData->content.report().CanStart(*options_.mission)) {
+        std::fprintf(stderr, "final-shot: mission %d cannot start: the data refuses it\n",
+                     *options_.mission);
+        return 1;
+    }
+    scenes::GameScenes::Register(world, std::move(sceneData));
+>>>>>>> main
     // The shooter kit's yard: a few enemies to walk, aim and shoot at, for development.
     world.scenes().Register(kYardScene, "yard", &dev::BuildDemoYard);
 }
@@ -302,6 +330,16 @@ int Game::Finish() {
     int status = 0;
     if (s.runner != nullptr && s.runner->failed()) {
         std::fprintf(stderr, "final-shot: %s\n", s.runner->error().c_str());
+        status = 2;
+    } else if (s.runner != nullptr && !s.runner->finished()) {
+        // A script cut short has not shown what it was written to show.
+        const std::string why = options_.frames > 0 && frames >= options_.frames
+                                    ? "--frames " + std::to_string(options_.frames) + " ran out"
+                                : stopRequested != 0 ? "the program was asked to stop"
+                                                     : "the window was closed";
+        std::fprintf(stderr,
+                     "final-shot: %s:%d: %s before the script ended; the rest was not run\n",
+                     options_.script.c_str(), s.runner->pendingLine(), why.c_str());
         status = 2;
     }
     if (!options_.screenshot.empty() && s.frontEnd != nullptr) {

@@ -17,6 +17,11 @@ void ScriptRunner::Fail(const ScriptCommand& c, const std::string& problem) {
     world_.Quit();
 }
 
+int ScriptRunner::pendingLine() const {
+    if (phase_ != Phase::Ready && current_ != nullptr) return current_->line;
+    return next_ < commands_.size() ? commands_[next_].line : 0;
+}
+
 void ScriptRunner::BeginFrame() {
     if (failed()) return;
     const engine::Time& time = world_.time();

@@ -42,6 +42,8 @@ public:
     void BeginFrame() override;
 
     bool finished() const { return next_ >= commands_.size() && phase_ == Phase::Ready; }
+    // The line of the command running or next to run (0 once finished).
+    int pendingLine() const;
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
 

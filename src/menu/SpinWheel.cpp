@@ -276,7 +276,7 @@ void SpinWheel::OnCollect() {
     }
     if (!key.empty()) {
         progress::ProgressStore store(world());
-        store.SetInt(key, store.GetInt(key) + won.amount);
+        store.Add(key, won.amount);
     }
     Show(particles, false);
     Show(particles, true);

@@ -257,9 +257,9 @@ Task GameController::winPanelScene() {
         if (n < data::kMissionCount) store.SetInt(key::Level(n), 1);
         SetEarnedStars(key::Star(n, 1), key::Star(n, 2), key::Star(n, 3));
         const data::MissionReward reward = *data::RewardOfMission(n);
-        store.SetInt(key::kCash, store.GetInt(key::kCash) + reward.cash);
+        store.Add(key::kCash, reward.cash);
         Write(cash, std::to_string(reward.cash));
-        store.SetInt(key::kGold, store.GetInt(key::kGold) + reward.gold);
+        store.Add(key::kGold, reward.gold);
         Write(gold, std::to_string(reward.gold));
     }
     co_await WaitSeconds(2.0);

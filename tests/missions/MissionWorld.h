@@ -13,6 +13,7 @@
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/RecordingLauncher.h"
 #include "platform/shooter/PlayerController.h"
+#include "platform/touch/Controls.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 #include "scenes/GameScenes.h"
