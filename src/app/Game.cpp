@@ -27,11 +27,7 @@
 #include "platform/engine/prefs/Preferences.h"
 #include "platform/engine/ui/Ui.h"
 #include "platform/services/AnalyticsSink.h"
-<<<<<<< HEAD
-=======
 #include "platform/services/HouseAds.h"
-#include "platform/services/Opener.h"
->>>>>>> main
 #include "platform/services/XdgLauncher.h"
 #include "platform/touch/Controls.h"
 #include "progress/Keys.h"
@@ -151,12 +147,14 @@ int Game::Run() {
     const SettingsLoad settings = OpenSettingsAndStore();
     std::unique_ptr<engine::AudioOutput> output;
     if (const int failed = OpenFrontEnd(settings.settings, output); failed != 0) return failed;
-    InstallSystems(script.commands, std::move(output));
+    if (const int failed = InstallSystems(script.commands, settings.settings, std::move(output));
+        failed != 0)
+        return failed;
     const std::optional<int> scene = FirstScene();
     if (!scene) return 2;
     state_->world.scenes().LoadScene(*scene);
-    StepUntilTheEnd(started);
-    return Finish();
+    const std::int64_t frames = StepUntilTheEnd(started);
+    return Finish(frames);
 }
 
 int Game::CheckOptions() const {
@@ -220,40 +218,20 @@ int Game::OpenFrontEnd(const services::Settings& settings,
     return 0;
 }
 
-<<<<<<< HEAD
-void Game::InstallSystems(const std::vector<ScriptCommand>& script,
-                          std::unique_ptr<engine::AudioOutput> output) {
+int Game::InstallSystems(const std::vector<ScriptCommand>& script,
+                         const services::Settings& settings,
+                         std::unique_ptr<engine::AudioOutput> output) {
     State& s = *state_;
     engine::World& world = s.world;
     // The script presses the controls too, so it goes before them.
     if (!options_.script.empty())
         s.runner = &world.AddSystem<ScriptRunner>(world, s, options_.script, script);
-=======
-    dev::DemonstrationScene::Register(world);
-    world.AddSystem<services::Analytics>(
-        world, std::make_unique<services::JsonLinesSink>(std::filesystem::path(options_.dataDir) /
-                                                         "analytics.jsonl"));
-    world.AddSystem<services::Opener>(world, std::make_unique<services::XdgLauncher>());
-    // The desktop has no ad network: the studio's own ads stand in for both services.
-    world.AddSystem<services::HouseAds>(world, settings.settings.ads.house);
->>>>>>> main
     // The game's own scenes, from its data files; a fault in them is reported, and the
     // missions it touches refuse to start.
     const std::string dataFolder = options_.data.empty() ? FS_DEFAULT_DATA_DIR : options_.data;
     auto sceneData = scenes::SceneData::Load(dataFolder);
     if (const std::string problems = sceneData->Problems(); !problems.empty())
         world.log().Error("data: " + problems);
-<<<<<<< HEAD
-    scenes::GameSystems systems;
-    systems.data = std::move(sceneData);
-    systems.audio = std::move(output);
-    systems.analytics = std::make_unique<services::JsonLinesSink>(
-        std::filesystem::path(options_.dataDir) / "analytics.jsonl");
-    systems.launcher = std::make_unique<services::XdgLauncher>();
-    scenes::InstallGameSystems(world, std::move(systems));
-    s.controlsInput = std::make_unique<desktop::ControlsInput>(*touch::Controls::Of(world));
-    dev::DemonstrationScene::Register(world);
-=======
     // A window shows the refusal screen; a headless run has nobody to show it to.
     if (options_.mission && options_.headless &&
         !sceneData->content.report().CanStart(*options_.mission)) {
@@ -261,10 +239,20 @@ void Game::InstallSystems(const std::vector<ScriptCommand>& script,
                      *options_.mission);
         return 1;
     }
-    scenes::GameScenes::Register(world, std::move(sceneData));
->>>>>>> main
+    scenes::GameSystems systems;
+    systems.data = std::move(sceneData);
+    systems.audio = std::move(output);
+    systems.analytics = std::make_unique<services::JsonLinesSink>(
+        std::filesystem::path(options_.dataDir) / "analytics.jsonl");
+    systems.launcher = std::make_unique<services::XdgLauncher>();
+    scenes::InstallGameSystems(world, std::move(systems));
+    // The desktop has no ad network: the studio's own ads stand in for both services.
+    world.AddSystem<services::HouseAds>(world, settings.ads.house);
+    s.controlsInput = std::make_unique<desktop::ControlsInput>(*touch::Controls::Of(world));
+    dev::DemonstrationScene::Register(world);
     // The shooter kit's yard: a few enemies to walk, aim and shoot at, for development.
     world.scenes().Register(kYardScene, "yard", &dev::BuildDemoYard);
+    return 0;
 }
 
 std::optional<int> Game::FirstScene() {
@@ -297,7 +285,7 @@ std::optional<int> Game::FirstScene() {
     return scene;
 }
 
-void Game::StepUntilTheEnd(std::chrono::steady_clock::time_point started) {
+std::int64_t Game::StepUntilTheEnd(std::chrono::steady_clock::time_point started) {
     engine::World& world = state_->world;
     SteadyClock::time_point last = SteadyClock::now();
     double frameTime = kFrameTime;
@@ -323,9 +311,10 @@ void Game::StepUntilTheEnd(std::chrono::steady_clock::time_point started) {
         frameTime = std::chrono::duration<double>(now - last).count();
         last = now;
     }
+    return frames;
 }
 
-int Game::Finish() {
+int Game::Finish(std::int64_t frames) {
     State& s = *state_;
     int status = 0;
     if (s.runner != nullptr && s.runner->failed()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,11 +38,12 @@ private:
     SettingsLoad OpenSettingsAndStore();
     int OpenFrontEnd(const services::Settings& settings,
                      std::unique_ptr<engine::AudioOutput>& output);
-    void InstallSystems(const std::vector<ScriptCommand>& script,
-                        std::unique_ptr<engine::AudioOutput> output);
+    int InstallSystems(const std::vector<ScriptCommand>& script, const services::Settings& settings,
+                       std::unique_ptr<engine::AudioOutput> output);
     std::optional<int> FirstScene();
-    void StepUntilTheEnd(std::chrono::steady_clock::time_point started);
-    int Finish();
+    // Returns the number of frames stepped.
+    std::int64_t StepUntilTheEnd(std::chrono::steady_clock::time_point started);
+    int Finish(std::int64_t frames);
 
     struct State;
     CommandLine options_;
