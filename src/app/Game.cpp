@@ -19,6 +19,7 @@
 #include "platform/desktop/AudioDevice.h"
 #include "platform/desktop/ControlsInput.h"
 #include "platform/desktop/DesktopFrontEnd.h"
+#include "platform/desktop/MessageBox.h"
 #include "platform/desktop/SdlAudioOutput.h"
 #include "platform/desktop/WorldFrameSource.h"
 #include "platform/engine/Engine.h"
@@ -144,7 +145,8 @@ int Game::Run() {
         }
     }
     state_ = std::make_unique<State>(options_.seed);
-    const SettingsLoad settings = OpenSettingsAndStore();
+    SettingsLoad settings;
+    if (const int failed = OpenSettingsAndStore(settings); failed != 0) return failed;
     std::unique_ptr<engine::AudioOutput> output;
     if (const int failed = OpenFrontEnd(settings.settings, output); failed != 0) return failed;
     if (const int failed = InstallSystems(script.commands, settings.settings, std::move(output));
@@ -171,15 +173,26 @@ int Game::CheckOptions() const {
     return 0;
 }
 
-SettingsLoad Game::OpenSettingsAndStore() {
+int Game::OpenSettingsAndStore(SettingsLoad& settings) {
     engine::World& world = state_->world;
     const auto settingsFile = SettingsPath(options_.configDir);
-    SettingsLoad settings = LoadSettings(settingsFile);
+    settings = LoadSettings(settingsFile);
     if (const std::string problems = settings.Summary(settingsFile); !problems.empty())
         world.log().Warning(problems);
     ApplySettings(world, settings.settings);
-    progress::ProgressStore::Attach(world, options_.storeFile);
-    return settings;
+    // A second copy on the same store would play from memory only and lose everything played
+    // in it without the player knowing: it does not start.
+    if (progress::ProgressStore::Attach(world, options_.storeFile).state() ==
+        engine::Preferences::State::InUse) {
+        const std::string message = "Final Shot is already running with the progress store " +
+                                    options_.storeFile +
+                                    ". Close that copy and start the game again; this copy "
+                                    "does not start, so nothing played in it could be lost.";
+        std::fprintf(stderr, "final-shot: %s\n", message.c_str());
+        if (!options_.headless) desktop::MessageBox::ShowError("Final Shot", message);
+        return 1;
+    }
+    return 0;
 }
 
 // The window and its sound device come first among the systems: the window's events must reach

@@ -35,7 +35,7 @@ private:
     // The steps of a run, in order. Those that can fail return the exit status to end with (0
     // to go on) or nothing.
     int CheckOptions() const;
-    SettingsLoad OpenSettingsAndStore();
+    int OpenSettingsAndStore(SettingsLoad& settings);
     int OpenFrontEnd(const services::Settings& settings,
                      std::unique_ptr<engine::AudioOutput>& output);
     int InstallSystems(const std::vector<ScriptCommand>& script, const services::Settings& settings,
