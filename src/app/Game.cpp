@@ -213,6 +213,7 @@ int Game::OpenFrontEnd(const services::Settings& settings,
     frontEndOptions.window.fullscreen = w.fullscreen;
     frontEndOptions.window.vsync = w.vsync;
     frontEndOptions.pauseWhenUnfocused = w.pauseWhenUnfocused;
+    frontEndOptions.dynamicResolution = w.dynamicResolution;
     s.frontEnd = &world.AddSystem<desktop::DesktopFrontEnd>(world, frontEndOptions, s.frames);
     std::string error;
     if (!s.frontEnd->Open(error)) {
