@@ -10,7 +10,6 @@
 #include "missions/LoadingController.h"
 #include "missions/MissionPlayer.h"
 #include "missions/MissionRefused.h"
-#include "missions/MissionStartScreen.h"
 #include "missions/SkyLighting.h"
 #include "platform/engine/World.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -26,6 +25,7 @@
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 #include "scenes/LoadingScreen.h"
+#include "scenes/MenuScene.h"
 #include "scenes/MissionHud.h"
 #include "scenes/SceneryBuilder.h"
 #include "scenes/ShapeBuilder.h"
@@ -237,7 +237,8 @@ std::shared_ptr<const SceneData> SceneData::Load(const std::string& dataDir) {
     return std::make_shared<const SceneData>(SceneData{
         data::ContentSet::Load(dataDir), data::EnemyTypes::Load(dataDir + "/enemies.json"),
         data::WeaponTable::Load(dataDir + "/weapons.json"),
-        data::HitZoneTable::Load(dataDir + "/hitzones.json")});
+        data::HitZoneTable::Load(dataDir + "/hitzones.json"),
+        data::ScreenSet::Load(dataDir + "/screens")});
 }
 
 std::string SceneData::Problems() const {
@@ -249,6 +250,8 @@ std::string SceneData::Problems() const {
     for (const std::string& problem : weapons.problems())
         text += problem + "\n";
     for (const std::string& problem : hitZones.problems())
+        text += problem + "\n";
+    for (const std::string& problem : screens.problems())
         text += problem + "\n";
     return text;
 }
@@ -283,35 +286,7 @@ void GameScenes::BuildMission(engine::World& world, const SceneData& data) {
 }
 
 void GameScenes::BuildMenu(engine::World& world, const SceneData& data) {
-    const data::ContentSet& content = data.content;
-    UiBuilder ui(world);
-    GameObject* camera = world.CreateObject("Main Camera");
-    camera->SetTag("MainCamera");
-    auto* view = camera->AddComponent<engine::Camera>();
-    view->clearFlags = engine::CameraClearFlags::SolidColor;
-    view->backgroundColor = Vec4{0.05f, 0.06f, 0.08f, 1.0f};
-
-    GameObject* canvas = ui.Canvas("Menu", 0);
-    ui.AddImage(canvas, Vec4{0.05f, 0.06f, 0.08f, 1.0f});
-    auto* screen = canvas->AddComponent<missions::MissionStartScreen>();
-    ui.Text("title", canvas, Vec2{0.5f, 0.0f}, Vec2{0.0f, 200.0f}, Vec2{900.0f, 100.0f},
-            "FINAL SHOT", 96.0f, look::kAccent);
-    screen->missionLabel = ui.Text("mission", canvas, Vec2{0.5f, 0.0f}, Vec2{0.0f, 300.0f},
-                                   Vec2{600.0f, 50.0f}, "", look::kBody, look::kDim);
-    ui.Button("OnPlay", canvas, Vec2{0.5f, 0.0f}, Vec2{0.0f, 420.0f}, Vec2{320.0f, 96.0f}, "PLAY",
-              canvas, "OnPlay", look::kAccent);
-
-    // The menu's loading screen: the objectives come from the mission data directly, as the
-    // briefing would give them.
-    missions::LoadingController* loading = BuildLoadingScreen(ui, canvas, "LoadingCont");
-    GameObject& loadingScreen = loading->gameObject();
-    ui.AddImage(&loadingScreen, Vec4{0.04f, 0.05f, 0.06f, 1.0f});
-    auto* texts = loadingScreen.AddComponent<missions::MissionTexts>();
-    texts->mission2_strs = content.missions().mission2_strs;
-    texts->mission3_strs = content.missions().mission3_strs;
-    loading->MissionScene = true;
-    loading->_missionController = texts;
-    screen->LoadingCont = &loadingScreen;
+    MenuScene::Build(world, data);
 }
 
 }  // namespace scenes

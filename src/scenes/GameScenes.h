@@ -6,6 +6,7 @@
 #include "data/ContentSet.h"
 #include "data/EnemyTypes.h"
 #include "data/HitZoneTable.h"
+#include "data/ScreenSet.h"
 #include "data/WeaponTable.h"
 
 namespace engine {
@@ -22,8 +23,11 @@ struct SceneData {
     data::WeaponTable weapons{};
     // The enemies' body parts and deaths.
     data::HitZoneTable hitZones = data::HitZoneTable::Defaults();
+    // The menu's screens (data/screens/*.json).
+    data::ScreenSet screens{};
 
-    // Reads dataDir/maps.json, missions.json, enemies.json, weapons.json and hitzones.json.
+    // Reads dataDir/maps.json, missions.json, enemies.json, weapons.json, hitzones.json and the
+    // screens in dataDir/screens.
     static std::shared_ptr<const SceneData> Load(const std::string& dataDir);
     // Every problem found in the files, one a line; empty when all is well.
     std::string Problems() const;

@@ -313,8 +313,9 @@ TEST_F(ProgramTest, ARealXClickUnderXvfbPressesTheButton) {
 TEST_F(ProgramTest, MissionOptionPlaysThatMissionAndTheMenuLeadsBackIn) {
     std::string script =
         WriteScript("frames 3\nclick TapClick\nframes 2\nstore-dump " + Path("mission.json") +
-                    "\nclick OnPause\nclick OnPauseQuit\nframes 3\nclick OnPlay\nwait 2\nframes 2\n"
-                    "click OnPause\nstore-dump " +
+                    "\nclick OnPause\nclick OnPauseQuit\nframes 3\nclick OnCollectOneTime\nwait 2\n"
+                    "click OnPlay\nframes 2\nclick OnLevel1\nframes 2\nclick OnStart\nwait 3\n"
+                    "frames 2\nclick OnPause\nstore-dump " +
                     Path("again.json") + "\nquit\n");
     ASSERT_EQ(Run("--headless --fixed-dt 0.02 --mission 3 --script '" + script + "'"), 0) << output;
     auto mission = nlohmann::json::parse(std::ifstream(Path("mission.json")));
@@ -328,13 +329,19 @@ TEST_F(ProgramTest, MissionOptionPlaysThatMissionAndTheMenuLeadsBackIn) {
     EXPECT_EQ(mission["SecondaryWeapon"], 6);
     EXPECT_EQ(mission["R1Bu"], 1);
     auto again = nlohmann::json::parse(std::ifstream(Path("again.json")));
-    EXPECT_EQ(again["LevelCount"], 3);
+    // Back in through the hub: the welcome reward, level selection and the first mission's
+    // briefing, whose start took 5 of the reward's 80 energy.
+    EXPECT_EQ(again["LevelCount"], 1);
+    EXPECT_EQ(again["energy"], 75);
     std::ifstream events(Path("analytics.jsonl"));
-    int starts = 0;
-    for (std::string line; std::getline(events, line);)
-        starts += line.find("\"level_start\"") != std::string::npos &&
-                  line.find("\"mission\":3") != std::string::npos;
-    EXPECT_EQ(starts, 2);
+    int starts3 = 0, starts1 = 0;
+    for (std::string line; std::getline(events, line);) {
+        const bool start = line.find("\"level_start\"") != std::string::npos;
+        starts3 += start && line.find("\"mission\":3") != std::string::npos;
+        starts1 += start && line.find("\"mission\":1") != std::string::npos;
+    }
+    EXPECT_EQ(starts3, 1);
+    EXPECT_EQ(starts1, 1);
 }
 
 TEST_F(ProgramTest, StoreDumpWritesEveryKeyWithItsType) {

@@ -45,23 +45,30 @@ TEST(LoadingScreen, NextFromMissionNineShowsMissionTen) {
               ShippedContent().missions().mission3_strs[9]);
 }
 
-TEST(MenuScene, PlayLoadsTheStoredMissionThroughItsLoadingScreen) {
-    for (int stored : {0, 12}) {
-        SCOPED_TRACE("LevelCount " + std::to_string(stored));
+// The menu's way into a mission: level selection, the briefing's start, then the menu's own
+// loading screen, which shows the chosen mission and its objectives.
+TEST(MenuScene, TheBriefingsStartLoadsTheChosenMissionThroughItsLoadingScreen) {
+    for (int chosen : {1, 7}) {
+        SCOPED_TRACE("mission " + std::to_string(chosen));
         MissionWorld w;
-        if (stored != 0) w.Store().SetInt(key::kLevelCount, stored);
+        w.Store().SetInt(key::kStartReward, key::kMarkerDone);
+        w.Store().SetInt(key::kEnergy, 10);
+        if (chosen > 1) w.Store().SetInt(key::Level(chosen - 1), 1);
         w.LoadSceneNow(scenes::GameScenes::kMenu);
         w.StepFrames(1);
-        const int expected = stored == 0 ? 1 : stored;
-        EXPECT_EQ(Text(w, "Menu/mission"), "MISSION " + std::to_string(expected));
         w.Press("OnPlay");
-        EXPECT_EQ(Text(w, "Menu/LoadingCont/LevelNo"), std::to_string(expected));
-        EXPECT_EQ(Text(w, "Menu/LoadingCont/mission3"),
-                  ShippedContent().missions().mission3_strs[expected - 1]);
+        w.Press("OnLevel" + std::to_string(chosen));
+        w.Press("OnStart");
+        w.StepSeconds(1.05);
+        const std::string screen = "Menu/loadingPanel/LoadingCont/";
+        EXPECT_EQ(Text(w, (screen + "LevelNo").c_str()), std::to_string(chosen));
+        EXPECT_EQ(Text(w, (screen + "mission3").c_str()),
+                  ShippedContent().missions().mission3_strs[chosen - 1]);
         w.StepSeconds(1.7);
         EXPECT_EQ(w.SceneIndex(), scenes::GameScenes::kMission);
         w.StepFrames(1);
-        EXPECT_EQ(w.Controller().levelNumber, expected);
+        EXPECT_EQ(w.Controller().levelNumber, chosen);
+        EXPECT_EQ(w.Store().GetInt(key::kEnergy), 5);
         EXPECT_FALSE(w.Logged("no mission"));
     }
 }
@@ -75,7 +82,12 @@ TEST(MenuScene, ANewPlayerEntersTheFirstMissionArmed) {
     EXPECT_EQ(w.Store().GetInt(key::kPrimaryWeapon), 1);
     EXPECT_EQ(w.Store().GetInt(key::kSecondaryWeapon), 6);
     EXPECT_EQ(w.Store().GetInt(key::DamageLevel(1)), 1);
+    w.Press("OnCollectOneTime");
+    w.StepSeconds(1.6);
     w.Press("OnPlay");
+    w.Press("OnLevel1");
+    w.Press("OnStart");
+    w.StepSeconds(1.05);
     w.StepSeconds(1.7);
     w.StepSeconds(2.5);
     ASSERT_EQ(w.SceneIndex(), scenes::GameScenes::kMission);

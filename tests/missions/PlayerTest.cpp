@@ -77,10 +77,17 @@ TEST(MissionPlayer, TheFailPanelsButtonsLeadOn) {
         w.Player().ApplyDamage(100000.0f);
         w.StepSeconds(2.1);
         w.Press(c.handler);
+        EXPECT_EQ(w.Store().GetInt(key::kUpgradeFromGameplay), c.upgrade);
         w.StepSeconds(1.6);
         EXPECT_EQ(w.SceneIndex(), c.scene);
         EXPECT_EQ(w.Store().GetInt(key::kEnergy), c.energyAfter);
-        EXPECT_EQ(w.Store().GetInt(key::kUpgradeFromGameplay), c.upgrade);
+        // The menu answers the upgrade request once: the hub's halves stay hidden for the
+        // workshop, on weapon 1.
+        EXPECT_EQ(w.Store().GetInt(key::kUpgradeFromGameplay), 0);
+        if (c.upgrade == 1) {
+            EXPECT_FALSE(w.Shown("MainPanel1"));
+            EXPECT_EQ(w.Store().GetInt(key::kRifle), 1);
+        }
         EXPECT_FLOAT_EQ(w.time().timeScale(), 1.0f);
     }
 }

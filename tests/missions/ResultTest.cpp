@@ -104,12 +104,22 @@ TEST(MissionResult, NextFollowsTheEnergyAndTheChapterStarGate) {
         w.Store().SetInt(key::kEnergy, c.energy);
         const int loads = w.scenes().loadCount();
         w.Press("OnWinNext");
+        // The requests as the mission left them, before the menu has started.
+        EXPECT_EQ(w.Store().GetInt(key::kInGame), c.inGame);
+        EXPECT_EQ(w.Store().GetInt(key::kInGameL), c.inGameL);
         w.StepSeconds(1.6);
         EXPECT_EQ(w.Store().GetInt(key::kLevelCount), c.levelAfter);
         EXPECT_EQ(w.Store().GetInt(key::kEnergy), c.energyAfter);
-        EXPECT_EQ(w.Store().GetInt(key::kInGame), c.inGame);
-        EXPECT_EQ(w.Store().GetInt(key::kInGameL), c.inGameL);
         EXPECT_EQ(w.SceneIndex(), c.scene);
+        // The menu answers each request once, on the screen it asked for.
+        EXPECT_EQ(w.Store().GetInt(key::kInGame), 0);
+        EXPECT_EQ(w.Store().GetInt(key::kInGameL), 0);
+        if (c.inGame == 1) {
+            EXPECT_TRUE(w.Shown("missionPanel"));
+        }
+        if (c.inGameL == 1) {
+            EXPECT_TRUE(w.Shown("LoadingPanel"));
+        }
         EXPECT_EQ(w.scenes().loadCount(), loads + 1);
         if (c.scene == 1) {
             w.StepFrames(1);
@@ -144,9 +154,13 @@ TEST(MissionResult, RestartChargesFiveEnergyOrSendsToTheBriefing) {
         w.Store().SetInt(key::kEnergy, energy);
         w.Press("OnWinRestart");
         EXPECT_FLOAT_EQ(engine::AudioSystem::Of(w).volume(), 0.0f);
+        EXPECT_EQ(w.Store().GetInt(key::kInGame), energy == 5 ? 0 : 1);
         w.StepSeconds(1.6);
         EXPECT_EQ(w.Store().GetInt(key::kEnergy), energy == 5 ? 0 : 4);
-        EXPECT_EQ(w.Store().GetInt(key::kInGame), energy == 5 ? 0 : 1);
+        if (energy == 4) {
+            EXPECT_EQ(w.Store().GetInt(key::kInGame), 0) << "the menu took the request";
+            EXPECT_TRUE(w.Shown("missionPanel"));
+        }
         EXPECT_EQ(w.Store().GetInt(key::kLevelCount), 8);
         EXPECT_EQ(w.SceneIndex(), energy == 5 ? 1 : 0);
     }

@@ -1,0 +1,22 @@
+#include "scenes/MenuPanels.h"
+
+namespace scenes {
+
+namespace {
+
+// One line per panel; each installer lives in the file of its own screen.
+constexpr MenuPanelInstaller kInstallers[] = {
+    nullptr,
+};
+
+}  // namespace
+
+std::span<const MenuPanelInstaller> MenuPanelInstallers() {
+    // The list ends at its first empty entry, so that it compiles with no panel in it yet.
+    std::size_t n = 0;
+    while (n < std::size(kInstallers) && kInstallers[n] != nullptr)
+        ++n;
+    return {kInstallers, n};
+}
+
+}  // namespace scenes

@@ -1,0 +1,365 @@
+#include "scenes/ScreenBuilder.h"
+
+#include <algorithm>
+
+#include "data/ScreenPalette.h"
+#include "platform/engine/World.h"
+#include "platform/engine/animation/Animator.h"
+#include "platform/engine/animation/AnimatorController.h"
+#include "platform/engine/ui/Ui.h"
+#include "platform/touch/TouchPad.h"
+#include "platform/touch/VirtualButton.h"
+#include "platform/touch/VirtualStick.h"
+
+namespace scenes {
+
+namespace {
+
+using data::WidgetKind;
+using data::WidgetSpec;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec4;
+
+constexpr float kTitleSize = 40.0f;
+constexpr float kBodySize = 26.0f;
+constexpr float kSmallSize = 20.0f;
+constexpr float kShadowDrop = 6.0f;
+
+Vec4 Palette(std::string_view name) {
+    const data::PaletteEntry* e = data::FindPaletteEntry(name);
+    return e != nullptr ? e->colour : Vec4{1.0f};
+}
+
+GameObject* Child(engine::World& world, GameObject* parent, std::string name) {
+    GameObject* child = world.CreateObject(std::move(name), &parent->transform());
+    child->AddComponent<engine::RectTransform>()->Stretch();
+    return child;
+}
+
+engine::Image* AddImage(GameObject* object, Vec4 colour, bool raycast,
+                        engine::Icon icon = engine::Icon::None) {
+    auto* image = object->AddComponent<engine::Image>();
+    image->color = colour;
+    image->icon = icon;
+    image->raycastTarget = raycast;
+    return image;
+}
+
+bool HasHandler(const GameObject& target, std::string_view handler) {
+    for (const auto& c : target.components())
+        if (c->HasHandler(handler)) return true;
+    return false;
+}
+
+float CaptionSize(const WidgetSpec& spec) {
+    if (spec.fontSize > 0.0f) return spec.fontSize;
+    if (spec.kind == WidgetKind::Label) return kBodySize;
+    return spec.size.y >= 70.0f ? kBodySize : kSmallSize;
+}
+
+}  // namespace
+
+GameObject* BuiltScreen::Object(std::string_view name) {
+    auto it = objects.find(std::string(name));
+    if (it != objects.end()) return it->second;
+    problems.push_back(file + ": the scene needs a widget named '" + std::string(name) +
+                       "', which the file does not have");
+    return nullptr;
+}
+
+std::vector<GameObject*> BuiltScreen::Series(std::string_view prefix, int first, int last,
+                                             std::string_view suffix) {
+    std::vector<GameObject*> out;
+    for (int n = first; n <= last; ++n)
+        out.push_back(Object(std::string(prefix) + std::to_string(n) + std::string(suffix)));
+    return out;
+}
+
+BuiltScreen ScreenBuilder::Build(const data::ScreenLayout& layout, GameObject* parent) {
+    BuiltScreen out;
+    out.file = layout.file();
+    out.problems = layout.problems();
+    for (const WidgetSpec& spec : layout.widgets())
+        out.roots.push_back(BuildWidget(spec, parent, out));
+    for (const std::string& problem : out.problems)
+        world_.log().Error(problem);
+    out.logged = out.problems.size();
+    return out;
+}
+
+bool ScreenBuilder::Bind(BuiltScreen& screen, const ScreenTargets& targets) {
+    for (BuiltScreen::Binding& b : screen.bindings) {
+        GameObject* target = targets.fallback;
+        if (!b.target.empty()) {
+            target = nullptr;
+            for (const auto& [name, object] : targets.named)
+                if (name == b.target) target = object;
+        }
+        const std::string where = screen.file + ": " + b.place + " ('" + b.widget + "')";
+        if (target == nullptr) {
+            screen.problems.push_back(
+                where + ": " +
+                (b.target.empty() ? std::string("the screen has no object to call its handlers on")
+                                  : "no target '" + b.target + "' on this screen"));
+            continue;
+        }
+        for (const std::string& handler : b.handlers) {
+            if (!HasHandler(*target, handler)) {
+                screen.problems.push_back(where + ": no handler '" + handler + "' on '" +
+                                          target->name() + "'");
+                continue;
+            }
+            b.add(target, handler);
+        }
+    }
+    screen.bindings.clear();
+    // Widgets the scene asked for and did not find are reported here too.
+    for (std::size_t i = screen.logged; i < screen.problems.size(); ++i)
+        world_.log().Error(screen.problems[i]);
+    screen.logged = screen.problems.size();
+    return screen.problems.empty();
+}
+
+GameObject* ScreenBuilder::Place(const WidgetSpec& spec, GameObject* parent) {
+    GameObject* widget = world_.CreateObject(spec.name, &parent->transform());
+    auto* rect = widget->AddComponent<engine::RectTransform>();
+    if (spec.fill)
+        rect->Stretch(spec.insetMin, spec.insetMax);
+    else
+        rect->Place(spec.anchor, spec.position, spec.size, spec.pivot);
+    return widget;
+}
+
+GameObject* ScreenBuilder::BuildWidget(const WidgetSpec& spec, GameObject* parent,
+                                       BuiltScreen& out) {
+    GameObject* widget = nullptr;
+    if (spec.kind == WidgetKind::Panel) {
+        // The shade over the whole screen takes every pointer, so nothing under an open panel
+        // is pressed by mistake; the panel's own rect is its body.
+        widget = world_.CreateObject(spec.name, &parent->transform());
+        widget->AddComponent<engine::RectTransform>()->Stretch();
+        AddImage(widget, Palette("shade"), true);
+    } else {
+        widget = Place(spec, parent);
+    }
+    if (spec.name != data::WidgetKindName(spec.kind)) out.objects.emplace(spec.name, widget);
+    GameObject* inner = Dress(spec, widget, out);
+    for (const WidgetSpec& child : spec.children)
+        BuildWidget(child, inner, out);
+    // Inactive last, so that the widget's components are all in place when it is first shown.
+    if (!spec.active) widget->SetActive(false);
+    return widget;
+}
+
+GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, BuiltScreen& out) {
+    GameObject* inner = widget;
+    engine::Image* face = nullptr;
+    GameObject* faceObject = widget;
+
+    if (spec.kind == WidgetKind::Panel) {
+        GameObject* body = world_.CreateObject("body", &widget->transform());
+        body->AddComponent<engine::RectTransform>()->Place(spec.anchor, spec.position, spec.size,
+                                                           spec.pivot);
+        inner = body;
+        widget = body;
+    }
+
+    // A label's colour is its text's; an icon-only image's is the icon's.
+    const bool drawsRect = (spec.hasColour && spec.kind != WidgetKind::Label &&
+                            !(spec.kind == WidgetKind::Image && spec.icon != engine::Icon::None)) ||
+                           spec.kind == WidgetKind::Panel || spec.kind == WidgetKind::Button;
+    const bool raised = drawsRect && (spec.raised || spec.kind == WidgetKind::Panel);
+    if (raised) {
+        GameObject* shadow = Child(world_, widget, "shadow");
+        shadow->GetComponent<engine::RectTransform>()->Stretch(Vec2{0.0f, kShadowDrop},
+                                                               Vec2{0.0f, -kShadowDrop});
+        AddImage(shadow, Vec4{0.0f, 0.0f, 0.0f, 0.45f}, false);
+        faceObject = Child(world_, widget, "face");
+    }
+    if (drawsRect) {
+        Vec4 colour = spec.hasColour                   ? spec.colour
+                      : spec.kind == WidgetKind::Panel ? Palette("panel")
+                                                       : Palette("button");
+        face = AddImage(faceObject, colour, spec.raycastTarget);
+        if (raised && spec.kind != WidgetKind::Panel) {
+            // A lighter band along the top edge reads as a bevel at every size.
+            GameObject* shine = Child(world_, widget, "shine");
+            shine->GetComponent<engine::RectTransform>()->Place(
+                Vec2{0.5f, 0.0f}, Vec2{0.0f}, Vec2{0.0f, std::min(8.0f, spec.size.y * 0.12f)},
+                Vec2{0.5f, 0.0f});
+            shine->GetComponent<engine::RectTransform>()->anchorMin = Vec2{0.0f, 0.0f};
+            shine->GetComponent<engine::RectTransform>()->anchorMax = Vec2{1.0f, 0.0f};
+            AddImage(shine, Vec4{1.0f, 1.0f, 1.0f, 0.16f}, false);
+        }
+    }
+
+    if (spec.kind == WidgetKind::Panel) {
+        GameObject* band = world_.CreateObject("band", &widget->transform());
+        auto* bandRect = band->AddComponent<engine::RectTransform>();
+        bandRect->anchorMin = Vec2{0.0f, 0.0f};
+        bandRect->anchorMax = Vec2{1.0f, 0.0f};
+        bandRect->pivot = Vec2{0.5f, 0.0f};
+        bandRect->sizeDelta = Vec2{0.0f, 6.0f};
+        AddImage(band, Palette("accent"), false);
+        if (!spec.text.empty()) {
+            GameObject* title = world_.CreateObject("title", &widget->transform());
+            title->AddComponent<engine::RectTransform>()->Place(Vec2{0.5f, 0.0f}, Vec2{0.0f, 22.0f},
+                                                                Vec2{spec.size.x - 140.0f, 56.0f},
+                                                                Vec2{0.5f, 0.0f});
+            auto* label = title->AddComponent<engine::Label>();
+            label->text = spec.text;
+            label->fontSize = spec.fontSize > 0.0f ? spec.fontSize : kTitleSize;
+            label->color = Palette("text");
+        }
+        if (!spec.close.empty()) {
+            GameObject* cross = world_.CreateObject("cross", &widget->transform());
+            cross->AddComponent<engine::RectTransform>()->Place(
+                Vec2{1.0f, 0.0f}, Vec2{-10.0f, 10.0f}, Vec2{64.0f}, Vec2{1.0f, 0.0f});
+            AddImage(cross, Palette("danger"), true);
+            GameObject* x = Child(world_, cross, "x");
+            auto* mark = x->AddComponent<engine::Label>();
+            mark->text = "X";
+            mark->fontSize = 30.0f;
+            auto* button = cross->AddComponent<engine::Button>();
+            Defer(
+                spec, {spec.close},
+                [button](GameObject* t, const std::string& h) { button->onClick.Add(t, h); }, out);
+        }
+        if (spec.animated) {
+            auto* animator =
+                widget->transform().parent()->gameObject().AddComponent<engine::Animator>();
+            animator->SetController(engine::AnimatorController::Panel());
+            animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
+        }
+    }
+
+    if (spec.icon != engine::Icon::None) {
+        if (!drawsRect && spec.kind == WidgetKind::Image) {
+            // A bare icon is the widget itself, so showing or hiding it is one object.
+            AddImage(widget, spec.hasColour ? spec.colour : spec.iconColour, spec.raycastTarget,
+                     spec.icon);
+        } else {
+            const float side =
+                spec.iconSize > 0.0f ? spec.iconSize : std::min(spec.size.x, spec.size.y) * 0.7f;
+            GameObject* icon = world_.CreateObject("icon", &widget->transform());
+            const bool withCaption = !spec.text.empty() && spec.kind == WidgetKind::Button;
+            const Vec2 anchor = withCaption ? Vec2{0.0f, 0.5f} : Vec2{0.5f};
+            const Vec2 at =
+                withCaption ? Vec2{side * 0.5f + 14.0f, 0.0f} + spec.iconOffset : spec.iconOffset;
+            icon->AddComponent<engine::RectTransform>()->Place(anchor, at, Vec2{side});
+            AddImage(icon, spec.iconColour, false, spec.icon);
+        }
+    }
+
+    const bool hasCaption = spec.kind == WidgetKind::Label || spec.kind == WidgetKind::Button ||
+                            spec.kind == WidgetKind::TouchButton;
+    if (hasCaption && (!spec.text.empty() || spec.kind == WidgetKind::Label)) {
+        GameObject* textObject = widget;
+        if (spec.kind != WidgetKind::Label) {
+            textObject = Child(world_, widget, "caption");
+            if (spec.icon != engine::Icon::None && spec.kind == WidgetKind::Button) {
+                const float side = spec.iconSize > 0.0f ? spec.iconSize
+                                                        : std::min(spec.size.x, spec.size.y) * 0.7f;
+                textObject->GetComponent<engine::RectTransform>()->Stretch(Vec2{side + 20.0f, 0.0f},
+                                                                           Vec2{-8.0f, 0.0f});
+            }
+        }
+        auto* label = textObject->AddComponent<engine::Label>();
+        label->text = spec.text;
+        label->fontSize = CaptionSize(spec);
+        label->color = spec.textColour;
+        label->horizontal = spec.align;
+        label->wrap = spec.wrap;
+    }
+
+    switch (spec.kind) {
+        case WidgetKind::Button: {
+            auto* button = widget->AddComponent<engine::Button>();
+            if (face != nullptr) button->targetGraphic = face;
+            Defer(
+                spec, spec.onClick,
+                [button](GameObject* t, const std::string& h) { button->onClick.Add(t, h); }, out);
+            break;
+        }
+        case WidgetKind::Slider: {
+            if (face == nullptr) AddImage(widget, Vec4{0.0f, 0.0f, 0.0f, 0.6f}, true);
+            GameObject* fill = Child(world_, widget, "fill");
+            AddImage(fill, Palette("accent"), false);
+            GameObject* handle = world_.CreateObject("handle", &widget->transform());
+            handle->AddComponent<engine::RectTransform>()->Place(Vec2{0.0f, 0.5f}, Vec2{0.0f},
+                                                                 Vec2{30.0f, 0.0f});
+            GameObject* knob = world_.CreateObject("knob", &handle->transform());
+            knob->AddComponent<engine::RectTransform>()->Place(Vec2{0.5f}, Vec2{0.0f},
+                                                               Vec2{30.0f, spec.size.y + 18.0f});
+            AddImage(knob, Palette("text"), false);
+            auto* slider = widget->AddComponent<engine::Slider>();
+            slider->fillRect = fill->GetComponent<engine::RectTransform>();
+            slider->handleRect = handle->GetComponent<engine::RectTransform>();
+            slider->SetRange(spec.minimum, spec.maximum);
+            Defer(
+                spec, spec.onClick,
+                [slider](GameObject* t, const std::string& h) { slider->onValueChanged.Add(t, h); },
+                out);
+            break;
+        }
+        case WidgetKind::Bar: {
+            if (face == nullptr) AddImage(widget, Vec4{0.0f, 0.0f, 0.0f, 0.6f}, false);
+            GameObject* fill =
+                Child(world_, widget, spec.fillName.empty() ? "fill" : spec.fillName);
+            engine::Image* bar =
+                AddImage(fill, spec.hasColour ? spec.colour : Palette("accent"), false);
+            if (face != nullptr) {
+                face->color = Vec4{0.0f, 0.0f, 0.0f, 0.6f};
+                face->raycastTarget = false;
+            }
+            bar->fillMethod = engine::FillMethod::Horizontal;
+            bar->SetFillAmount(spec.fillAmount);
+            if (!spec.fillName.empty()) out.objects.emplace(spec.fillName, fill);
+            break;
+        }
+        case WidgetKind::TouchButton: {
+            if (face == nullptr) AddImage(widget, Palette("control"), true);
+            auto* button = widget->AddComponent<touch::VirtualButton>();
+            button->control = spec.control;
+            Defer(
+                spec, spec.onDown,
+                [button](GameObject* t, const std::string& h) { button->onPointerDown.Add(t, h); },
+                out);
+            Defer(
+                spec, spec.onUp,
+                [button](GameObject* t, const std::string& h) { button->onPointerUp.Add(t, h); },
+                out);
+            break;
+        }
+        case WidgetKind::Stick: {
+            if (face == nullptr) AddImage(widget, Palette("control"), true);
+            GameObject* knob = world_.CreateObject("knob", &widget->transform());
+            const float side = std::min(spec.size.x, spec.size.y) * 0.37f;
+            knob->AddComponent<engine::RectTransform>()->Place(Vec2{0.5f}, Vec2{0.0f}, Vec2{side});
+            AddImage(knob, Vec4{0.9f, 0.9f, 0.9f, 0.55f}, false);
+            auto* stick = widget->AddComponent<touch::VirtualStick>();
+            stick->control = spec.control;
+            if (spec.radius > 0.0f) stick->radius = spec.radius;
+            stick->knob = knob->GetComponent<engine::RectTransform>();
+            break;
+        }
+        case WidgetKind::TouchPad: {
+            if (face == nullptr) AddImage(widget, Vec4{0.0f}, true);
+            widget->AddComponent<touch::TouchPad>()->control = spec.control;
+            break;
+        }
+        default:
+            break;
+    }
+    return inner;
+}
+
+void ScreenBuilder::Defer(const WidgetSpec& spec, const std::vector<std::string>& handlers,
+                          std::function<void(GameObject*, const std::string&)> add,
+                          BuiltScreen& out) {
+    if (handlers.empty()) return;
+    out.bindings.push_back({spec.place, spec.name, spec.target, handlers, std::move(add)});
+}
+
+}  // namespace scenes

@@ -1,0 +1,159 @@
+// Building screen files into widgets: handlers checked against their targets when the screen is
+// built, panels with their shade and animation, and what a player sees and presses.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "data/ScreenLayout.h"
+#include "platform/engine/animation/Animator.h"
+#include "platform/engine/ui/Ui.h"
+#include "scenes/ScreenBuilder.h"
+
+namespace menu_test {
+namespace {
+
+class Hub : public engine::Component {
+public:
+    std::vector<std::string> calls;
+    Hub() {
+        for (const char* name : {"OnPlay", "OnShop", "crossSetting", "OnSlide"})
+            Expose(name, [this, name] { calls.emplace_back(name); });
+    }
+};
+
+struct Scene {
+    testing_support::TestWorld world;
+    engine::UiSystem& ui = world.AddSystem<engine::UiSystem>(world);
+    engine::GameObject* canvas = nullptr;
+    Hub* hub = nullptr;
+    Hub* other = nullptr;
+    scenes::BuiltScreen screen;
+
+    void Build(std::string_view text) {
+        {
+            engine::World::BuildScope scope(world);
+            canvas = world.CreateObject("canvas");
+            canvas->AddComponent<engine::Canvas>();
+            canvas->AddComponent<engine::RectTransform>();
+            hub = world.CreateObject("MainS")->AddComponent<Hub>();
+            other = world.CreateObject("RateScene")->AddComponent<Hub>();
+            scenes::ScreenBuilder builder(world);
+            screen = builder.Build(data::ScreenLayout::Parse(text, "screens/hub.json"), canvas);
+            builder.Bind(screen, {&hub->gameObject(), {{"rate", &other->gameObject()}}});
+        }
+        world.StepFrames(1);
+    }
+
+    bool Problem(std::string_view a, std::string_view b) const {
+        for (const std::string& p : screen.problems)
+            if (p.find(a) != std::string::npos && p.find(b) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST(ScreenBuilder, AButtonCallsItsHandlersOnItsTarget) {
+    Scene s;
+    s.Build(R"({"widgets": [
+        {"kind": "button", "name": "Play", "at": [0, 0], "size": [300, 100], "style": "accent",
+         "text": "PLAY", "onClick": ["OnPlay", "OnShop"]},
+        {"kind": "button", "name": "Rate", "anchor": "top-left", "pivot": "top-left",
+         "size": [100, 60], "target": "rate", "onClick": "OnPlay"}]})");
+    ASSERT_TRUE(s.screen.problems.empty()) << s.screen.problems.front();
+    EXPECT_TRUE(s.ui.ClickButton("OnShop").clicked);
+    EXPECT_EQ(s.hub->calls, (std::vector<std::string>{"OnPlay", "OnShop"}));
+    // The press goes to the named target only.
+    s.hub->calls.clear();
+    s.ui.PointerDown(0, engine::Vec2{50.0f, 30.0f});
+    s.ui.PointerUp(0, engine::Vec2{50.0f, 30.0f});
+    EXPECT_TRUE(s.hub->calls.empty());
+    EXPECT_EQ(s.other->calls, std::vector<std::string>{"OnPlay"});
+}
+
+TEST(ScreenBuilder, AMisspeltHandlerIsALoadErrorNamingFileAndWidget) {
+    Scene s;
+    s.Build(R"({"widgets": [
+        {"kind": "group", "name": "MainPanel2", "fill": true, "children": [
+          {"kind": "button", "name": "Play", "size": [300, 100], "onClick": "OnPlai"}]},
+        {"kind": "button", "name": "Store", "anchor": "top", "onClick": "OnShop", "target": "shop"}]})");
+    EXPECT_TRUE(
+        s.Problem("screens/hub.json: widgets[0].children[0] ('Play')", "no handler 'OnPlai'"));
+    EXPECT_TRUE(s.Problem("('Store')", "no target 'shop'"));
+    EXPECT_TRUE(s.world.Logged("OnPlai")) << "the error reaches the log";
+    // The dead binding is left out rather than failing later at a press.
+    EXPECT_EQ(s.ui.FindButton("OnPlai"), nullptr);
+}
+
+TEST(ScreenBuilder, TheSceneAskingForAWidgetTheFileLacksIsAProblemToo) {
+    Scene s;
+    s.Build(R"({"widgets": [{"kind": "label", "name": "cashCount", "text": "0"}]})");
+    EXPECT_NE(s.screen.Get<engine::Label>("cashCount"), nullptr);
+    EXPECT_EQ(s.screen.Object("goldCount"), nullptr);
+    EXPECT_EQ(s.screen.Get<engine::Slider>("cashCount"), nullptr);
+    EXPECT_TRUE(s.Problem("hub.json", "'goldCount'"));
+    EXPECT_TRUE(s.Problem("hub.json", "'cashCount' is not of the kind"));
+}
+
+// A panel is a shade over the whole screen that takes every pointer, with its body, title and
+// cross; the animated one plays its closing and hides itself.
+TEST(ScreenBuilder, APanelShadesTheScreenAndClosesThroughItsAnimation) {
+    Scene s;
+    s.Build(R"({"widgets": [
+        {"kind": "button", "name": "Behind", "anchor": "top-left", "pivot": "top-left",
+         "size": [200, 200], "onClick": "OnShop"},
+        {"kind": "panel", "name": "settingPanel", "size": [600, 400], "text": "SETTINGS",
+         "close": "crossSetting", "animated": true}]})");
+    ASSERT_TRUE(s.screen.problems.empty()) << s.screen.problems.front();
+    engine::GameObject* panel = s.screen.Object("settingPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(s.ui.FindButton("OnShop"), nullptr) << "the shade covers what is behind the panel";
+    EXPECT_EQ(
+        panel->transform().Find("body/title")->gameObject().GetComponent<engine::Label>()->text,
+        "SETTINGS");
+    EXPECT_TRUE(s.ui.ClickButton("crossSetting").clicked);
+    EXPECT_EQ(s.hub->calls, std::vector<std::string>{"crossSetting"});
+    auto* animator = panel->GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    animator->SetBool("panel", true);
+    s.world.StepSeconds(0.5);
+    EXPECT_FALSE(panel->activeSelf()) << "the closing animation hides the panel";
+    EXPECT_NE(s.ui.FindButton("OnShop"), nullptr);
+}
+
+TEST(ScreenBuilder, ARaisedButtonShowsItsPressInItsFace) {
+    Scene s;
+    s.Build(R"({"widgets": [{"kind": "button", "name": "Play", "size": [300, 100],
+                             "style": "accent", "text": "PLAY", "onClick": "OnPlay"}]})");
+    auto* button = s.screen.Get<engine::Button>("Play");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->graphic(), s.screen.Get<engine::Image>("Play"));
+    const engine::Vec2 centre = s.ui.screenSize() * 0.5f;
+    s.ui.PointerDown(0, centre);
+    EXPECT_EQ(button->state(), engine::ButtonState::Pressed);
+    EXPECT_LT(button->tint().r, 1.0f) << "a pressed button is drawn darker";
+    s.ui.PointerUp(0, centre);
+    EXPECT_EQ(s.hub->calls, std::vector<std::string>{"OnPlay"});
+}
+
+TEST(ScreenBuilder, ASliderReportsEachChangeAndABarStartsAtItsFill) {
+    Scene s;
+    s.Build(R"({"widgets": [
+        {"kind": "slider", "name": "mouseSens", "size": [400, 20], "min": 0.1, "max": 2,
+         "onClick": "OnSlide"},
+        {"kind": "bar", "name": "loadingBar", "fillName": "slider", "anchor": "bottom",
+         "size": [700, 20], "colour": "accent", "fillAmount": 0}]})");
+    ASSERT_TRUE(s.screen.problems.empty()) << s.screen.problems.front();
+    auto* slider = s.screen.Get<engine::Slider>("mouseSens");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FLOAT_EQ(slider->maxValue(), 2.0f);
+    slider->SetValue(1.5f);
+    EXPECT_EQ(s.hub->calls, std::vector<std::string>{"OnSlide"});
+    auto* fill = s.screen.Get<engine::Image>("slider");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->fillAmount(), 0.0f);
+}
+
+}  // namespace
+}  // namespace menu_test
