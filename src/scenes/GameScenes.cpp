@@ -238,7 +238,8 @@ std::shared_ptr<const SceneData> SceneData::Load(const std::string& dataDir) {
         data::ContentSet::Load(dataDir), data::EnemyTypes::Load(dataDir + "/enemies.json"),
         data::WeaponTable::Load(dataDir + "/weapons.json"),
         data::HitZoneTable::Load(dataDir + "/hitzones.json"),
-        data::ScreenSet::Load(dataDir + "/screens")});
+        data::ScreenSet::Load(dataDir + "/screens"),
+        std::make_shared<const data::ShopTable>(data::ShopTable::Load(dataDir + "/weapons.json"))});
 }
 
 std::string SceneData::Problems() const {
@@ -252,6 +253,8 @@ std::string SceneData::Problems() const {
     for (const std::string& problem : hitZones.problems())
         text += problem + "\n";
     for (const std::string& problem : screens.problems())
+        text += problem + "\n";
+    for (const std::string& problem : shop->problems())
         text += problem + "\n";
     return text;
 }

@@ -7,6 +7,7 @@
 #include "data/EnemyTypes.h"
 #include "data/HitZoneTable.h"
 #include "data/ScreenSet.h"
+#include "data/ShopTable.h"
 #include "data/WeaponTable.h"
 
 namespace engine {
@@ -25,9 +26,11 @@ struct SceneData {
     data::HitZoneTable hitZones = data::HitZoneTable::Defaults();
     // The menu's screens (data/screens/*.json).
     data::ScreenSet screens{};
+    // The store's catalogue (weapons.json's "shop" section): names and prices.
+    std::shared_ptr<const data::ShopTable> shop = std::make_shared<const data::ShopTable>();
 
-    // Reads dataDir/maps.json, missions.json, enemies.json, weapons.json, hitzones.json and the
-    // screens in dataDir/screens.
+    // Reads dataDir/maps.json, missions.json, enemies.json, weapons.json (its guns and its store
+    // catalogue), hitzones.json and the screens in dataDir/screens.
     static std::shared_ptr<const SceneData> Load(const std::string& dataDir);
     // Every problem found in the files, one a line; empty when all is well.
     std::string Problems() const;

@@ -1,11 +1,14 @@
 #include "scenes/MenuPanels.h"
 
+#include "scenes/ShopScreens.h"
+
 namespace scenes {
 
 namespace {
 
 // One line per panel; each installer lives in the file of its own screen.
 constexpr MenuPanelInstaller kInstallers[] = {
+    InstallShop,
     nullptr,
 };
 

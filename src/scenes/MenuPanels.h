@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "scenes/ScreenBuilder.h"
 
@@ -11,6 +14,7 @@ namespace menu {
 class LevelController;
 class MainMenuUI;
 class MissionController;
+class WeaponShowcase;
 }  // namespace menu
 
 namespace scenes {
@@ -32,6 +36,12 @@ struct MenuContext {
     menu::MainMenuUI& hub;        // on the object MainS, the target of the hub's buttons
     menu::LevelController& levels;
     menu::MissionController& briefing;
+    // Places the 3D weapon models behind the screens' weapon windows; a panel adds its stands.
+    menu::WeaponShowcase& showcase;
+    // Run once the hub's own panels (top-ups, pop-ups) exist, for references to them.
+    std::vector<std::function<void()>> afterWiring;
+    // The menu's build problems; a panel adds those of its screens.
+    std::vector<std::string>& problems;
 };
 
 // A panel installer: builds the panel's screens (ScreenBuilder::Build, then Bind with the

@@ -27,6 +27,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/MenuPanels.h"
 #include "scenes/ScreenBuilder.h"
+#include "scenes/WeaponStands.h"
 
 namespace scenes {
 
@@ -35,10 +36,6 @@ namespace {
 using engine::GameObject;
 using engine::Vec3;
 using engine::Vec4;
-
-// The weapons' object names by weapon number, as the weapon file names them.
-constexpr const char* kWeaponNames[10] = {"MP5",  "AK47",      "M4",     "C46",      "MK16",
-                                          "AS50", "Sniper32A", "KSR-29", "Dragunov", "MSR"};
 
 // Where the menu keeps the problems its build found, for the checker and the tests.
 struct MenuProblems {
@@ -79,44 +76,6 @@ GameObject* BuildMusic(engine::World& world) {
     source->SetVolume(0.45f);
     source->SetPlayOnAwake(true);
     return music;
-}
-
-// One stand a weapon window: the ten weapons' models under it, each scaled to a length of one
-// so that the showcase sizes every weapon to its window alike.
-GameObject* BuildStand(engine::World& world, const SceneData& data, GameObject* stage,
-                       const std::string& name, std::array<engine::Ref<GameObject>, 10>& models) {
-    GameObject* stand = world.CreateObject(name, &stage->transform());
-    GameObject* holder = world.CreateObject("models", &stand->transform());
-    for (int i = 0; i < 10; ++i) {
-        const data::WeaponSpec* spec = data.weapons.Find(kWeaponNames[i]);
-        GameObject* model = world.CreateObject(kWeaponNames[i], &holder->transform());
-        if (spec != nullptr) {
-            float front = 0.0f, back = 0.0f;
-            for (const data::WeaponModelPart& part : spec->model) {
-                front = std::max(front, part.position.z + part.size.z * 0.5f);
-                back = std::min(back, part.position.z - part.size.z * 0.5f);
-            }
-            const float length = std::max(front - back, 0.1f);
-            GameObject* body = world.CreateObject("body", &model->transform());
-            body->transform().SetLocalScale(Vec3{1.0f / length});
-            body->transform().SetLocalPosition(Vec3{0.0f, 0.0f, -(front + back) * 0.5f / length});
-            for (const data::WeaponModelPart& part : spec->model) {
-                GameObject* block = world.CreateObject("Part", &body->transform());
-                block->transform().SetLocalPosition(part.position);
-                block->transform().SetLocalScale(part.size);
-                auto* renderer = block->AddComponent<engine::MeshRenderer>();
-                renderer->SetShape(part.shape);
-                // Lifted a little: the mission's dark steel would vanish into the dusk.
-                Vec4 colour = part.color;
-                colour = Vec4{colour.r * 1.5f + 0.08f, colour.g * 1.5f + 0.08f,
-                              colour.b * 1.5f + 0.08f, 1.0f};
-                renderer->material().SetColor(colour);
-            }
-        }
-        model->SetActive(false);
-        models[static_cast<std::size_t>(i)] = model;
-    }
-    return stand;
 }
 
 engine::Label* LabelOf(BuiltScreen& screen, std::string_view name) {
@@ -241,10 +200,8 @@ void WireLoading(missions::LoadingController& loading, menu::MissionController& 
 
 // The four weapon windows, each with its stand of models.
 void BuildShowcase(engine::World& world, const SceneData& data, Screens& s, menu::MainMenuUI& hub,
-                   menu::MissionController& briefing, GameObject* camera, GameObject* stage) {
-    GameObject* holder = world.CreateObject("WeaponShowcase");
-    auto* showcase = holder->AddComponent<menu::WeaponShowcase>();
-    showcase->view = camera->GetComponent<engine::Camera>();
+                   menu::MissionController& briefing, menu::WeaponShowcase* showcase,
+                   GameObject* stage) {
     struct Window {
         BuiltScreen* screen;
         const char* window;
@@ -263,9 +220,13 @@ void BuildShowcase(engine::World& world, const SceneData& data, Screens& s, menu
     GameObject* briefingStage = world.CreateObject("BriefingStage");
     for (const Window& w : windows) {
         GameObject* parent = w.screen == &s.hub ? stage : briefingStage;
-        GameObject* stand =
-            BuildStand(world, data, parent,
-                       std::string(w.primary ? "primary" : "secondary") + "Stand", *w.models);
+        static constexpr int kAll[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        std::vector<GameObject*> models;
+        GameObject* stand = BuildWeaponStand(
+            world, data, parent, std::string(w.primary ? "primary" : "secondary") + "Stand", kAll,
+            &models);
+        for (std::size_t i = 0; i < models.size() && i < w.models->size(); ++i)
+            (*w.models)[i] = models[i];
         if (w.holderRef != nullptr) *w.holderRef = &stand->transform().Find("models")->gameObject();
         stand->SetActive(false);
         showcase->stands.push_back(
@@ -332,8 +293,12 @@ void MenuScene::Build(engine::World& world, const SceneData& data) {
     missionRoot->AddComponent<menu::PlayButtonTap>()->Audio_Source =
         camera->GetComponent<engine::AudioSource>();
 
-    MenuContext context{world,    data,       builder, canvas,  s.hub,
-                        s.levels, s.briefing, *hub,    *levels, *briefing};
+    GameObject* showcaseHolder = world.CreateObject("WeaponShowcase");
+    auto* showcase = showcaseHolder->AddComponent<menu::WeaponShowcase>();
+    showcase->view = camera->GetComponent<engine::Camera>();
+
+    MenuContext context{world, data,    builder,   canvas,    s.hub, s.levels, s.briefing,
+                        *hub,  *levels, *briefing, *showcase, {},    problems};
     for (MenuPanelInstaller install : MenuPanelInstallers())
         install(context);
 
@@ -347,7 +312,9 @@ void MenuScene::Build(engine::World& world, const SceneData& data) {
     WireLevels(*levels, s, stage);
     WireBriefing(*briefing, *hub, s, data);
     WireLoading(*loading, *briefing, s);
-    BuildShowcase(world, data, s, *hub, *briefing, camera, stage);
+    BuildShowcase(world, data, s, *hub, *briefing, showcase, stage);
+    for (const auto& wire : context.afterWiring)
+        wire();
 
     controller->MissionPanel = s.briefing.Object("missionPanel");
     controller->Main1 = s.hub.Object("MainPanel1");

@@ -66,7 +66,7 @@ void SetText(BuiltScreen& screen, std::string_view name, std::string text) {
 std::string CardStats(int weapon) {
     const data::WeaponStats* stats = data::WeaponStats::ForNumber(weapon);
     if (stats == nullptr) return {};
-    return "DAMAGE " + std::to_string(*stats->DamageAt(1)) + "   RANGE " +
+    return "DAMAGE " + std::to_string(*stats->DamageAt(1)) + "\nRANGE " +
            std::to_string(static_cast<int>(std::lround(*stats->RangeAt(1)))) + " m\nMAGAZINE " +
            std::to_string(*stats->MagazineAt(1));
 }
@@ -108,8 +108,8 @@ void WriteCatalogue(BuiltScreen& store, const data::ShopTable& shop) {
 }
 
 template <std::size_t N>
-void Fill(std::array<engine::Ref<GameObject>, N>& refs, BuiltScreen& screen, std::string_view prefix,
-          int first) {
+void Fill(std::array<engine::Ref<GameObject>, N>& refs, BuiltScreen& screen,
+          std::string_view prefix, int first) {
     for (std::size_t i = 0; i < N; ++i)
         refs[i] = screen.Object(std::string(prefix) + std::to_string(first + static_cast<int>(i)));
 }
@@ -160,9 +160,10 @@ void WireWorkshop(menu::WeaponUpgradation& workshop, BuiltScreen& screen, MenuCo
     workshop.cam = ctx.world.FindWithTag("MainCamera");
     for (auto [ref, name] :
          {std::pair{&workshop.cashCount, "cashCount"}, std::pair{&workshop.goldCount, "goldCount"},
-          std::pair{&workshop.energyCount, "energyCount"}, std::pair{&workshop.goldRate, "goldRate"},
-          std::pair{&workshop.cashRate, "cashRate"}, std::pair{&workshop.GunName, "GunName"},
-          std::pair{&workshop.gunType, "gunType"}, std::pair{&workshop.damageRate, "damageRate"},
+          std::pair{&workshop.energyCount, "energyCount"},
+          std::pair{&workshop.goldRate, "goldRate"}, std::pair{&workshop.cashRate, "cashRate"},
+          std::pair{&workshop.GunName, "GunName"}, std::pair{&workshop.gunType, "gunType"},
+          std::pair{&workshop.damageRate, "damageRate"},
           std::pair{&workshop.burstRate, "burstRate"},
           std::pair{&workshop.bulletsRate, "bulletsRate"},
           std::pair{&workshop.rangeRate, "rangeRate"}})
@@ -194,13 +195,20 @@ void StandModels(MenuContext& ctx, BuiltScreen& store, BuiltScreen& workshop,
         const int k = weapon <= 5 ? weapon : weapon - 5;
         const std::string window =
             std::string(weapon <= 5 ? "rifleWindow" : "sniperWindow") + std::to_string(k);
+        const int only[] = {weapon};
+        std::vector<GameObject*> models;
         GameObject* stand = BuildWeaponStand(ctx.world, ctx.data, stage,
-                                             "storeStand" + std::to_string(weapon), {weapon});
+                                             "storeStand" + std::to_string(weapon), only, &models);
+        // A card always shows its own weapon.
+        for (GameObject* model : models)
+            model->SetActive(true);
+        stand->SetActive(false);
         ctx.showcase.stands.push_back(
             {store.Get<engine::RectTransform>(window), stand, nullptr, true});
     }
-    GameObject* stand = BuildWeaponStand(ctx.world, ctx.data, stage, "workshopStand",
-                                         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    static constexpr int kAll[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    GameObject* stand = BuildWeaponStand(ctx.world, ctx.data, stage, "workshopStand", kAll);
+    stand->SetActive(false);
     GameObject* models = &stand->transform().Find("models")->gameObject();
     auto* selection = models->AddComponent<weapons::WeaponSelection>();
     for (engine::Transform* model : models->transform().children())
