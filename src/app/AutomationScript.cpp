@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -105,6 +106,12 @@ AutomationScript::ParseResult AutomationScript::Parse(std::string_view text,
     std::istringstream in{std::string(text)};
     std::string lineText;
     for (int line = 1; std::getline(in, lineText); ++line) {
+        if (lineText.size() > kMaxLineLength) {
+            result.commands.clear();
+            result.error = name + ":" + std::to_string(line) + ": the line is longer than " +
+                           std::to_string(kMaxLineLength) + " characters";
+            return result;
+        }
         std::istringstream words(lineText);
         std::vector<std::string> w;
         for (std::string word; words >> word;)
@@ -124,11 +131,20 @@ AutomationScript::ParseResult AutomationScript::Parse(std::string_view text,
 }
 
 AutomationScript::ParseResult AutomationScript::Load(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return {{}, "the script " + path + " is a folder"};
     std::ifstream file(path, std::ios::binary);
     if (!file) return {{}, "cannot read the script " + path};
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path);
+    // One byte more than allowed tells a script that is too large from one that just fits.
+    std::string text(kMaxBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad()) return {{}, "cannot read the script " + path};
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (text.size() > kMaxBytes)
+        return {{},
+                "the script " + path + " is larger than " + std::to_string(kMaxBytes >> 10) +
+                    " KiB; scripts are short text files"};
+    return Parse(text, path);
 }
 
 }  // namespace app

@@ -38,7 +38,8 @@ std::string UsageText() {
     return "usage: final-shot [options]\n"
            "  --headless          no window and no sound device; the same game loop\n"
            "  --frames N          quit after N frames (default: when the player quits)\n"
-           "  --fixed-dt S        every frame advances S seconds, for reproducible runs\n"
+           "  --fixed-dt S        every frame advances S seconds (0.001 to 1), for reproducible "
+           "runs\n"
            "  --seed N            seed of the random generator (default 1)\n"
            "  --scene N           start in scene N\n"
            "  --mission N         start mission N (1 to 30)\n"
@@ -93,8 +94,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--fixed-dt") {
             if (!value(v)) break;
             double dt = 0.0;
-            if (!ParseNumber(v, dt) || !std::isfinite(dt) || dt <= 0.0 || dt > 1.0) {
-                r.error = "--fixed-dt takes seconds above 0 and at most 1, not '" + v + "'";
+            // Below a millisecond a frame is too short to mean anything and a run of game
+            // seconds takes frames without end; above a second the physics steps pile up.
+            if (!ParseNumber(v, dt) || !std::isfinite(dt) || dt < kMinFixedDt || dt > kMaxFixedDt) {
+                r.error = "--fixed-dt takes seconds from 0.001 to 1, not '" + v + "'";
                 break;
             }
             r.options.fixedDt = dt;

@@ -46,6 +46,10 @@ std::string UsageText();
 std::string DefaultDataDir();
 std::string DefaultConfigDir();
 
+// The range of --fixed-dt, in seconds.
+inline constexpr double kMinFixedDt = 0.001;
+inline constexpr double kMaxFixedDt = 1.0;
+
 // The environment variable that moves the progress store to another file.
 inline constexpr const char* kStoreVariable = "FINAL_SHOT_STORE";
 

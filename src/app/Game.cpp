@@ -19,6 +19,7 @@
 #include "platform/desktop/AudioDevice.h"
 #include "platform/desktop/ControlsInput.h"
 #include "platform/desktop/DesktopFrontEnd.h"
+#include "platform/desktop/MessageBox.h"
 #include "platform/desktop/SdlAudioOutput.h"
 #include "platform/desktop/WorldFrameSource.h"
 #include "platform/engine/Engine.h"
@@ -30,6 +31,7 @@
 #include "platform/engine/ui/Ui.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AnalyticsSink.h"
+#include "platform/services/HouseAds.h"
 #include "platform/services/Opener.h"
 #include "platform/services/XdgLauncher.h"
 #include "platform/touch/Controls.h"
@@ -102,6 +104,8 @@ struct Game::State : public AutomationTarget {
             std::visit([&, k = &key](const auto& v) { dump[*k] = v; }, value);
         std::ofstream file(path, std::ios::trunc);
         file << dump.dump(2) << '\n';
+        // Closed before it is judged: a full disk shows only when the buffer is written out.
+        file.close();
         if (!file) {
             error = "cannot write the store dump to " + path;
             return false;
@@ -162,7 +166,18 @@ int Game::Run() {
     if (const std::string problems = settings.Summary(settingsFile); !problems.empty())
         world.log().Warning(problems);
     ApplySettings(world, settings.settings);
-    progress::ProgressStore::Attach(world, options_.storeFile);
+    // A second copy on the same store would play from memory only and lose everything played
+    // in it without the player knowing: it does not start.
+    if (progress::ProgressStore::Attach(world, options_.storeFile).state() ==
+        engine::Preferences::State::InUse) {
+        const std::string message = "Final Shot is already running with the progress store " +
+                                    options_.storeFile +
+                                    ". Close that copy and start the game again; this copy "
+                                    "does not start, so nothing played in it could be lost.";
+        std::fprintf(stderr, "final-shot: %s\n", message.c_str());
+        if (!options_.headless) desktop::MessageBox::ShowError("Final Shot", message);
+        return 1;
+    }
 
     // Systems run in the order added: the window's events first, then the script, so that both
     // reach the controls before they latch the frame's input.
@@ -211,12 +226,21 @@ int Game::Run() {
         world, std::make_unique<services::JsonLinesSink>(std::filesystem::path(options_.dataDir) /
                                                          "analytics.jsonl"));
     world.AddSystem<services::Opener>(world, std::make_unique<services::XdgLauncher>());
+    // The desktop has no ad network: the studio's own ads stand in for both services.
+    world.AddSystem<services::HouseAds>(world, settings.settings.ads.house);
     // The game's own scenes, from its data files; a fault in them is reported, and the
     // missions it touches refuse to start.
     const std::string dataFolder = options_.data.empty() ? FS_DEFAULT_DATA_DIR : options_.data;
     auto sceneData = scenes::SceneData::Load(dataFolder);
     if (const std::string problems = sceneData->Problems(); !problems.empty())
         world.log().Error("data: " + problems);
+    // A window shows the refusal screen; a headless run has nobody to show it to.
+    if (options_.mission && options_.headless &&
+        !sceneData->content.report().CanStart(*options_.mission)) {
+        std::fprintf(stderr, "final-shot: mission %d cannot start: the data refuses it\n",
+                     *options_.mission);
+        return 1;
+    }
     scenes::GameScenes::Register(world, std::move(sceneData));
     // The shooter kit's yard: a few enemies to walk, aim and shoot at, for development.
     world.scenes().Register(kYardScene, "yard", &dev::BuildDemoYard);
@@ -275,6 +299,16 @@ int Game::Run() {
     int status = 0;
     if (s.runner != nullptr && s.runner->failed()) {
         std::fprintf(stderr, "final-shot: %s\n", s.runner->error().c_str());
+        status = 2;
+    } else if (s.runner != nullptr && !s.runner->finished()) {
+        // A script cut short has not shown what it was written to show.
+        const std::string why = options_.frames > 0 && frames >= options_.frames
+                                    ? "--frames " + std::to_string(options_.frames) + " ran out"
+                                : stopRequested != 0 ? "the program was asked to stop"
+                                                     : "the window was closed";
+        std::fprintf(stderr,
+                     "final-shot: %s:%d: %s before the script ended; the rest was not run\n",
+                     options_.script.c_str(), s.runner->pendingLine(), why.c_str());
         status = 2;
     }
     if (!options_.screenshot.empty() && s.frontEnd != nullptr) {

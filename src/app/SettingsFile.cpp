@@ -134,6 +134,35 @@ std::optional<std::string> CultureName(const std::string& s) {
     return "one of " + names;
 }
 
+// How the desktop's own ad service behaves: tests and people force each ad outcome here.
+void ReadHouseAds(Reader& r, const json& value, const std::string& at,
+                  services::HouseAdSettings& h) {
+    using Outcome = services::HouseVideoOutcome;
+    static const std::pair<const char*, Outcome> kOutcomes[] = {
+        {"watch", Outcome::Watch}, {"finish", Outcome::Finish},     {"skip", Outcome::Skip},
+        {"fail", Outcome::Fail},   {"notReady", Outcome::NotReady},
+    };
+    r.Object(value, at,
+             {r.Float("fillRate", h.fillRate, 0.0f, 1.0f),
+              r.Float("loadDelay", h.loadDelay, 0.0f, 60.0f),
+              {"videoOutcome",
+               [&](const json& v, const std::string& vat) {
+                   for (const auto& [name, outcome] : kOutcomes)
+                       if (v.is_string() && v.get<std::string>() == name) {
+                           h.videoOutcome = outcome;
+                           return;
+                       }
+                   r.Wrong(vat, "one of watch, finish, skip, fail, notReady", v);
+               }},
+              r.Float("videoSeconds", h.videoSeconds, 1.0f, 60.0f),
+              r.Float("interstitialCloseDelay", h.interstitialCloseDelay, 0.0f, 30.0f)});
+}
+
+// The largest window the settings may ask for, 8K: beyond it the frame buffers alone take
+// gigabytes, which no display the game runs on needs.
+constexpr int kMaxWindowWidth = 7680;
+constexpr int kMaxWindowHeight = 4320;
+
 void Read(const json& root, services::Settings& s, std::vector<std::string>& problems) {
     Reader r(problems);
     auto& a = s.addresses;
@@ -161,21 +190,24 @@ void Read(const json& root, services::Settings& s, std::vector<std::string>& pro
              }},
             {"ads",
              [&](const json& v, const std::string& at) {
-                 r.Object(
-                     v, at,
-                     {r.Bool("testMode", s.ads.testMode), r.Text("appId", s.ads.appId, Identifier),
-                      r.Text("bannerId", s.ads.bannerId, Identifier),
-                      r.Text("rectBannerId", s.ads.rectBannerId, Identifier),
-                      r.Text("interstitialId", s.ads.interstitialId, Identifier),
-                      r.Text("videoGameId", s.ads.videoGameId, Identifier)});
+                 r.Object(v, at,
+                          {r.Bool("testMode", s.ads.testMode),
+                           r.Text("appId", s.ads.appId, Identifier),
+                           r.Text("bannerId", s.ads.bannerId, Identifier),
+                           r.Text("rectBannerId", s.ads.rectBannerId, Identifier),
+                           r.Text("interstitialId", s.ads.interstitialId, Identifier),
+                           r.Text("videoGameId", s.ads.videoGameId, Identifier),
+                           {"house", [&](const json& hv, const std::string& hat) {
+                                ReadHouseAds(r, hv, hat, s.ads.house);
+                            }}});
              }},
             r.Text("culture", s.culture, CultureName),
             {"window",
              [&](const json& v, const std::string& at) {
                  r.Object(
                      v, at,
-                     {r.Int("width", s.window.width, 320, 16384),
-                      r.Int("height", s.window.height, 200, 16384),
+                     {r.Int("width", s.window.width, 320, kMaxWindowWidth),
+                      r.Int("height", s.window.height, 200, kMaxWindowHeight),
                       r.Bool("fullscreen", s.window.fullscreen), r.Bool("vsync", s.window.vsync),
                       r.Bool("pauseWhenUnfocused", s.window.pauseWhenUnfocused)});
              }},
@@ -219,17 +251,24 @@ SettingsLoad ParseSettings(const std::string& text) {
 }
 
 SettingsLoad LoadSettings(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    auto unreadable = [](const std::string& why) {
+        SettingsLoad load;
+        load.fileFound = true;
+        load.problems.push_back(why + "; every default stands");
+        return load;
+    };
+    // No settings file is the usual case and says nothing; a name that is there but leads to
+    // no file (a folder, a link to nowhere or round in a loop) is a mistake worth saying.
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return SettingsLoad{};
+    if (!fs::exists(fs::symlink_status(file, ec))) return SettingsLoad{};
+    const fs::file_status status = fs::status(file, ec);
+    if (ec) return unreadable("cannot be read (" + ec.message() + ")");
+    if (fs::is_directory(status)) return unreadable("is a folder, not a settings file");
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        SettingsLoad load;
-        load.fileFound = true;
-        load.problems.push_back("cannot be read; every default stands");
-        return load;
-    }
+    if (!in.good() && !in.eof()) return unreadable("cannot be read");
     return ParseSettings(text.str());
 }
 

@@ -61,8 +61,6 @@ constexpr float kLookoutReached = 1.0f;
 // Spots to look from, in metres right and forward of the start as it faced.
 constexpr std::array<Vec2, 6> kLookouts{
     {{0.0f, 0.0f}, {4.0f, 0.0f}, {-4.0f, 0.0f}, {0.0f, 5.0f}, {4.0f, 5.0f}, {-4.0f, 5.0f}}};
-// Frames the magazine counter is watched for the round a press fired.
-constexpr int kWatchFrames = 6;
 
 }  // namespace
 
@@ -178,7 +176,6 @@ void AutoplayBot::BeginFrame() {
     zoomed_ = camera->fieldOfView < widestFov_ - kZoomedFovDrop;
     LearnLook(AnglesTo(eye_ + forward_));
     lastDrag_ = Vec2{0.0f};
-    WatchKick(hud);
 
     if (hud.health < tuning_.lowHealth && hud.healthKits > 0 && now_ - lastKit_ > kKitRetry &&
         Click("OnHealth"))
@@ -209,8 +206,7 @@ engine::Vec2 AutoplayBot::AnglesTo(const Vec3& point) const {
 }
 
 float AutoplayBot::AngleTo(const Vec3& point) const {
-    // Measured against the point held under by the weapon's kick.
-    const Vec2 want = AnglesTo(point) - Vec2{0.0f, kick_[lastKind_ ? 1 : 0]};
+    const Vec2 want = AnglesTo(point);
     const Vec2 have = lastAngles_.value_or(want);
     return glm::length(Vec2{math::DeltaAngle(have.x, want.x), want.y - have.y});
 }
@@ -245,25 +241,9 @@ float AutoplayBot::TurnTowards(float yaw, float pitch, float dt, float rate) {
     return left;
 }
 
-void AutoplayBot::WatchKick(const HudReading& hud) {
-    if (!watch_ || !lastAngles_) return;
-    // A round went if the magazine dropped; the view's jump since is that weapon's kick.
-    // The counter on screen follows a frame or two behind the shot.
-    if (hud.magazine >= 0 && hud.magazine < watch_->magazine) {
-        float& kick = kick_[watch_->sniper ? 1 : 0];
-        const float jump = math::Clamp(lastAngles_->y - watch_->pitch, 0.0f, 5.0f);
-        kick += (jump - kick) * 0.5f;
-        watch_.reset();
-    } else if (--watch_->frames <= 0) {
-        watch_.reset();
-    }
-}
-
 void AutoplayBot::AimAt(const Vec3& point, float dt) {
     const Vec2 angles = AnglesTo(point);
-    const float under = kick_[lastKind_ ? 1 : 0];
-    TurnTowards(angles.x, angles.y - under, dt,
-                zoomed_ ? tuning_.zoomedTurnRate : tuning_.turnRate);
+    TurnTowards(angles.x, angles.y, dt, zoomed_ ? tuning_.zoomedTurnRate : tuning_.turnRate);
 }
 
 void AutoplayBot::NewAim() {
@@ -319,7 +299,6 @@ void AutoplayBot::Engage(const HudReading& hud, float dt) {
     const SeenEnemy& enemy = target_.last;
     const float distance = std::max(enemy.distance, 1.0f);
     const bool sniper = DrawnSniper(hud);
-    lastKind_ = sniper;
     // A weapon that stays empty through reloads is out of rounds: the other one takes over.
     if (hud.magazine != 0) emptyReloads_ = 0;
     if (emptyReloads_ >= kReloadsBeforeSpent) spent_[sniper ? 1 : 0] = true;
@@ -367,8 +346,6 @@ void AutoplayBot::Engage(const HudReading& hud, float dt) {
     if (sniper) {
         if (zoomed_ && now_ - lastZoomTap_ > kZoomSettle && now_ >= nextShot_ && off < tolerance) {
             Press(control::kFire);
-            watch_ =
-                ShotWatch{true, hud.magazine, lastAngles_.value_or(Vec2{0.0f}).y, kWatchFrames};
             nextShot_ = now_ + kSniperCadence;
             NewAim();
         }
@@ -382,7 +359,6 @@ void AutoplayBot::Engage(const HudReading& hud, float dt) {
         }
     } else if (now_ >= nextShot_ && off < tolerance * 1.5f) {
         Hold(control::kFire, true);
-        watch_ = ShotWatch{false, hud.magazine, lastAngles_.value_or(Vec2{0.0f}).y, kWatchFrames};
         burstEnds_ = now_ + world_.random().Range(0.25f, 0.5f);
     }
 }

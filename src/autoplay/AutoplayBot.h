@@ -130,20 +130,8 @@ private:
     bool zoomed_ = false;
     double turnStarted_ = 0.0;
 
-    // The view jumps up the moment a round goes, before it leaves the barrel: the bot watches
-    // how far (for the sniper rifle and for a rifle) and holds that much under its point.
-    struct ShotWatch {
-        bool sniper = false;
-        int magazine = 0;
-        float pitch = 0.0f;
-        int frames = 0;  // left to watch
-    };
-    std::optional<ShotWatch> watch_;
-    std::array<float, 2> kick_{};  // degrees: [0] rifle, [1] sniper rifle
-    bool lastKind_ = false;        // the drawn weapon is a sniper rifle
     std::array<bool, 2> spent_{};  // out of rounds: [0] rifle, [1] sniper rifle
     int emptyReloads_ = 0;         // reloads asked for since the magazine last showed rounds
-    void WatchKick(const HudReading& hud);
 
     Target target_;
     double nextShot_ = 0.0;

@@ -1,6 +1,9 @@
 #include "autoplay/AutoplayCommand.h"
 
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 
@@ -10,6 +13,27 @@
 namespace autoplay {
 
 namespace {
+
+// Set by SIGINT or SIGTERM; a flag is all a signal handler may safely touch.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+// Stops the run at the next frame instead of dying where it stands, so that the store is
+// committed and folded back, the table and report are written and the temporary folder goes.
+// The signals are unblocked too: a run started with them blocked would otherwise never stop.
+void CatchStopSignals() {
+    stopSignal = 0;
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+}
 
 bool WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -34,7 +58,10 @@ int RunAutoplayCommand(const AutoplayCommand& command) {
     if (const std::string problems = data->Problems(); !problems.empty())
         std::fprintf(stderr, "final-shot: data: %s\n", problems.c_str());
 
-    AutoplayRunner runner(command.options, std::move(data));
+    CatchStopSignals();
+    AutoplayOptions options = command.options;
+    options.stop = &stopSignal;
+    AutoplayRunner runner(options, std::move(data));
     const AutoplayReport report = runner.Run();
     std::fputs(ReportTable(report).c_str(), stdout);
     std::fflush(stdout);
@@ -46,6 +73,14 @@ int RunAutoplayCommand(const AutoplayCommand& command) {
     if (!runner.error().empty()) {
         std::fprintf(stderr, "final-shot: %s\n", runner.error().c_str());
         status = 1;
+    }
+    if (runner.stopped()) {
+        std::fprintf(stderr,
+                     "final-shot: autoplay stopped by signal %d; the table holds the "
+                     "missions played to their end\n",
+                     static_cast<int>(stopSignal));
+        // The shell's convention for a program ended by a signal.
+        status = 128 + static_cast<int>(stopSignal);
     }
     if (!command.reportFile.empty()) {
         if (!WriteFile(command.reportFile, ReportJson(report))) status = 1;

@@ -1,6 +1,9 @@
 #include "autoplay/AutoplayRunner.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <system_error>
@@ -37,19 +40,39 @@ public:
     }
 };
 
-// A fresh folder of the run's own under the system's temporary folder, or empty.
-std::filesystem::path MakeTemporaryFolder(std::string& error) {
+constexpr const char* kRunLock = "run.lock";
+
+std::filesystem::path TemporaryBase() {
     std::error_code ec;
     std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec) base = "/tmp";
-    std::string pattern = (base / "final-shot-autoplay-XXXXXX").string();
+    return ec ? std::filesystem::path("/tmp") : base;
+}
+
+// A fresh folder of the run's own under base, holding its run lock, or empty. The lock is made
+// under another name, locked, and only then given its own name, so a run lock that can be
+// seen is always held while its run lives: another run's clean-up never takes a folder
+// being set up for a dead one.
+std::filesystem::path MakeTemporaryFolder(const std::filesystem::path& base, int& lockFd,
+                                          std::string& error) {
+    std::string pattern = (base / (std::string(AutoplayRunner::kFolderPrefix) + "XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) {
         error = "cannot make a temporary folder under " + base.string();
         return {};
     }
-    return pattern;
+    const std::filesystem::path folder = pattern;
+    const std::filesystem::path making = folder / "run.lock.new";
+    lockFd = ::open(making.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    std::error_code ec;
+    if (lockFd < 0 || ::flock(lockFd, LOCK_EX | LOCK_NB) != 0 ||
+        (std::filesystem::rename(making, folder / kRunLock, ec), ec)) {
+        error = "cannot lock the temporary folder " + folder.string();
+        if (lockFd >= 0) ::close(lockFd);
+        lockFd = -1;
+        std::filesystem::remove_all(folder, ec);
+        return {};
+    }
+    return folder;
 }
-
 // The largest frame count a mission can need: its time limit, the slowest motion the game
 // uses stretched over it, and the result panel's tail.
 std::int64_t FrameBudget(const AutoplayOptions& o) {
@@ -66,6 +89,20 @@ AutoplayRunner::~AutoplayRunner() {
     if (ownFolder_) {
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
+    }
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void AutoplayRunner::RemoveStaleFolders(const std::filesystem::path& base) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kFolderPrefix, 0) != 0 || !entry.is_directory(ec)) continue;
+        const int fd = ::open((entry.path() / kRunLock).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Held by nobody: its run was killed before it could clean up.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) std::filesystem::remove_all(entry.path(), ec);
+        ::close(fd);
     }
 }
 
@@ -102,13 +139,18 @@ AutoplayReport AutoplayRunner::Run() {
     AutoplayReport report;
     report.seed = options_.seed;
     report.upgradeLevel = options_.upgradeLevel;
-    folder_ = MakeTemporaryFolder(error_);
+    const std::filesystem::path base = TemporaryBase();
+    RemoveStaleFolders(base);
+    folder_ = MakeTemporaryFolder(base, lockFd_, error_);
     if (folder_.empty()) return report;
     ownFolder_ = true;
     if (options_.storeFile.empty())
         options_.storeFile = folder_ / progress::ProgressStore::kFileName;
     for (int mission : options_.missions) {
-        report.missions.push_back(Play(mission));
+        MissionOutcome outcome = Play(mission);
+        // A mission cut off half-way has no outcome to report.
+        if (stopped_) break;
+        report.missions.push_back(std::move(outcome));
         if (!error_.empty()) break;
     }
     return report;
@@ -159,8 +201,13 @@ MissionOutcome AutoplayRunner::Play(int mission) {
     }
     const float frame = static_cast<float>(options_.frameTime);
     const std::int64_t budget = FrameBudget(options_);
-    for (std::int64_t f = 0; f < budget && !recorder->finished(); ++f)
+    for (std::int64_t f = 0; f < budget && !recorder->finished(); ++f) {
+        if (options_.stop != nullptr && *options_.stop != 0) {
+            stopped_ = true;
+            break;
+        }
         world.Step(frame);
+    }
     MissionOutcome outcome = recorder->outcome();
     world.Shutdown();
     return outcome;

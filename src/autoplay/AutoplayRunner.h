@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -36,6 +37,9 @@ struct AutoplayOptions {
     std::filesystem::path storeFile;
     // How the bot plays; its sight rules are the shooter kit's layers whatever this says.
     BotTuning tuning;
+    // Set (by a signal handler) to end the run early: the mission being played is left at
+    // the frame it had reached, its store committed and closed, and no further mission starts.
+    const volatile std::sig_atomic_t* stop = nullptr;
 };
 
 // Plays missions with the bot, one after another on one store, at full speed and without a
@@ -58,6 +62,14 @@ public:
     // Plays every mission; empty error() when all were played.
     AutoplayReport Run();
     const std::string& error() const { return error_; }
+    // Whether the stop flag ended the run before its last mission.
+    bool stopped() const { return stopped_; }
+
+    // The name every run's temporary folder starts with.
+    static constexpr const char* kFolderPrefix = "final-shot-autoplay-";
+    // Removes the temporary folders that runs killed on the way left under base: those whose
+    // run lock nobody holds. A running run's folder, and anything not made by a run, is left.
+    static void RemoveStaleFolders(const std::filesystem::path& base);
 
     // The seed of mission n's world in a run with this seed.
     static std::uint64_t MissionSeed(std::uint64_t runSeed, int mission);
@@ -80,6 +92,8 @@ private:
     std::shared_ptr<const scenes::SceneData> data_;
     std::filesystem::path folder_;  // analytics, and the store when none was given
     bool ownFolder_ = false;
+    bool stopped_ = false;
+    int lockFd_ = -1;  // the run lock inside folder_, held for the whole run
     std::string error_;
 };
 

@@ -78,7 +78,7 @@ struct WeaponTuning {
     float shellUp = 0.75f;
     float shellSide = 1.0f;
     float shellForward = 0.1f;
-    engine::Vec3 shellScale{1.0f};
+    engine::Vec3 shellScale{1.0f};  // a factor on the spent case's own size
     float shellForce = 0.2f;
     float shellRotateUp = 0.25f;
     float shellRotateSide = 0.25f;

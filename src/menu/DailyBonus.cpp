@@ -155,7 +155,7 @@ void DailyBonus::DailyRewardCollect() {
         const Reward& reward = Rewards()[i];
         const std::string_view currency =
             reward.currency == Currency::Cash ? progress::key::kCash : progress::key::kGold;
-        store.SetInt(currency, store.GetInt(currency) + reward.amount);
+        store.Add(currency, reward.amount);
         Show(awardedButton[i], true);
         Show(mainDaily[i], false);
         Show(receiveButton[i], false);

@@ -34,6 +34,8 @@ void EnergyTimer::Update() {
     Write(cashCount, std::to_string(store.GetInt(progress::key::kCash)));
     Write(goldCount, std::to_string(store.GetInt(progress::key::kGold)));
     Write(energyCount, std::to_string(energy));
+    if (refillShown && refillShown->activeSelf() != (energy < kRefillLevel))
+        refillShown->SetActive(energy < kRefillLevel);
     if (energy >= kRefillLevel) {
         Write(time, StoredDate::Countdown(0));
         return;
@@ -55,6 +57,7 @@ void EnergyTimer::Update() {
     if (elapsed.totalHours >= 1) {
         store.SetInt(progress::key::kEnergy, kRefillLevel);
         Write(energyCount, std::to_string(kRefillLevel));
+        if (refillShown) refillShown->SetActive(false);
         Write(time, StoredDate::Countdown(0));
         return;
     }

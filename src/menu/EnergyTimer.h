@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -20,6 +21,8 @@ public:
 
     engine::Ref<engine::Label> cashCount, goldCount, energyCount;
     engine::Ref<engine::Label> time;
+    // Shown only while a refill is on its way (the countdown and its caption); optional.
+    engine::Ref<engine::GameObject> refillShown;
 
     void Start() override;
     void Update() override;

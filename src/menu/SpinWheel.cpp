@@ -73,6 +73,10 @@ SpinWheel::Prize SpinWheel::PrizeOf(int code) {
     }
 }
 
+float SpinWheel::AnglePerItem(std::size_t segments) {
+    return segments == 0 ? 0.0f : static_cast<float>(360 / static_cast<int>(segments));
+}
+
 SpinWheel::SpinWheel() {
     Expose("Spin", &SpinWheel::Spin);
     Expose("OnGoldSpin", &SpinWheel::OnGoldSpin);
@@ -94,7 +98,7 @@ void SpinWheel::Start() {
                             "' has no prize segments; its spins are refused");
         anglePerItem = 0.0f;
     } else {
-        anglePerItem = static_cast<float>(360 / static_cast<int>(prize.size()));
+        anglePerItem = AnglePerItem(prize.size());
     }
     progress::ProgressStore store(world());
     progress::SeedWheelSpin(store);
@@ -272,7 +276,7 @@ void SpinWheel::OnCollect() {
     }
     if (!key.empty()) {
         progress::ProgressStore store(world());
-        store.SetInt(key, store.GetInt(key) + won.amount);
+        store.Add(key, won.amount);
     }
     Show(particles, false);
     Show(particles, true);

@@ -49,6 +49,8 @@ public:
         int amount = 0;
     };
     static Prize PrizeOf(int code);
+    // Degrees per segment for a wheel of that many: 360 in whole-number division.
+    static float AnglePerItem(std::size_t segments);
 
     // The hub whose counts are refreshed (through its `SetCashGoldEnergy_Texts`).
     engine::Ref<engine::Component> MainUi;

@@ -189,8 +189,8 @@ void WeaponController::BuyPackage(std::string_view handler) {
     }
     if (!Pay(package->price)) return;
     progress::ProgressStore store(world());
-    store.SetInt(key::kGernade, store.GetInt(key::kGernade) + package->gernade);
-    store.SetInt(key::kHealth, store.GetInt(key::kHealth) + package->health);
+    store.Add(key::kGernade, package->gernade);
+    store.Add(key::kHealth, package->health);
     // A weapon already owned keeps the levels bought for it.
     for (int weapon : package->weapons) {
         const bool had = Owned(store, weapon);

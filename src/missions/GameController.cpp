@@ -203,17 +203,29 @@ void GameController::Update() {
         once2 = true;
         Show(FinalSniper, true);
     }
-    if (store.GetInt(key::kFinalBulletFired) == 1 && !once3) {
-        once3 = true;
-        Show(InGameUI, false);
-        Show(InGameUI2, false);
-        Show(LookPad, false);
-    }
+    HideForTheFinalShot();
     if (totalEnemies == enemiesKilled && once) {
         once = false;
         StartTask(winPanelScene());
         StartTask(rateUs());
     }
+}
+
+// The final shot's cinematic shows the world alone: the controls, the look pad and the
+// final-shot banner (and with it the marker over the enemy) go the frame the bullet is
+// launched, and stay gone. Checked after every update as well, so that a launch late in a frame
+// is not drawn with them.
+void GameController::HideForTheFinalShot() {
+    if (once3 || progress::ProgressStore(world()).GetInt(key::kFinalBulletFired) != 1) return;
+    once3 = true;
+    Show(InGameUI, false);
+    Show(InGameUI2, false);
+    Show(LookPad, false);
+    Show(FinalSniper, false);
+}
+
+void GameController::LateUpdate() {
+    HideForTheFinalShot();
 }
 
 void GameController::SetKillCounter() {
@@ -245,9 +257,9 @@ Task GameController::winPanelScene() {
         if (n < data::kMissionCount) store.SetInt(key::Level(n), 1);
         SetEarnedStars(key::Star(n, 1), key::Star(n, 2), key::Star(n, 3));
         const data::MissionReward reward = *data::RewardOfMission(n);
-        store.SetInt(key::kCash, store.GetInt(key::kCash) + reward.cash);
+        store.Add(key::kCash, reward.cash);
         Write(cash, std::to_string(reward.cash));
-        store.SetInt(key::kGold, store.GetInt(key::kGold) + reward.gold);
+        store.Add(key::kGold, reward.gold);
         Write(gold, std::to_string(reward.gold));
     }
     co_await WaitSeconds(2.0);

@@ -160,6 +160,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
     engine::Task SpawnAtEndOfFrame();
@@ -178,6 +179,7 @@ private:
     void SetControls(bool shown);
     void ShowGrenadeStock();
     void PauseKey();
+    void HideForTheFinalShot();
     void Restart();
     void Quit();
     void ShowLoading();

@@ -69,8 +69,7 @@ void MissionPlayer::ApplyHealthKit() {
 
 void MissionPlayer::GiveHealthKitBack() {
     progress::ProgressStore store(world());
-    const int stock = store.GetInt(key::kHealth) + 1;
-    store.SetInt(key::kHealth, stock);
+    const int stock = store.Add(key::kHealth, 1);
     // The button lowered the label when it took the kit; it shows the stock again.
     if (GameController* gc = gameController.Get())
         if (gc->healthCount) gc->healthCount->SetText(std::to_string(stock));

@@ -1,5 +1,8 @@
 #include "progress/ProgressStore.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "platform/engine/World.h"
 
 namespace progress {
@@ -12,6 +15,15 @@ ProgressStore::ProgressStore(engine::World& world)
             "and will not survive the run");
         prefs_ = &world.AddSystem<engine::Preferences>(world);
     }
+}
+
+int ProgressStore::Add(std::string_view key, int amount) {
+    using Limits = std::numeric_limits<int>;
+    const std::int64_t sum = std::int64_t{GetInt(key)} + amount;
+    const int value = static_cast<int>(
+        sum > Limits::max() ? Limits::max() : (sum < Limits::min() ? Limits::min() : sum));
+    SetInt(key, value);
+    return value;
 }
 
 engine::Preferences& ProgressStore::Attach(engine::World& world, const std::filesystem::path& file,

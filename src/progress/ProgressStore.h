@@ -17,7 +17,7 @@ namespace progress {
 // world's engine::Preferences, made where it is needed:
 //
 //     progress::ProgressStore store(world());
-//     store.SetInt(key::kCash, store.GetInt(key::kCash) + 150);
+//     store.Add(key::kCash, 150);
 //
 // An absent key reads as 0, 0.0 or the empty text; a key read with another type than it holds
 // reads the same way. A value set is seen by the next read anywhere, in the same frame, and is
@@ -48,6 +48,11 @@ public:
     void SetFloat(std::string_view key, float value) { prefs_->SetFloat(key, value); }
     void SetString(std::string_view key, std::string_view value) { prefs_->SetString(key, value); }
     bool HasKey(std::string_view key) const { return prefs_->HasKey(key); }
+    // Adds to a whole-number balance, stock or counter (a get and a set of the sum), stopping
+    // at the integer's limits instead of wrapping round: a balance at its maximum stays at
+    // its maximum whatever is won, and nothing becomes negative by being added to. Returns
+    // the new value.
+    int Add(std::string_view key, int amount);
     void DeleteAll() { prefs_->DeleteAll(); }
 
     engine::Preferences& preferences() { return *prefs_; }

@@ -2,6 +2,8 @@
 
 #include "scenes/ShopScreens.h"
 
+#include "scenes/ShopScreens.h"
+
 namespace scenes {
 
 namespace {

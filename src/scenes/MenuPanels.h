@@ -36,11 +36,13 @@ struct MenuContext {
     menu::MainMenuUI& hub;        // on the object MainS, the target of the hub's buttons
     menu::LevelController& levels;
     menu::MissionController& briefing;
-    // Places the 3D weapon models behind the screens' weapon windows; a panel adds its stands.
+    // Places weapon stands behind their windows; a panel adds its own stands to it.
     menu::WeaponShowcase& showcase;
-    // Run once the hub's own panels (top-ups, pop-ups) exist, for references to them.
-    std::vector<std::function<void()>> afterWiring;
-    // The menu's build problems; a panel adds those of its screens.
+    // Run once every screen is built and wired, the hub's pop-ups (its top-up panels) too:
+    // what a panel needs from screens built after it goes here.
+    std::vector<std::function<void()>>& afterWiring;
+    // The menu's problem list (MenuScene::Problems): add each of your screens' problems after
+    // Bind, so that the shipped-screens test and the checker see them.
     std::vector<std::string>& problems;
 };
 

@@ -37,6 +37,10 @@ using engine::GameObject;
 using engine::Vec3;
 using engine::Vec4;
 
+// The weapons' object names by weapon number, as the weapon file names them.
+constexpr const char* kWeaponNames[10] = {"MP5",  "AK47",      "M4",     "C46",      "MK16",
+                                          "AS50", "Sniper32A", "KSR-29", "Dragunov", "MSR"};
+
 // Where the menu keeps the problems its build found, for the checker and the tests.
 struct MenuProblems {
     std::vector<std::string> list;
@@ -220,13 +224,9 @@ void BuildShowcase(engine::World& world, const SceneData& data, Screens& s, menu
     GameObject* briefingStage = world.CreateObject("BriefingStage");
     for (const Window& w : windows) {
         GameObject* parent = w.screen == &s.hub ? stage : briefingStage;
-        static constexpr int kAll[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-        std::vector<GameObject*> models;
-        GameObject* stand = BuildWeaponStand(
-            world, data, parent, std::string(w.primary ? "primary" : "secondary") + "Stand", kAll,
-            &models);
-        for (std::size_t i = 0; i < models.size() && i < w.models->size(); ++i)
-            (*w.models)[i] = models[i];
+        GameObject* stand =
+            BuildWeaponStand(world, data.weapons, parent,
+                             std::string(w.primary ? "primary" : "secondary") + "Stand", *w.models);
         if (w.holderRef != nullptr) *w.holderRef = &stand->transform().Find("models")->gameObject();
         stand->SetActive(false);
         showcase->stands.push_back(
@@ -293,12 +293,11 @@ void MenuScene::Build(engine::World& world, const SceneData& data) {
     missionRoot->AddComponent<menu::PlayButtonTap>()->Audio_Source =
         camera->GetComponent<engine::AudioSource>();
 
-    GameObject* showcaseHolder = world.CreateObject("WeaponShowcase");
-    auto* showcase = showcaseHolder->AddComponent<menu::WeaponShowcase>();
+    auto* showcase = world.CreateObject("WeaponShowcase")->AddComponent<menu::WeaponShowcase>();
     showcase->view = camera->GetComponent<engine::Camera>();
-
-    MenuContext context{world, data,    builder,   canvas,    s.hub, s.levels, s.briefing,
-                        *hub,  *levels, *briefing, *showcase, {},    problems};
+    std::vector<std::function<void()>> afterWiring;
+    MenuContext context{world, data,    builder,   canvas,    s.hub,       s.levels, s.briefing,
+                        *hub,  *levels, *briefing, *showcase, afterWiring, problems};
     for (MenuPanelInstaller install : MenuPanelInstallers())
         install(context);
 
@@ -313,8 +312,6 @@ void MenuScene::Build(engine::World& world, const SceneData& data) {
     WireBriefing(*briefing, *hub, s, data);
     WireLoading(*loading, *briefing, s);
     BuildShowcase(world, data, s, *hub, *briefing, showcase, stage);
-    for (const auto& wire : context.afterWiring)
-        wire();
 
     controller->MissionPanel = s.briefing.Object("missionPanel");
     controller->Main1 = s.hub.Object("MainPanel1");
@@ -332,13 +329,19 @@ void MenuScene::Build(engine::World& world, const SceneData& data) {
     if (GameObject* tips = s.hub.Object("tips")) tips->AddComponent<menu::TextArray>();
     if (GameObject* tip = s.loading.Object("loadingTip")) tip->AddComponent<menu::TextArray1>();
 
+    // The offers' rewarded-video object, when the offer panels put one in.
     const ScreenTargets hubTargets{mainS,
-                                   {{"rate", rating}, {"promo", promotion}, {"entry", entry}}};
+                                   {{"rate", rating},
+                                    {"promo", promotion},
+                                    {"entry", entry},
+                                    {"rewardedScene", hub->rewardedScene.Get()}}};
     builder.Bind(s.hub, hubTargets);
     builder.Bind(s.popups, hubTargets);
     builder.Bind(s.levels, {&levels->gameObject(), {}});
     builder.Bind(s.briefing, {missionRoot, {}});
     builder.Bind(s.loading, {});
+    for (const auto& after : afterWiring)
+        after();
     for (BuiltScreen* screen : {&s.hub, &s.levels, &s.briefing, &s.popups, &s.loading})
         for (const std::string& problem : screen->problems)
             problems.push_back(problem);

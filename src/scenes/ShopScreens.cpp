@@ -1,5 +1,6 @@
 #include "scenes/ShopScreens.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -195,24 +196,24 @@ void StandModels(MenuContext& ctx, BuiltScreen& store, BuiltScreen& workshop,
         const int k = weapon <= 5 ? weapon : weapon - 5;
         const std::string window =
             std::string(weapon <= 5 ? "rifleWindow" : "sniperWindow") + std::to_string(k);
-        const int only[] = {weapon};
-        std::vector<GameObject*> models;
-        GameObject* stand = BuildWeaponStand(ctx.world, ctx.data, stage,
-                                             "storeStand" + std::to_string(weapon), only, &models);
+        std::array<engine::Ref<GameObject>, 10> models;
+        GameObject* stand = BuildWeaponStand(ctx.world, ctx.data.weapons, stage,
+                                             "storeStand" + std::to_string(weapon), models);
         // A card always shows its own weapon.
-        for (GameObject* model : models)
+        if (GameObject* model = models[static_cast<std::size_t>(weapon - 1)].Get())
             model->SetActive(true);
         stand->SetActive(false);
         ctx.showcase.stands.push_back(
             {store.Get<engine::RectTransform>(window), stand, nullptr, true});
     }
-    static constexpr int kAll[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    GameObject* stand = BuildWeaponStand(ctx.world, ctx.data, stage, "workshopStand", kAll);
+    std::array<engine::Ref<GameObject>, 10> models;
+    GameObject* stand =
+        BuildWeaponStand(ctx.world, ctx.data.weapons, stage, "workshopStand", models);
     stand->SetActive(false);
-    GameObject* models = &stand->transform().Find("models")->gameObject();
-    auto* selection = models->AddComponent<weapons::WeaponSelection>();
-    for (engine::Transform* model : models->transform().children())
-        selection->weapons.emplace_back(&model->gameObject());
+    GameObject* holder = &stand->transform().Find("models")->gameObject();
+    auto* selection = holder->AddComponent<weapons::WeaponSelection>();
+    for (const engine::Ref<GameObject>& model : models)
+        selection->weapons.push_back(model);
     upgrades._WeaponSelection = selection;
     ctx.showcase.stands.push_back(
         {workshop.Get<engine::RectTransform>("modelWindow"), stand, nullptr, true});

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "data/WeaponStats.h"
+#include "data/WeaponTable.h"
 #include "platform/engine/World.h"
+#include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
-#include "scenes/GameScenes.h"
 
 namespace scenes {
 
@@ -13,16 +13,14 @@ using engine::GameObject;
 using engine::Vec3;
 using engine::Vec4;
 
-GameObject* BuildWeaponStand(engine::World& world, const SceneData& data, GameObject* parent,
-                             const std::string& name, std::span<const int> weapons,
-                             std::vector<GameObject*>* models) {
-    GameObject* stand = world.CreateObject(name, parent ? &parent->transform() : nullptr);
+GameObject* BuildWeaponStand(engine::World& world, const data::WeaponTable& weapons,
+                             GameObject* parent, const std::string& name,
+                             std::array<engine::Ref<GameObject>, 10>& models) {
+    GameObject* stand = world.CreateObject(name, &parent->transform());
     GameObject* holder = world.CreateObject("models", &stand->transform());
-    for (int weapon : weapons) {
-        const data::WeaponStats* stats = data::WeaponStats::ForNumber(weapon);
-        const std::string objectName = stats ? std::string(stats->objectName) : "none";
-        const data::WeaponSpec* spec = stats ? data.weapons.Find(stats->objectName) : nullptr;
-        GameObject* model = world.CreateObject(objectName, &holder->transform());
+    for (int i = 0; i < 10; ++i) {
+        const data::WeaponSpec* spec = weapons.Find(kWeaponObjectNames[i]);
+        GameObject* model = world.CreateObject(kWeaponObjectNames[i], &holder->transform());
         if (spec != nullptr) {
             float front = 0.0f, back = 0.0f;
             for (const data::WeaponModelPart& part : spec->model) {
@@ -47,7 +45,7 @@ GameObject* BuildWeaponStand(engine::World& world, const SceneData& data, GameOb
             }
         }
         model->SetActive(false);
-        if (models != nullptr) models->push_back(model);
+        models[static_cast<std::size_t>(i)] = model;
     }
     return stand;
 }

@@ -714,10 +714,7 @@ engine::Task WeaponBehavior::FireOneShot() {
         }
         co_await engine::WaitSeconds(quickMelee ? offhandMeleeDelay : meleeSwingDelay);
     } else {
-        if (useWeaponKick) {
-            PlayClip(weaponAnimation, "Fire", fireAnimSpeed, fireAnimFadeSpeed);
-            WeaponKick();
-        }
+        if (useWeaponKick) PlayClip(weaponAnimation, "Fire", fireAnimSpeed, fireAnimFadeSpeed);
         SpendRound();
         if (burstFire) ++burstShotsFired;
     }
@@ -734,6 +731,9 @@ engine::Task WeaponBehavior::FireOneShot() {
         }
     }
     if (shotStruckEnemy_) ++enemyHits_;
+    // The round has left along the line the reticle showed when the trigger fired; only now
+    // does the kick turn the view. Kicked first, a sniper's round would go a degree high.
+    if (!swing && useWeaponKick) WeaponKick();
 }
 
 float WeaponBehavior::AimSpread() {

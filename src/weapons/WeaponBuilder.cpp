@@ -105,16 +105,22 @@ engine::GameObject* Child(engine::World& world, engine::GameObject& parent, cons
     return go;
 }
 
+// A spent case: the body at a scale of 1, which the weapon's shellScale multiplies, and the
+// brass a child at the case's own size, so that the weapon's scale is a factor on the case and
+// never its size in metres.
 engine::GameObject* BuildShell(engine::World& world) {
+    constexpr Vec3 kCase{0.012f, 0.012f, 0.03f};
     engine::GameObject* go = world.CreateObject("Shell");
     go->SetLayer(shooter::layers::kDebris);
-    go->transform().SetLocalScale(Vec3{0.012f, 0.012f, 0.03f});
-    auto* r = go->AddComponent<engine::MeshRenderer>();
-    r->SetShape(engine::PrimitiveShape::Cylinder);
-    r->material().SetColor(engine::Vec4{0.8f, 0.62f, 0.2f, 1.0f});
-    go->AddComponent<engine::BoxCollider>()->SetSize(Vec3{1.0f});
+    go->AddComponent<engine::BoxCollider>()->SetSize(kCase);
     auto* body = go->AddComponent<engine::Rigidbody>();
     body->SetMass(0.02f);
+    engine::GameObject* brass = world.CreateObject("Brass", &go->transform());
+    brass->SetLayer(shooter::layers::kDebris);
+    brass->transform().SetLocalScale(kCase);
+    auto* r = brass->AddComponent<engine::MeshRenderer>();
+    r->SetShape(engine::PrimitiveShape::Cylinder);
+    r->material().SetColor(engine::Vec4{0.8f, 0.62f, 0.2f, 1.0f});
     return go;
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "TempDir.h"
 #include "app/AutomationScript.h"
 
 namespace {
@@ -77,6 +80,46 @@ TEST(AutomationScript, MistakesNameTheFileAndLine) {
     EXPECT_NE(
         AutomationScript::Load("/nonexistent/script.txt").error.find("/nonexistent/script.txt"),
         std::string::npos);
+}
+
+// Whatever path is given, reading stops at a script's size: a device that never ends, a file
+// of one endless line, a folder and a huge file are each refused with the reason.
+TEST(AutomationScript, AnythingButAShortTextFileIsRefusedWithoutReadingItAll) {
+    testing_support::TempDir dir;
+    const std::string justFits = (dir / "fits.txt").string();
+    {
+        std::ofstream out(justFits, std::ios::binary);
+        const std::string line = "frames 1\n";
+        for (std::size_t n = 0; n + line.size() <= AutomationScript::kMaxBytes; n += line.size())
+            out << line;
+    }
+    const std::string tooLarge = (dir / "large.txt").string();
+    std::ofstream(tooLarge, std::ios::binary) << std::string(AutomationScript::kMaxBytes + 1, '\n');
+    const std::string longLine = (dir / "long.txt").string();
+    std::ofstream(longLine, std::ios::binary)
+        << "frames 1\n# " << std::string(AutomationScript::kMaxLineLength, 'x') << "\nquit\n";
+    struct Case {
+        std::string path;
+        const char* message;  // empty: the script loads
+    };
+    const Case cases[] = {
+        {justFits, ""},
+        {"/dev/zero", "is larger than 1024 KiB"},
+        {tooLarge, "is larger than 1024 KiB"},
+        {longLine, "long.txt:2: the line is longer than 4096 characters"},
+        {dir.path().string(), "is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto r = AutomationScript::Load(c.path);
+        if (*c.message == '\0') {
+            EXPECT_EQ(r.error, "");
+            EXPECT_FALSE(r.commands.empty());
+        } else {
+            EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+            EXPECT_TRUE(r.commands.empty());
+        }
+    }
 }
 
 }  // namespace

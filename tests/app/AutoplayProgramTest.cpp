@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/file.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "ProgramRun.h"
 #include "app/CommandLine.h"
@@ -75,6 +79,80 @@ TEST(AutoplayCommandLineTest, ReadsTheAutoplayOptionsAndRefusesStrayOnes) {
     EXPECT_EQ(parsed.options.upgrades, 5);
     EXPECT_TRUE(parsed.options.storeGiven);
     EXPECT_FALSE(app::ParseCommandLine({"--headless"}).options.storeGiven);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An autoplay run in the real program, with a temporary folder of the test's own.
+class AutoplayCleanUp : public app_test::ProgramRun {
+protected:
+    void SetUp() override {
+        ProgramRun::SetUp();
+        fs::create_directories(tmp());
+    }
+    fs::path tmp() const { return fs::path(Path("tmp")); }
+    std::vector<std::string> Leftovers() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(tmp()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// A stop asked for by a signal ends the run at the next frame: the store is committed and
+// folded back into its file, the temporary folder goes, and the status says which signal.
+// The signal is sent before the program can have started; it waits, blocked, until the
+// program has its handler.
+TEST_F(AutoplayCleanUp, AStopSignalEndsTheRunCleanly) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const std::string store = Path("stopped.db");
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, signal);
+        app_test::Spawned run({FS_GAME_BINARY, "--headless", "--autoplay", "1-30", "--store", store,
+                               "--data-dir", Path(""), "--config-dir", Path("")},
+                              {"TMPDIR=" + tmp().string(), app_test::kForeignLeaks}, -1, &blocked);
+        ASSERT_TRUE(run.started());
+        run.Signal(signal);
+        const int status = run.Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << run.said();
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal) << run.said();
+        EXPECT_NE(run.said().find("stopped by signal " + std::to_string(signal)), std::string::npos)
+            << run.said();
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+        EXPECT_FALSE(fs::exists(store + "-wal")) << "the WAL was folded back";
+        engine::World world;
+        progress::ProgressStore::Attach(world, store);
+        EXPECT_EQ(progress::ProgressStore(world).GetInt(key::kStartReward), -1)
+            << "the seeding was committed";
+        fs::remove(store);
+    }
+}
+
+// Folders that killed runs left behind are removed when the next run starts; a folder whose
+// run still holds its lock, and one no run made, stay.
+TEST_F(AutoplayCleanUp, FoldersLeftByKilledRunsAreRemovedAtTheNextStart) {
+    for (const char* name : {"final-shot-autoplay-dead01", "final-shot-autoplay-dead02",
+                             "final-shot-autoplay-alive1", "final-shot-autoplay-other1"}) {
+        fs::create_directories(tmp() / name);
+        std::ofstream(tmp() / name / "progress.db") << "left";
+        if (std::string(name).find("other") == std::string::npos)
+            std::ofstream(tmp() / name / "run.lock");
+    }
+    const int held = ::open((tmp() / "final-shot-autoplay-alive1" / "run.lock").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(
+        Run("--headless --fixed-dt 0.0166667 --autoplay 1", "TMPDIR='" + tmp().string() + "'"), 0)
+        << output;
+    ::close(held);
+    EXPECT_EQ(Leftovers(), (std::vector<std::string>{"final-shot-autoplay-alive1",
+                                                     "final-shot-autoplay-other1"}));
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ TEST(CommandLine, BadValuesAreRefusedWithTheOptionNamed) {
         {"--fixed-dt", "-0.1"},
         {"--fixed-dt", "nan"},
         {"--fixed-dt", "2"},
+        {"--fixed-dt", "1e-300"},
+        {"--fixed-dt", "1e-7"},
+        {"--fixed-dt", "0.0009"},
+        {"--fixed-dt", "inf"},
         {"--mission", "0"},
         {"--mission", "31"},
         {"--scene", "-1"},
@@ -56,6 +60,14 @@ TEST(CommandLine, BadValuesAreRefusedWithTheOptionNamed) {
         auto r = ParseCommandLine(args);
         EXPECT_NE(r.error, "") << args[0];
         EXPECT_NE(r.error.find(args[0]), std::string::npos) << r.error;
+    }
+}
+
+TEST(CommandLine, TheEndsOfTheFixedFrameTimeAreAccepted) {
+    for (const char* dt : {"0.001", "1", "0.0166667"}) {
+        auto r = ParseCommandLine({"--fixed-dt", dt});
+        EXPECT_EQ(r.error, "") << dt;
+        EXPECT_DOUBLE_EQ(*r.options.fixedDt, std::stod(dt));
     }
 }
 

@@ -24,13 +24,12 @@
 #include "TestWorld.h"
 #include "platform/engine/prefs/Preferences.h"
 
-extern char** environ;
-
 namespace {
 
 using desktop::Image;
 
 using app_test::kForeignLeaks;
+using app_test::Spawned;
 
 // Runs the real program under SDL's offscreen video driver (a GL context on Mesa's software
 // renderer, no display) and checks the pictures it saves.
@@ -132,6 +131,39 @@ TEST_F(ProgramTest, AScriptMistakeEndsTheRunWithStatusTwoAndTheLine) {
         << output;
 }
 
+// A script that did not run to its end, or whose dump was not written, is a failed run.
+TEST_F(ProgramTest, AScriptCutShortOrAFailedDumpOrAnEndlessScriptIsAFailedRun) {
+    struct Case {
+        std::string script;  // empty: the options name the script themselves
+        std::string options;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"frames 10\nquit\n", "--frames 3", "script.txt:1: --frames 3 ran out before the script"},
+        {"frames 1\nwait 5\nquit\n", "--frames 20", "script.txt:2: --frames 20 ran out"},
+        {"frames 1\nstore-dump /dev/full\nquit\n", "",
+         "script.txt:2: cannot write the store dump to /dev/full"},
+        {"", "--script /dev/zero", "the script /dev/zero is larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::string options = "--headless --fixed-dt 0.02 " + c.options;
+        if (!c.script.empty()) options += " --script '" + WriteScript(c.script) + "'";
+        EXPECT_EQ(Run(options), 2) << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+    }
+}
+
+// Headless, nobody sees the screen that refuses a mission: the run fails and says why.
+TEST_F(ProgramTest, AHeadlessMissionTheDataRefusesIsAFailedRun) {
+    std::filesystem::create_directories(Path("no-data"));
+    EXPECT_EQ(
+        Run("--headless --fixed-dt 0.02 --frames 5 --mission 3 --data '" + Path("no-data") + "'"),
+        1)
+        << output;
+    EXPECT_NE(output.find("mission 3 cannot start"), std::string::npos) << output;
+}
+
 TEST_F(ProgramTest, HeadlessRunsTheSameLoopWithoutAWindowOrSoundDevice) {
     std::string script = WriteScript("frames 5\nclick OnDemoPress\nwait 0.5\nquit\n");
     EXPECT_EQ(Run(kDemonstration + "--headless --fixed-dt 0.02 --script '" + script + "'"), 0)
@@ -159,83 +191,6 @@ TEST_F(ProgramTest, BadOptionsAndUnknownScenesExitTwo) {
 }  // namespace
 
 namespace {
-
-// A process of the test's own with its standard output and error on one pipe, read line by
-// line. Every wait here is on what the process says or on its end, never on a clock, so a
-// loaded machine only makes the test slower.
-class Spawned {
-public:
-    // extraFd, when not -1, is handed to the child as descriptor kChildFd.
-    static constexpr int kChildFd = 9;
-    Spawned(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            int extraFd = -1) {
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-        if (extraFd >= 0) posix_spawn_file_actions_adddup2(&actions, extraFd, kChildFd);
-        std::vector<char*> args, envp;
-        std::vector<std::string> strings(argv);
-        std::vector<std::string> environment(env);
-        for (char** e = environ; *e != nullptr; ++e)
-            environment.emplace_back(*e);
-        for (auto& a : strings)
-            args.push_back(a.data());
-        args.push_back(nullptr);
-        for (auto& e : environment)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        out_ = out[0];
-    }
-    ~Spawned() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            Wait();
-        }
-        if (out_ >= 0) close(out_);
-    }
-
-    bool started() const { return pid_ > 0; }
-    // Reads until a line containing text has arrived; false when the output ended first.
-    bool WaitFor(const std::string& text) {
-        while (said_.find(text) == std::string::npos)
-            if (!ReadSome()) return false;
-        return true;
-    }
-    void Terminate() const { kill(pid_, SIGTERM); }
-    // The wait status once the process has ended, with everything it said read.
-    int Wait() {
-        while (ReadSome()) {
-        }
-        int status = 0;
-        if (pid_ > 0) waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return status;
-    }
-    const std::string& said() const { return said_; }
-
-private:
-    bool ReadSome() {
-        char buffer[4096];
-        ssize_t n;
-        do {
-            n = read(out_, buffer, sizeof buffer);
-        } while (n < 0 && errno == EINTR);
-        if (n <= 0) return false;
-        said_.append(buffer, static_cast<size_t>(n));
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string said_;
-};
 
 // Xvfb picks a free display itself and writes its number to the descriptor named by
 // -displayfd once it accepts clients: no guessed display, no polling for the server.
@@ -342,6 +297,60 @@ TEST_F(ProgramTest, MissionOptionPlaysThatMissionAndTheMenuLeadsBackIn) {
     }
     EXPECT_EQ(starts3, 1);
     EXPECT_EQ(starts1, 1);
+}
+
+// The mission's tap-to-start hint stops the game's time until it is tapped: a script still gets
+// past it, in real time (where the first frames' lengths are the machine's) and on fixed frames,
+// with waits before the hint is up and while it holds the game still.
+TEST_F(ProgramTest, AScriptGetsPastTheTapToStartHintWhateverTheFramesAndThePause) {
+    struct Case {
+        const char* name;
+        const char* options;
+        const char* before;  // the script's lines before the click
+    };
+    const Case cases[] = {
+        {"real time, a short wait", "", "wait 0.05\n"},
+        {"real time, straight away", "", ""},
+        {"fixed frames, waiting while paused", "--fixed-dt 0.02 ", "frames 3\nwait 0.5\n"},
+        {"real time, waiting while paused", "", "frames 3\nwait 0.2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Path("progress.db"));
+        std::filesystem::remove(Path("d.json"));
+        const std::string script =
+            WriteScript(std::string(c.before) + "click TapClick\nwait 0.1\nstore-dump " +
+                        Path("d.json") + "\nquit\n");
+        ASSERT_EQ(
+            Run(std::string("--headless --mission 3 ") + c.options + "--script '" + script + "'"),
+            0)
+            << output;
+        auto dump = nlohmann::json::parse(std::ifstream(Path("d.json")));
+        EXPECT_EQ(dump["Tutorial_once"], 1) << "the hint was tapped away";
+    }
+}
+
+// A second copy of the game on the store a running one holds does not start: it says so (on
+// standard error, and in a message box where there is a display) and leaves the store alone.
+TEST_F(ProgramTest, ASecondCopyOnTheSameStoreRefusesToStart) {
+    testing_support::TestWorld first({.storeFile = Path("progress.db")});
+    first.store()->SetInt("cash", 1500);
+    first.StepFrames(1);
+    const auto before = std::filesystem::last_write_time(Path("progress.db"));
+    for (const char* how : {"--headless ", ""}) {
+        SCOPED_TRACE(*how == '\0' ? "with a window" : "headless");
+        EXPECT_EQ(Run(std::string(how) + "--frames 5 --fixed-dt 0.02"), 1) << output;
+        EXPECT_NE(output.find("Final Shot is already running with the progress store " +
+                              Path("progress.db")),
+                  std::string::npos)
+            << output;
+        EXPECT_EQ(output.find("first frame"), std::string::npos) << "it never started";
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(Path("progress.db")), before);
+    EXPECT_EQ(first.store()->state(), engine::Preferences::State::Saved);
+    first.store()->SetInt("cash", 1600);
+    first.StepFrames(1);
+    EXPECT_EQ(first.store()->pendingCount(), 0);
 }
 
 TEST_F(ProgramTest, StoreDumpWritesEveryKeyWithItsType) {

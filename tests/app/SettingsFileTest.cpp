@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "TempDir.h"
 #include "TestWorld.h"
 #include "app/SettingsFile.h"
 #include "platform/engine/time/Culture.h"
@@ -126,4 +127,102 @@ TEST(SettingsFile, NoFileMeansTheDefaults) {
     EXPECT_EQ(load.problems.size(), 1u);
     EXPECT_EQ(load.settings.window.width, 1280);
     std::filesystem::remove_all(dir);
+}
+
+TEST(SettingsFile, TheHouseAdsCanBeToldHowToBehave) {
+    const SettingsLoad good = ParseSettings(R"({"ads": {"house": {"fillRate": 0.25,
+        "loadDelay": 0, "videoOutcome": "notReady", "videoSeconds": 3,
+        "interstitialCloseDelay": 0.5}}})");
+    EXPECT_TRUE(good.problems.empty()) << good.Summary("settings.json");
+    const services::HouseAdSettings& h = good.settings.ads.house;
+    EXPECT_FLOAT_EQ(h.fillRate, 0.25f);
+    EXPECT_FLOAT_EQ(h.loadDelay, 0.0f);
+    EXPECT_EQ(h.videoOutcome, services::HouseVideoOutcome::NotReady);
+    EXPECT_FLOAT_EQ(h.videoSeconds, 3.0f);
+    EXPECT_FLOAT_EQ(h.interstitialCloseDelay, 0.5f);
+
+    const services::HouseAdSettings defaults;
+    const struct {
+        const char* json;
+        const char* path;
+    } cases[] = {
+        {R"({"ads": {"house": {"videoOutcome": "maybe"}}})",
+         "/ads/house/videoOutcome: expected one of watch, finish, skip, fail, notReady"},
+        {R"({"ads": {"house": {"fillRate": 1.5}}})", "/ads/house/fillRate"},
+        {R"({"ads": {"house": {"loadDelay": -1}}})", "/ads/house/loadDelay"},
+        {R"({"ads": {"house": {"videoSeconds": 0}}})", "/ads/house/videoSeconds"},
+        {R"({"ads": {"house": {"outcome": "finish"}}})", "/ads/house/outcome: unknown setting"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const SettingsLoad load = ParseSettings(c.json);
+        ASSERT_EQ(load.problems.size(), 1u) << load.Summary("settings.json");
+        EXPECT_TRUE(Mentions(load, c.path)) << load.problems[0];
+        EXPECT_EQ(load.settings.ads.house.videoOutcome, defaults.videoOutcome);
+        EXPECT_FLOAT_EQ(load.settings.ads.house.fillRate, defaults.fillRate);
+        EXPECT_FLOAT_EQ(load.settings.ads.house.videoSeconds, defaults.videoSeconds);
+    }
+}
+
+// Up to 8K the window is as asked; beyond, the asked size is named and the default stands.
+TEST(SettingsFile, TheWindowIsAtMostEightK) {
+    const struct {
+        int width, height;
+        bool accepted;
+    } cases[] = {
+        {7680, 4320, true},  {320, 200, true},      {7681, 720, false},
+        {1280, 4321, false}, {16384, 16384, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const SettingsLoad load =
+            ParseSettings("{\"window\": {\"width\": " + std::to_string(c.width) +
+                          ", \"height\": " + std::to_string(c.height) + "}}");
+        EXPECT_EQ(load.problems.empty(), c.accepted) << load.Summary("settings.json");
+        if (c.accepted) {
+            EXPECT_EQ(load.settings.window.width, c.width);
+            EXPECT_EQ(load.settings.window.height, c.height);
+        } else {
+            EXPECT_TRUE(Mentions(load, "to 7680") || Mentions(load, "to 4320"));
+            EXPECT_LE(load.settings.window.width, 7680);
+            EXPECT_LE(load.settings.window.height, 4320);
+        }
+    }
+}
+
+// A name where the settings file should be that leads to no file is said, not taken for
+// broken JSON or for no file at all.
+TEST(SettingsFile, AFolderOrABrokenLinkInPlaceOfTheFileIsSaid) {
+    testing_support::TempDir dir;
+    const auto file = app::SettingsPath(dir.path().string());
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path&);
+        const char* message;
+    } cases[] = {
+        {"a folder", [](const auto& f) { std::filesystem::create_directory(f); },
+         "is a folder, not a settings file"},
+        {"a link to itself", [](const auto& f) { std::filesystem::create_symlink(f, f); },
+         "symbolic links"},
+        {"a link round a loop",
+         [](const auto& f) {
+             std::filesystem::create_symlink(f.string() + ".b", f);
+             std::filesystem::create_symlink(f, f.string() + ".b");
+         },
+         "symbolic links"},
+        {"a link to nowhere",
+         [](const auto& f) { std::filesystem::create_symlink(f.string() + ".gone", f); },
+         "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* suffix : {"", ".b"})
+            std::filesystem::remove(file.string() + suffix);
+        c.make(file);
+        const SettingsLoad load = app::LoadSettings(file);
+        EXPECT_TRUE(load.fileFound);
+        EXPECT_TRUE(Mentions(load, c.message)) << load.Summary(file);
+        EXPECT_FALSE(Mentions(load, "JSON")) << load.Summary(file);
+        EXPECT_EQ(load.settings.window.width, 1280);
+    }
 }

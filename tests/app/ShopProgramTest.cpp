@@ -57,7 +57,9 @@ TEST_F(ShopProgram, ARifleBoughtUpgradedAndEquippedIsTheOneTheNextMissionCarries
         "click OnPlay\nframes 2\n"
         "click OnLevel1\nframes 2\n"
         "click OnStart\n"
-        "wait 4\nframes 5\n"
+        // The briefing's 1 s and the loading screen's 1.5 s, then frames: the mission holds
+        // its time still under the tap-to-start hint.
+        "wait 3\nframes 60\n"
         "store-dump " +
         Path("mission.json") +
         "\n"

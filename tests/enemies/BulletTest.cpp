@@ -21,7 +21,7 @@ struct FinalShot {
     float far = 0.0f;
     Bullet* bullet = nullptr;
 
-    explicit FinalShot(std::string_view part) {
+    explicit FinalShot(std::string_view part, float distance = 60.0f) {
         auto enemies = w.Enemies();
         enemies[0]->ApplyDamage(1.0e4f, Vec3{0, 0, 1}, Vec3{0}, nullptr, false, false);
         w.StepSeconds(1.6);
@@ -34,7 +34,7 @@ struct FinalShot {
             store.SetInt(key::kLastBulletHeadShot, 1);
             store.SetInt(key::kHeadShots, store.GetInt(key::kHeadShots) + 1);
         }
-        Vec3 from = struck.transform().position() + last->transform().forward() * 60.0f;
+        Vec3 from = struck.transform().position() + last->transform().forward() * distance;
         engine::GameObject* object = w.Instantiate("Bullet/Bullet", from);
         object->SetName("Bullet");
         bullet = object->GetComponent<Bullet>();
@@ -58,8 +58,11 @@ TEST(Bullet, TheFinalHeadShotFliesSlowlyStrikesKillsAndHandsTheViewBack) {
     ASSERT_FALSE(shot.bullet->once);
     EXPECT_TRUE(shot.last->ragdollActive);
     EXPECT_TRUE(shot.last->BehaviourComponent->headShotMarker->activeSelf());
-    w.StepSeconds(0.2);
+    // The body falls in slow motion, then time runs normally again.
+    EXPECT_LT(w.time().timeScale(), 1.0f);
+    w.StepSeconds(Bullet::kFallSeconds / Bullet::kFallTimeScale + 0.1);
     EXPECT_FLOAT_EQ(w.time().timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(w.time().fixedDeltaTime(), 0.02f) << "the physics step is back too";
     w.StepSeconds(2.2);
     EXPECT_EQ(w.Find("Bullet"), nullptr);
     EXPECT_FLOAT_EQ(engine::Camera::main(w)->farClipPlane, shot.far);
@@ -79,6 +82,25 @@ TEST(Bullet, ABodyShotGivesTheCinematicWithoutTheHeadShot) {
     w.StepSeconds(2.5);
     EXPECT_EQ(w.Store().GetInt(key::kEnemyKilled), 2);
     EXPECT_EQ(w.Store().GetInt(key::kHeadShots), 0);
+}
+
+// However short the shot, the flight lasts most of a second of real time: a few metres at the
+// long shot's pace would be over in a couple of frames.
+TEST(Bullet, AShortShotFliesSlowerSoThatTheFlightIsSeen) {
+    for (float distance : {4.0f, 12.0f, 30.0f, 60.0f}) {
+        SCOPED_TRACE(distance);
+        FinalShot shot("Chest", distance);
+        EnemyWorld& w = shot.w;
+        EXPECT_LE(w.time().timeScale(), 0.25f);
+        double flight = 0.0;
+        while (shot.bullet->once && flight < 10.0) {
+            w.StepFrames(1);
+            flight += w.frameTime();
+        }
+        EXPECT_FALSE(shot.bullet->once);
+        EXPECT_GE(flight, Bullet::kLeastFlight - 0.05) << "seconds of real time in flight";
+        EXPECT_LE(flight, 2.0);
+    }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ EnergyTimer* Screen(ClockWorld& world) {
     timer->energyCount =
         world.CreateObject("energy", &screen->transform())->AddComponent<engine::Label>();
     timer->time = world.CreateObject("time", &screen->transform())->AddComponent<engine::Label>();
+    timer->refillShown = world.CreateObject("refill", &screen->transform());
     world.StepFrames(1);
     return timer;
 }
@@ -60,6 +61,7 @@ TEST(EnergyTimer, ALowBalanceIsRefilledToFortyAnHourAfterTheStart) {
         world.StepFrames(1);
         EXPECT_EQ(store.GetInt(key::kEnergy), c.energyAfter);
         EXPECT_EQ(timer->time->text, c.label);
+        EXPECT_EQ(timer->refillShown->activeSelf(), c.energyAfter < 40);
         EXPECT_EQ(timer->energyCount->text, std::to_string(c.energyAfter));
         EXPECT_EQ(timer->cashCount->text, "1234");
         EXPECT_EQ(timer->goldCount->text, "56");

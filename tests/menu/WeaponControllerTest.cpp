@@ -1,6 +1,8 @@
 // The weapon store: buying weapons and packages, equipping into the right slot, the shortcuts
 // into the workshop.
 
+#include <limits>
+
 #include "ShopWorld.h"
 
 namespace menu_test {
@@ -113,6 +115,20 @@ TEST(WeaponStore, PackagesAddTheirConsumablesAndGrantTheirWeapons) {
         w.StepSeconds(0.2);
         EXPECT_FALSE(w.Shown("rewardedPanel"));
         EXPECT_FALSE(w.Shown("particles"));
+    }
+}
+
+TEST(WeaponStore, APackageOnAFullStockLeavesTheStockFull) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (int stock : {kMax, kMax - 3}) {
+        SCOPED_TRACE(stock);
+        ShopWorld w;
+        w.Store().SetInt(key::kGold, 500);
+        w.Store().SetInt(key::kGernade, stock);
+        w.Store().SetInt(key::kHealth, stock);
+        w.Press(*w.shop, "LuxuryPackage");
+        EXPECT_EQ(w.Store().GetInt(key::kGernade), kMax);
+        EXPECT_EQ(w.Store().GetInt(key::kHealth), kMax);
     }
 }
 

@@ -1,5 +1,7 @@
 // The win sequence, the stars, the rewards and where each result button leads.
 
+#include <limits>
+
 #include "MissionWorld.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/ui/Label.h"
@@ -31,6 +33,24 @@ TEST(MissionResult, AWinPaysTheMissionsRewardAndShowsIt) {
         ASSERT_EQ(w.sink->events.size(), 2u);
         EXPECT_EQ(w.sink->events[1].kind, services::LevelEventKind::Complete);
         EXPECT_EQ(w.sink->events[1].mission, c.mission);
+    }
+}
+
+TEST(MissionResult, AWinAtTheTopOfTheBalancesKeepsThemThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int cash, gold;
+    };
+    for (Case c : {Case{kMax, kMax}, Case{kMax - 10, kMax - 1}}) {
+        SCOPED_TRACE(std::to_string(c.cash) + " / " + std::to_string(c.gold));
+        MissionWorld w;
+        w.Store().SetInt(key::kCash, c.cash);
+        w.Store().SetInt(key::kGold, c.gold);
+        w.StartMission(30);
+        w.WinMission();
+        EXPECT_TRUE(w.Shown("winPanel"));
+        EXPECT_EQ(w.Store().GetInt(key::kCash), kMax);
+        EXPECT_EQ(w.Store().GetInt(key::kGold), kMax);
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "TempDir.h"
 #include "TestWorld.h"
 #include "progress/Keys.h"
@@ -38,6 +41,37 @@ TEST(ProgressStore, AWorldWithoutAStoreGetsOneInMemoryAndSaysSo) {
     world.StepFrames(1);
     EXPECT_EQ(ProgressStore(world).GetInt(key::kGold), 20);
     EXPECT_EQ(store.preferences().state(), engine::Preferences::State::MemoryOnly);
+}
+
+TEST(ProgressStore, EveryAddToABalanceStopsAtTheIntegersLimits) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        std::string_view key;
+        int before, amount, after;
+    };
+    const Case cases[] = {
+        {progress::key::kCash, kMax, 500, kMax},
+        {progress::key::kCash, kMax - 100, 390, kMax},
+        {progress::key::kCash, 1000, 390, 1390},
+        {progress::key::kGold, kMax, 70, kMax},
+        {progress::key::kGold, kMax - 1, 1, kMax},
+        {progress::key::kEnergy, kMax - 10, 50, kMax},
+        {progress::key::kEnergy, 80, -5, 75},
+        {progress::key::kGernade, kMax, 30, kMax},
+        {progress::key::kGernade, kMin + 2, -5, kMin},
+        {progress::key::kHealth, kMax, 1, kMax},
+        {progress::key::kHealth, 0, kMax, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.before) + " + " +
+                     std::to_string(c.amount));
+        TestWorld world;
+        ProgressStore store(world);
+        store.SetInt(c.key, c.before);
+        EXPECT_EQ(store.Add(c.key, c.amount), c.after);
+        EXPECT_EQ(store.GetInt(c.key), c.after);
+    }
 }
 
 TEST(ResetPrefs, WipesTheWholeStoreWhenItsScreenStarts) {

@@ -662,7 +662,8 @@ void Renderer::DrawUiQuad(const UiItem& item, unsigned texture, Vec2 position, V
     glBindTexture(GL_TEXTURE_2D, texture);
     glUniform4f(ui_.Uniform("uRect"), position.x, position.y, size.x, size.y);
     glUniform2f(ui_.Uniform("uSize"), size.x, size.y);
-    glUniform1f(ui_.Uniform("uRotation"), -item.rotation * engine::math::kDeg2Rad);
+    // Anticlockwise on a screen whose y grows downwards, as the frame's rotation reads.
+    glUniform1f(ui_.Uniform("uRotation"), item.rotation * engine::math::kDeg2Rad);
     glUniform4f(ui_.Uniform("uColor"), item.color.r, item.color.g, item.color.b, item.color.a);
     float corner = text ? 0.0f : std::min(item.cornerRadius, std::min(size.x, size.y) * 0.5f);
     glUniform1f(ui_.Uniform("uCorner"), corner);

@@ -19,6 +19,23 @@ const char* KindName(LevelEventKind kind) {
     return "level_start";
 }
 
+const char* AdName(AdEventKind kind) {
+    switch (kind) {
+        case AdEventKind::None:
+        case AdEventKind::Shown:
+            return "ad_shown";
+        case AdEventKind::Finished:
+            return "ad_finished";
+        case AdEventKind::Skipped:
+            return "ad_skipped";
+        case AdEventKind::Failed:
+            return "ad_failed";
+        case AdEventKind::RewardPaid:
+            return "reward_paid";
+    }
+    return "ad_shown";
+}
+
 void AppendJsonString(std::string& out, std::string_view s) {
     out += '"';
     for (unsigned char c : s) {
@@ -55,11 +72,16 @@ void AppendJsonString(std::string& out, std::string_view s) {
 
 std::string AnalyticsEvent::ToJson() const {
     std::string out = "{\"event\":\"";
-    out += KindName(kind);
+    out += ad == AdEventKind::None ? KindName(kind) : AdName(ad);
     out += "\",\"scene\":";
     AppendJsonString(out, scene);
-    out += ",\"mission\":" + std::to_string(mission) + ",\"time\":\"" +
-           engine::Culture::FormatIso8601Utc(time) + "\"}";
+    if (ad == AdEventKind::None) {
+        out += ",\"mission\":" + std::to_string(mission);
+    } else {
+        out += ad == AdEventKind::RewardPaid ? ",\"reward\":" : ",\"ad\":";
+        AppendJsonString(out, detail);
+    }
+    out += ",\"time\":\"" + engine::Culture::FormatIso8601Utc(time) + "\"}";
     return out;
 }
 

@@ -24,6 +24,24 @@ struct AddressSettings {
     std::string feedbackMail = "feedback@finalshot.example";
 };
 
+// How the desktop's house-ad service behaves, so that a person or a test can bring about
+// every outcome an ad network can have.
+enum class HouseVideoOutcome {
+    Watch,     // the viewer decides: watching to the end finishes, the skip button skips
+    Finish,    // every video plays to its end, with no skip button
+    Skip,      // every video is skipped as soon as it starts
+    Fail,      // every video fails to play
+    NotReady,  // no video is ever ready
+};
+
+struct HouseAdSettings {
+    float fillRate = 1.0f;   // the share of ad requests that find an ad, 0..1
+    float loadDelay = 1.0f;  // real seconds from a request to its ad being ready
+    HouseVideoOutcome videoOutcome = HouseVideoOutcome::Watch;
+    float videoSeconds = 6.0f;            // length of a video ad
+    float interstitialCloseDelay = 3.0f;  // real seconds before an interstitial can be closed
+};
+
 // Identifiers of the advertising services. In test mode the services use their own test
 // units, whatever the identifiers say; the defaults are those test units.
 struct AdSettings {
@@ -33,6 +51,7 @@ struct AdSettings {
     std::string rectBannerId = "test-banner";
     std::string interstitialId = "test-interstitial";
     std::string videoGameId = "final-shot-video";
+    HouseAdSettings house;
 };
 
 struct WindowSettings {

@@ -9,18 +9,21 @@
 namespace shooter {
 
 engine::Quat MouseLook::PitchRotation() const {
-    return engine::math::Euler(-rotationY, 0.0f, 0.0f);
+    return engine::math::Euler(-std::clamp(rotationY + climb_.y, minimumY, maximumY), 0.0f, 0.0f);
 }
 
 void MouseLook::SetView(float yaw, float pitch) {
     rotationX = yaw;
     rotationY = std::clamp(pitch, minimumY, maximumY);
+    recoilX = recoilY = 0.0f;
+    climb_ = engine::Vec2{0.0f};
     ApplyYaw();
 }
 
 void MouseLook::ApplyYaw() {
     engine::Transform* body = transform().parent();
-    if (body != nullptr) body->SetLocalRotation(engine::math::Euler(0.0f, rotationX, 0.0f));
+    if (body != nullptr)
+        body->SetLocalRotation(engine::math::Euler(0.0f, rotationX + climb_.x, 0.0f));
 }
 
 void MouseLook::Awake() {
@@ -40,14 +43,14 @@ void MouseLook::Update() {
         rotationX += input->lookX * gain;
         rotationY += input->lookY * gain;
     }
-    // A share of the accumulated recoil becomes view motion this frame.
+    // A share of the accumulated recoil becomes view motion this frame, and a share of the
+    // climb settles back.
     float share = std::clamp(recoilRecoverySpeed * dt, 0.0f, 1.0f);
-    float dx = recoilX * share;
-    float dy = recoilY * share;
-    recoilX -= dx;
-    recoilY -= dy;
-    rotationX += dx;
-    rotationY += dy;
+    engine::Vec2 step{recoilX * share, recoilY * share};
+    recoilX -= step.x;
+    recoilY -= step.y;
+    climb_ += step;
+    climb_ -= climb_ * std::clamp(recoilReturnSpeed * dt, 0.0f, 1.0f);
     rotationX = engine::math::Repeat(rotationX, 360.0f);
     rotationY = std::clamp(rotationY, minimumY, maximumY);
     ApplyYaw();

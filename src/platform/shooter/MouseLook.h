@@ -15,8 +15,9 @@ class PlayerController;
 // a loss) freezes the view where it is.
 //
 // Weapons add recoil to the two accumulated recoil angles; each frame a share of what is
-// accumulated turns into view motion and the rest eases back towards zero, so a string of
-// shots climbs the view smoothly instead of jerking it.
+// accumulated turns the view (a string of shots climbs it smoothly instead of jerking it), and
+// all the while the climb settles back, so that once the shots stop the view comes to rest
+// where the player holds it. The climb is kept apart from the player's own yaw and pitch.
 class MouseLook : public engine::Component {
 public:
     float sensitivity = 0.25f;     // degrees per unit of look input
@@ -24,6 +25,7 @@ public:
     float minimumY = -80.0f;       // lowest pitch, degrees (negative looks down)
     float maximumY = 80.0f;
     float recoilRecoverySpeed = 10.0f;  // share of the accumulated recoil applied per second
+    float recoilReturnSpeed = 3.0f;     // share of the view's climb that settles back per second
 
     float rotationX = 0.0f;  // yaw, degrees
     float rotationY = 0.0f;  // the vertical look value: pitch in degrees, up positive
@@ -33,8 +35,10 @@ public:
     float recoilX = 0.0f;  // accumulated horizontal recoil, degrees to the right
     float recoilY = 0.0f;  // accumulated vertical recoil, degrees up
 
-    // The camera's local rotation for the current pitch, before any kick.
+    // The camera's local rotation for the current pitch and climb, before any kick.
     engine::Quat PitchRotation() const;
+    // How far the recoil has turned the view from the player's yaw and pitch, in degrees.
+    engine::Vec2 recoilClimb() const { return climb_; }
     // Looks at a yaw and pitch at once (placing the player, a restart).
     void SetView(float yaw, float pitch);
 
@@ -45,6 +49,7 @@ private:
     void ApplyYaw();
     engine::Ref<InputControl> input_;
     engine::Ref<PlayerController> player_;
+    engine::Vec2 climb_{0.0f};
 };
 
 }  // namespace shooter

@@ -36,7 +36,10 @@ engine::Image* HudImage(engine::World& world, engine::Transform& canvas, const c
 void BuildHud(engine::World& world, PlayerController& player) {
     engine::GameObject* hud = world.CreateObject("FPS Player HUD");
     auto* canvas = hud->AddComponent<engine::Canvas>();
-    canvas->sortOrder = 50;  // over the game's controls: the fade must cover everything
+    // Over the world and the scope, under the game's own screens (sort order 10 and up): the
+    // death's fade darkens the world, and what the game shows after a death (its fail panel,
+    // the loading screen of a restart) must be seen over the black.
+    canvas->sortOrder = 5;
 
     // Marks in the middle of the screen, hidden until the player controller shows them.
     auto centreMark = [&](const char* name, engine::Icon icon, engine::Vec4 color) {

@@ -248,4 +248,34 @@ TEST_F(RendererTest, TextIsDrawnInsideItsRectInItsColour) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(RendererTest, AUiItemTurnsAnticlockwiseAboutItsCentre) {
+    // A square filled only over its first quarter turn (the top-right quadrant, clockwise from
+    // the top): each quarter turn anticlockwise moves the filled quadrant one further round.
+    struct Case {
+        float rotation;
+        int x, y;  // the filled quadrant's direction from the centre
+    };
+    for (const Case c :
+         {Case{0.0f, 1, -1}, Case{90.0f, -1, -1}, Case{180.0f, -1, 1}, Case{270.0f, 1, 1}}) {
+        SCOPED_TRACE(c.rotation);
+        RenderFrame f;
+        UiItem square;
+        square.kind = UiItem::Kind::Rect;
+        square.color = {1, 0, 0, 1};
+        square.size = {60, 60};
+        square.position = {kWidth / 2.0f - 30.0f, kHeight / 2.0f - 30.0f};
+        square.fill = FillMethod::Radial;
+        square.fillStart = 0.0f;
+        square.fillEnd = 0.25f;
+        square.rotation = c.rotation;
+        f.ui.push_back(square);
+        Image image = Draw(f);
+        for (int qx : {-1, 1})
+            for (int qy : {-1, 1})
+                EXPECT_EQ(At(image, kWidth / 2 + 12 * qx, kHeight / 2 + 12 * qy).r > 0.5f,
+                          qx == c.x && qy == c.y)
+                    << "quadrant " << qx << ", " << qy;
+    }
+}
+
 }  // namespace

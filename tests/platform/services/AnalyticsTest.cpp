@@ -96,3 +96,25 @@ TEST(Analytics, AnUnwritableFileIsReported) {
     EXPECT_FALSE(analytics.Flush());
     EXPECT_TRUE(world.Logged("cannot open"));
 }
+
+TEST(Analytics, AdEventsNameTheirPlacementAndRewardsWhatTheyPaid) {
+    const auto t = engine::Clock::TimePoint(std::chrono::seconds(1767268800));
+    struct Case {
+        AnalyticsEvent event;
+        const char* json;
+    };
+    const Case cases[] = {
+        {{LevelEventKind::Start, "menu", 0, t, services::AdEventKind::Shown, "interstitial"},
+         R"({"event":"ad_shown","scene":"menu","ad":"interstitial","time":"2026-01-01T12:00:00Z"})"},
+        {{LevelEventKind::Start, "menu", 0, t, services::AdEventKind::Finished, "rewardedVideo"},
+         R"({"event":"ad_finished","scene":"menu","ad":"rewardedVideo","time":"2026-01-01T12:00:00Z"})"},
+        {{LevelEventKind::Start, "menu", 0, t, services::AdEventKind::Skipped, "rewardedVideo"},
+         R"({"event":"ad_skipped","scene":"menu","ad":"rewardedVideo","time":"2026-01-01T12:00:00Z"})"},
+        {{LevelEventKind::Start, "menu", 0, t, services::AdEventKind::Failed, "rewardedVideo"},
+         R"({"event":"ad_failed","scene":"menu","ad":"rewardedVideo","time":"2026-01-01T12:00:00Z"})"},
+        {{LevelEventKind::Start, "menu", 0, t, services::AdEventKind::RewardPaid, "gold+10"},
+         R"({"event":"reward_paid","scene":"menu","reward":"gold+10","time":"2026-01-01T12:00:00Z"})"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.event.ToJson(), c.json);
+}

@@ -239,13 +239,23 @@ TEST_F(PlayerTest, MouseLookClampsPitchAndTurnsRecoilIntoView) {
 
     look->SetView(90.0f, 0.0f);
     look->recoilY = 4.0f;
-    world.StepSeconds(1.0);
-    EXPECT_NEAR(look->rotationY, 4.0f, 0.01f);
+    // The recoil climbs the view, then the view settles back where the player holds it.
+    auto viewPitch = [&] {
+        engine::Vec3 view = world.Find("FPS Camera")->transform().forward();
+        return std::asin(view.y) * engine::math::kRad2Deg;
+    };
+    float highest = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        world.StepFrames(1);
+        highest = std::max(highest, viewPitch());
+    }
+    EXPECT_GT(highest, 2.0f);
+    world.StepSeconds(3.0);
     EXPECT_NEAR(look->recoilY, 0.0f, 0.01f);
+    EXPECT_NEAR(look->rotationY, 0.0f, 0.01f) << "the player's own pitch is untouched";
+    EXPECT_NEAR(viewPitch(), 0.0f, 0.05f);
     // Yaw turns the whole player; pitch only the camera.
     EXPECT_NEAR(engine::math::EulerAngles(player->transform().rotation()).y, 90.0f, 0.01f);
-    engine::Vec3 view = world.Find("FPS Camera")->transform().forward();
-    EXPECT_NEAR(std::asin(view.y) * engine::math::kRad2Deg, 4.0f, 0.05f);
 }
 
 TEST_F(PlayerTest, CameraKickEasesBackToRest) {

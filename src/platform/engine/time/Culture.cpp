@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/engine/World.h"
@@ -47,9 +48,17 @@ ParsedDate Fail(std::string_view text, const std::string& why) {
     return ParsedDate{std::nullopt, "cannot read \"" + std::string(text) + "\" as a date: " + why};
 }
 
-// Checks the fields and builds the time point; years outside 1..9999 are not dates anyone
-// stored.
-ParsedDate Build(std::string_view text, const Fields& f) {
+// The whole seconds a time point can hold: the clock counts nanoseconds in 64 bits, which
+// reaches from 1677-09-21 00:12:44 to 2262-04-11 23:47:16. A date outside would wrap round to
+// a wrong one, so it is refused instead.
+constexpr std::int64_t kEarliestSecond =
+    ceil<seconds>(Clock::TimePoint::min()).time_since_epoch().count();
+constexpr std::int64_t kLatestSecond =
+    floor<seconds>(Clock::TimePoint::max()).time_since_epoch().count();
+
+// Checks the fields and builds the time point, shifted by shift (a zone's difference to local
+// time); years outside 1..9999 are not dates anyone stored.
+ParsedDate Build(std::string_view text, const Fields& f, seconds shift = seconds(0)) {
     if (f.year < 1 || f.year > 9999) return Fail(text, "year out of range");
     if (f.month < 1 || f.month > 12) return Fail(text, "month out of range");
     const year_month_day ymd{year{f.year}, month{static_cast<unsigned>(f.month)},
@@ -57,9 +66,14 @@ ParsedDate Build(std::string_view text, const Fields& f) {
     if (f.day < 1 || !ymd.ok()) return Fail(text, "no such day in that month");
     if (f.hour < 0 || f.hour > 23 || f.minute < 0 || f.minute > 59 || f.second < 0 || f.second > 59)
         return Fail(text, "time of day out of range");
-    return ParsedDate{
-        Clock::TimePoint(sys_days{ymd} + hours{f.hour} + minutes{f.minute} + seconds{f.second}),
-        {}};
+    // Counted in seconds, which hold any year, before it becomes a time point.
+    const std::int64_t second =
+        (sys_days{ymd} + hours{f.hour} + minutes{f.minute} + seconds{f.second} + shift)
+            .time_since_epoch()
+            .count();
+    if (second < kEarliestSecond || second > kLatestSecond)
+        return Fail(text, "outside the dates the clock can hold (1677-09-21 to 2262-04-11)");
+    return ParsedDate{Clock::TimePoint(seconds{second}), {}};
 }
 
 // Reads between minDigits and maxDigits digits at pos.
@@ -271,9 +285,7 @@ ParsedDate Culture::ParseIso8601(std::string_view text, std::chrono::minutes loc
         }
         if (pos != text.size()) return Fail(text, "unexpected text after the date");
     }
-    ParsedDate parsed = Build(text, f);
-    if (parsed && zone) *parsed.value += localOffset - *zone;
-    return parsed;
+    return Build(text, f, zone ? seconds(localOffset - *zone) : seconds(0));
 }
 
 ParsedDate Culture::Parse(std::string_view text, std::chrono::minutes localOffset) const {

@@ -84,6 +84,55 @@ TEST(Culture, AZonedIsoTextBecomesLocalWallTime) {
     EXPECT_EQ(parsed.value, At(2026, 1, 31, 7));
 }
 
+// The clock holds 1677-09-21 00:12:44 to 2262-04-11 23:47:16 in whole seconds; a date outside
+// is refused, never read as another date.
+TEST(Culture, DatesAtTheEndsOfTheClocksRangeReadExactlyAndBeyondAreRefused) {
+    const Culture invariant;
+    const std::int64_t earliest = -9223372036;  // seconds from 1970 of the first readable second
+    const std::int64_t latest = 9223372036;
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> second;
+    } cases[] = {
+        {"1677-09-21T00:12:44", earliest},
+        {"09/21/1677 00:12:44", earliest},
+        {"1677-09-21T00:12:43", std::nullopt},
+        {"1677-09-20", std::nullopt},
+        {"0001-01-01", std::nullopt},
+        {"2262-04-11T23:47:16", latest},
+        {"04/11/2262 23:47:16", latest},
+        {"2262-04-11T23:47:17", std::nullopt},
+        {"2262-04-12", std::nullopt},
+        {"9999-12-31T23:59:59", std::nullopt},
+        {"12/31/9999 23:59:59", std::nullopt},
+        // A zone that moves a date across an end moves it out of range too.
+        {"2262-04-11T23:47:16-01:00", std::nullopt},
+        {"1677-09-21T00:12:44+01:00", std::nullopt},
+        {"2262-04-11T23:47:16+01:00", latest - 3600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const engine::ParsedDate parsed = invariant.Parse(c.text);
+        ASSERT_EQ(parsed.value.has_value(), c.second.has_value()) << parsed.error;
+        if (c.second) {
+            EXPECT_EQ(floor<seconds>(*parsed.value).time_since_epoch().count(), *c.second);
+            EXPECT_EQ(invariant.Parse(invariant.Format(*parsed.value)).value, parsed.value);
+        } else {
+            EXPECT_NE(parsed.error.find("out"), std::string::npos) << parsed.error;
+        }
+    }
+}
+
+TEST(Elapsed, TheWholeRangeOfReadableDatesIsMeasuredWithoutOverflow) {
+    const TimePoint first = *Culture().Parse("1677-09-21T00:12:44").value;
+    const TimePoint last = *Culture().Parse("2262-04-11T23:47:16").value;
+    const std::int64_t span = 9223372036LL * 2;
+    EXPECT_EQ(Elapsed::Between(first, last).totalSeconds, span);
+    EXPECT_EQ(Elapsed::Between(last, first).totalSeconds, -span);
+    EXPECT_EQ(Elapsed::Between(first, last).days, span / 86400);
+    EXPECT_EQ(Elapsed::Between(At(1700, 1, 1), At(2026, 1, 1)).days, 119069);
+}
+
 TEST(Elapsed, WholePartsTruncateTowardsZero) {
     const TimePoint start = At(2026, 1, 1, 12);
     const struct {
@@ -111,8 +160,14 @@ TEST(Elapsed, WholePartsTruncateTowardsZero) {
         EXPECT_EQ(e.totalHours, c.totalHours);
         EXPECT_EQ(e.totalSeconds, c.after.count());
     }
-    // Part of a second never counts as one.
+    // Part of a second never counts as one, whichever way and wherever the seconds turn.
     EXPECT_EQ(Elapsed::Between(start, start + milliseconds(999)).totalSeconds, 0);
+    EXPECT_EQ(Elapsed::Between(start - milliseconds(500), start + milliseconds(200)).totalSeconds,
+              0);
+    EXPECT_EQ(Elapsed::Between(start + milliseconds(200), start - milliseconds(500)).totalSeconds,
+              0);
+    EXPECT_EQ(Elapsed::Between(start - milliseconds(500), start + milliseconds(600)).totalSeconds,
+              1);
 }
 
 TEST(Dates, TheWorldWritesAndReadsItsClockInItsCulture) {

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "TestWorld.h"
+#include "platform/engine/ui/Ui.h"
+#include "platform/services/AdServices.h"
+#include "platform/services/HouseAds.h"
+
+using services::AdHandle;
+using services::AdPosition;
+using services::BannerSize;
+using services::HouseAds;
+using services::HouseAdSettings;
+using services::HouseVideoOutcome;
+using services::ShowResult;
+
+namespace {
+
+HouseAdSettings Quick(HouseVideoOutcome outcome = HouseVideoOutcome::Watch) {
+    HouseAdSettings s;
+    s.loadDelay = 0.5f;
+    s.videoSeconds = 2.0f;
+    s.interstitialCloseDelay = 1.0f;
+    s.videoOutcome = outcome;
+    return s;
+}
+
+struct AdWorld {
+    testing_support::TestWorld world;
+    engine::UiSystem& ui = world.AddSystem<engine::UiSystem>(world);
+    HouseAds& ads;
+
+    explicit AdWorld(HouseAdSettings settings = Quick())
+        : ads(world.AddSystem<HouseAds>(world, settings)) {
+        world.scenes().Register(0, "menu", [](engine::World&) {});
+        world.scenes().Register(1, "mission", [](engine::World&) {});
+        world.LoadSceneNow(0);
+        ads.Initialize("app");
+        ads.Initialize("game", false);
+    }
+};
+
+}  // namespace
+
+TEST(HouseAds, InstallsItselfAsBothServicesAndLeavesWithTheWorld) {
+    std::optional<AdWorld> s(std::in_place);
+    services::AdServices& found = services::AdServices::Of(s->world);
+    EXPECT_EQ(found.banners, &s->ads);
+    EXPECT_EQ(found.video, &s->ads);
+    EXPECT_EQ(s->ads.appId(), "app");
+    EXPECT_EQ(s->ads.gameId(), "game");
+    s->world.Shutdown();
+    EXPECT_EQ(found.banners, nullptr);
+    EXPECT_EQ(found.video, nullptr);
+}
+
+TEST(HouseAds, ABannerIsOnScreenOnlyWhenLoadedAndAskedFor) {
+    struct Case {
+        const char* what;
+        float fillRate;
+        double wait;
+        bool hide;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"loaded, shown", 1.0f, 0.6, false, true},
+        {"still loading", 1.0f, 0.2, false, false},
+        {"loaded, hidden", 1.0f, 0.6, true, false},
+        {"no fill", 0.0f, 2.0, false, false},
+    };
+    for (const Case& c : cases) {
+        HouseAdSettings settings = Quick();
+        settings.fillRate = c.fillRate;
+        AdWorld s(settings);
+        const AdHandle banner =
+            s.ads.CreateBanner("unit", BannerSize::MediumRectangle, AdPosition::BottomRight);
+        s.ads.LoadBanner(banner);
+        if (c.hide) s.ads.HideBanner(banner);
+        s.world.StepSeconds(c.wait);
+        EXPECT_EQ(s.ads.BannerShown(banner), c.shown) << c.what;
+        // What is on screen is what the service says: a strip in the bottom-right corner.
+        std::vector<engine::UiDrawItem> drawn = s.ui.DrawList();
+        bool cornerDrawn = false;
+        for (const auto& item : drawn)
+            cornerDrawn |= item.screenRect.max().x >= 1279.0f &&
+                           item.screenRect.max().y >= 719.0f && item.screenRect.min.x >= 970.0f &&
+                           item.screenRect.min.y >= 460.0f;
+        EXPECT_EQ(cornerDrawn, c.shown) << c.what;
+    }
+}
+
+TEST(HouseAds, TheInterstitialShowsOnceLoadedAndClosesOnlyAfterItsDelay) {
+    AdWorld s;
+    const AdHandle ad = s.ads.CreateInterstitial("unit");
+    s.ads.LoadInterstitial(ad);
+    s.ads.ShowInterstitial(ad);
+    EXPECT_FALSE(s.ads.interstitialShowing()) << "a show before the load does nothing";
+
+    s.world.StepSeconds(0.6);
+    ASSERT_TRUE(s.ads.IsInterstitialLoaded(ad));
+    s.ads.ShowInterstitial(ad);
+    EXPECT_TRUE(s.ads.interstitialShowing());
+    EXPECT_FALSE(s.ads.IsInterstitialLoaded(ad)) << "an interstitial is seen once";
+    EXPECT_EQ(s.ui.FindButton("CloseAd"), nullptr);
+    s.ads.CloseAd();
+    EXPECT_TRUE(s.ads.interstitialShowing()) << "no closing before the close button is up";
+
+    s.world.StepSeconds(1.1);
+    ASSERT_TRUE(s.ads.closeOffered());
+    EXPECT_TRUE(s.ui.ClickButton("CloseAd").clicked);
+    s.world.StepFrames(1);
+    EXPECT_FALSE(s.ads.interstitialShowing());
+}
+
+TEST(HouseAds, EachVideoOutcomeReachesTheCallbackInALaterFrame) {
+    struct Case {
+        const char* what;
+        HouseVideoOutcome outcome;
+        bool ready;
+        bool pressSkip;
+        double watch;
+        std::optional<ShowResult> result;
+    };
+    const Case cases[] = {
+        {"watched to the end", HouseVideoOutcome::Watch, true, false, 2.1, ShowResult::Finished},
+        {"skipped by the viewer", HouseVideoOutcome::Watch, true, true, 0.5, ShowResult::Skipped},
+        {"not yet over", HouseVideoOutcome::Watch, true, false, 1.0, std::nullopt},
+        {"forced to finish", HouseVideoOutcome::Finish, true, false, 2.1, ShowResult::Finished},
+        {"forced skip", HouseVideoOutcome::Skip, true, false, 0.1, ShowResult::Skipped},
+        {"forced failure", HouseVideoOutcome::Fail, true, false, 0.1, ShowResult::Failed},
+        {"never ready", HouseVideoOutcome::NotReady, false, false, 0.1, ShowResult::Failed},
+    };
+    for (const Case& c : cases) {
+        AdWorld s(Quick(c.outcome));
+        s.world.StepSeconds(0.6);
+        EXPECT_EQ(s.ads.IsReady(), c.ready) << c.what;
+        std::vector<ShowResult> results;
+        s.ads.Show("rewardedVideo", [&](ShowResult r) { results.push_back(r); });
+        EXPECT_TRUE(results.empty()) << c.what << ": nothing is delivered inside the show";
+        if (c.pressSkip) {
+            s.world.StepFrames(1);
+            EXPECT_TRUE(s.ui.ClickButton("SkipAd").clicked) << c.what;
+        }
+        s.world.StepSeconds(c.watch);
+        if (c.result) {
+            ASSERT_EQ(results.size(), 1u) << c.what;
+            EXPECT_EQ(results[0], *c.result) << c.what;
+            EXPECT_FALSE(s.ads.videoShowing()) << c.what;
+        } else {
+            EXPECT_TRUE(results.empty()) << c.what;
+            EXPECT_TRUE(s.ads.videoShowing()) << c.what;
+        }
+    }
+}
+
+TEST(HouseAds, OnlyAViewerWhoMayChooseIsOfferedTheSkipButton) {
+    for (HouseVideoOutcome outcome : {HouseVideoOutcome::Watch, HouseVideoOutcome::Finish}) {
+        AdWorld s(Quick(outcome));
+        s.world.StepSeconds(0.6);
+        s.ads.Show({}, [](ShowResult) {});
+        s.world.StepFrames(1);
+        EXPECT_TRUE(s.ads.videoShowing());
+        EXPECT_EQ(s.ui.FindButton("SkipAd") != nullptr, outcome == HouseVideoOutcome::Watch);
+    }
+}
+
+TEST(HouseAds, AVideoPlaysOnAcrossASceneLoadAndTheNextOneLoadsAfterIt) {
+    AdWorld s;
+    s.world.StepSeconds(0.6);
+    std::vector<ShowResult> results;
+    s.ads.Show({}, [&](ShowResult r) { results.push_back(r); });
+    EXPECT_FALSE(s.ads.IsReady()) << "no second video while one plays";
+    s.world.StepFrames(1);
+    s.world.LoadSceneNow(1);
+    s.world.StepSeconds(2.1);
+    ASSERT_EQ(results, std::vector<ShowResult>{ShowResult::Finished});
+    EXPECT_FALSE(s.ads.IsReady());
+    s.world.StepSeconds(0.6);
+    EXPECT_TRUE(s.ads.IsReady());
+}
+
+TEST(HouseAds, WithoutInitialisingNothingLoads) {
+    testing_support::TestWorld world;
+    auto& ads = world.AddSystem<HouseAds>(world, Quick());
+    const AdHandle ad = ads.CreateInterstitial("unit");
+    ads.LoadInterstitial(ad);
+    world.StepSeconds(1.0);
+    EXPECT_FALSE(ads.IsInterstitialLoaded(ad));
+    EXPECT_FALSE(ads.IsReady());
+    EXPECT_TRUE(world.Logged("before the ad service was initialised"));
+}
