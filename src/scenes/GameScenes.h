@@ -4,11 +4,7 @@
 #include <string>
 
 #include "data/ContentSet.h"
-#include "data/EnemyTypes.h"
-#include "data/HitZoneTable.h"
 #include "data/ScreenSet.h"
-#include "data/ShopTable.h"
-#include "data/WeaponTable.h"
 
 namespace engine {
 class World;
@@ -16,21 +12,14 @@ class World;
 
 namespace scenes {
 
-// Everything the scenes are built from: the checked mission content and the enemy types.
+// Everything the scenes are built from: the checked content of every data file.
 struct SceneData {
     data::ContentSet content;
-    data::EnemyTypes enemyTypes;
-    // The player's weapons; without any the player enters the mission unarmed.
-    data::WeaponTable weapons{};
-    // The enemies' body parts and deaths.
-    data::HitZoneTable hitZones = data::HitZoneTable::Defaults();
     // The menu's screens (data/screens/*.json).
     data::ScreenSet screens{};
-    // The store's catalogue (weapons.json's "shop" section): names and prices.
-    std::shared_ptr<const data::ShopTable> shop = std::make_shared<const data::ShopTable>();
 
-    // Reads dataDir/maps.json, missions.json, enemies.json, weapons.json (its guns and its store
-    // catalogue), hitzones.json and the screens in dataDir/screens.
+    // Reads dataDir/maps.json, missions.json, enemies.json, weapons.json, hitzones.json and the
+    // screens in dataDir/screens.
     static std::shared_ptr<const SceneData> Load(const std::string& dataDir);
     // Every problem found in the files, one a line; empty when all is well.
     std::string Problems() const;

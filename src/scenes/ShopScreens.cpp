@@ -197,7 +197,7 @@ void StandModels(MenuContext& ctx, BuiltScreen& store, BuiltScreen& workshop,
         const std::string window =
             std::string(weapon <= 5 ? "rifleWindow" : "sniperWindow") + std::to_string(k);
         std::array<engine::Ref<GameObject>, 10> models;
-        GameObject* stand = BuildWeaponStand(ctx.world, ctx.data.weapons, stage,
+        GameObject* stand = BuildWeaponStand(ctx.world, ctx.data.content.weapons(), stage,
                                              "storeStand" + std::to_string(weapon), models);
         // A card always shows its own weapon.
         if (GameObject* model = models[static_cast<std::size_t>(weapon - 1)].Get())
@@ -208,7 +208,7 @@ void StandModels(MenuContext& ctx, BuiltScreen& store, BuiltScreen& workshop,
     }
     std::array<engine::Ref<GameObject>, 10> models;
     GameObject* stand =
-        BuildWeaponStand(ctx.world, ctx.data.weapons, stage, "workshopStand", models);
+        BuildWeaponStand(ctx.world, ctx.data.content.weapons(), stage, "workshopStand", models);
     stand->SetActive(false);
     GameObject* holder = &stand->transform().Find("models")->gameObject();
     auto* selection = holder->AddComponent<weapons::WeaponSelection>();
@@ -231,11 +231,12 @@ void InstallShop(MenuContext& ctx) {
 
     auto* shop = storeRoot->AddComponent<menu::WeaponController>();
     auto* upgrades = workshopRoot->AddComponent<menu::WeaponUpgradation>();
-    shop->shop = ctx.data.shop;
-    upgrades->shop = ctx.data.shop;
+    // The catalogue outlives every load of the menu: the scenes share their data.
+    shop->shop = &ctx.data.content.shop();
+    upgrades->shop = &ctx.data.content.shop();
     WireStore(*shop, store, ctx, workshopRoot);
     WireWorkshop(*upgrades, workshop, ctx, storeRoot);
-    if (ctx.data.shop) WriteCatalogue(store, *ctx.data.shop);
+    WriteCatalogue(store, ctx.data.content.shop());
     for (const char* name : {"buyEffect", "particles"})
         if (GameObject* burst = store.Object(name)) burst->AddComponent<menu::PrizeBurst>();
     if (GameObject* burst = workshop.Object("particleEffect"))
