@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/ShopTable.h"
-#include "data/WeaponStats.h"
+#include "data/WeaponTable.h"
 #include "menu/MainMenuUI.h"
 #include "menu/MissionController.h"
 #include "menu/PrizeBurst.h"
@@ -64,12 +64,13 @@ void SetText(BuiltScreen& screen, std::string_view name, std::string text) {
 }
 
 // Level-one figures of a weapon, the way a card sums it up.
-std::string CardStats(int weapon) {
-    const data::WeaponStats* stats = data::WeaponStats::ForNumber(weapon);
-    if (stats == nullptr) return {};
-    return "DAMAGE " + std::to_string(*stats->DamageAt(1)) + "\nRANGE " +
-           std::to_string(static_cast<int>(std::lround(*stats->RangeAt(1)))) + " m\nMAGAZINE " +
-           std::to_string(*stats->MagazineAt(1));
+std::string CardStats(const data::WeaponTable& weapons, int weapon) {
+    const data::WeaponSpec* spec = weapons.ForNumber(weapon);
+    if (spec == nullptr || !spec->tuning.upgrades.DamageAt(1)) return {};
+    const data::WeaponStats& stats = spec->tuning.upgrades;
+    return "DAMAGE " + std::to_string(*stats.DamageAt(1)) + "\nRANGE " +
+           std::to_string(static_cast<int>(std::lround(*stats.RangeAt(1)))) + " m\nMAGAZINE " +
+           std::to_string(*stats.MagazineAt(1));
 }
 
 std::string PackageText(const data::ShopTable& shop, const data::ShopPackage& package) {
@@ -79,13 +80,14 @@ std::string PackageText(const data::ShopTable& shop, const data::ShopPackage& pa
     return weapons;
 }
 
-void WriteCatalogue(BuiltScreen& store, const data::ShopTable& shop) {
+void WriteCatalogue(BuiltScreen& store, const data::ShopTable& shop,
+                    const data::WeaponTable& weapons) {
     for (int k = 1; k <= 5; ++k) {
         const std::string n = std::to_string(k);
         SetText(store, "rifleName" + n, Upper(shop.Name(k)));
         SetText(store, "sniperName" + n, Upper(shop.Name(5 + k)));
-        SetText(store, "rifleStats" + n, CardStats(k));
-        SetText(store, "sniperStats" + n, CardStats(5 + k));
+        SetText(store, "rifleStats" + n, CardStats(weapons, k));
+        SetText(store, "sniperStats" + n, CardStats(weapons, 5 + k));
         if (k == 1) continue;
         ShowPrice(store, "rifleBuy" + n, shop.WeaponPrice(k));
         ShowPrice(store, "sniperBuy" + n, shop.WeaponPrice(5 + k));
@@ -236,7 +238,7 @@ void InstallShop(MenuContext& ctx) {
     upgrades->shop = &ctx.data.content.shop();
     WireStore(*shop, store, ctx, workshopRoot);
     WireWorkshop(*upgrades, workshop, ctx, storeRoot);
-    WriteCatalogue(store, ctx.data.content.shop());
+    WriteCatalogue(store, ctx.data.content.shop(), ctx.data.content.weapons());
     for (const char* name : {"buyEffect", "particles"})
         if (GameObject* burst = store.Object(name)) burst->AddComponent<menu::PrizeBurst>();
     if (GameObject* burst = workshop.Object("particleEffect"))
