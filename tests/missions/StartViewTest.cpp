@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "MissionWorld.h"
-#include "data/SceneTable.h"
+#include "data/MissionScene.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/shooter/Layers.h"
@@ -52,7 +52,8 @@ TEST(MissionStart, EveryMissionStartsLookingOutAndNotWhereTheOneBeforeStarted) {
     }
     for (int n = 2; n <= 30; ++n) {
         // The three map areas share their coordinates; only a start in the same one repeats.
-        if (data::SceneOfMission(n - 1)->area != data::SceneOfMission(n)->area) continue;
+        const data::MissionSet& missions = ShippedContent().missions();
+        if (missions.Find(n - 1)->scene.area != missions.Find(n)->scene.area) continue;
         const Start& a = starts[n - 2];
         const Start& b = starts[n - 1];
         const float apart = glm::length(a.eye - b.eye);
