@@ -1,4 +1,5 @@
-// A new player's way through the real program: the welcome reward, level selection, the first
+// A new player's way through the real program: the welcome reward (the day's bonus that opens
+// after it is closed for later), level selection, the first
 // briefing and its start, a won first mission (played by the bot on the same store), and back
 // in the menu the second mission opened with the first one's stars.
 
@@ -27,7 +28,8 @@ protected:
 TEST_F(MenuProgramTest, ANewPlayerCollectsTheWelcomeRewardBriefsAndWinsTheFirstMission) {
     const std::string into = WriteScript(
         "into.txt", "frames 3\nstore-dump " + Path("new.json") +
-                        "\nclick OnCollectOneTime\nwait 2\nstore-dump " + Path("welcome.json") +
+                        "\nclick OnCollectOneTime\nwait 2\nclick crossDaily\nwait 1\nstore-dump " +
+                        Path("welcome.json") +
                         "\nclick OnPlay\nframes 2\nclick OnLevel1\nframes 2\nclick OnStart\n"
                         "wait 3\nframes 3\nstore-dump " +
                         Path("mission.json") + "\nquit\n");
