@@ -1,6 +1,7 @@
 #include "scenes/MenuPanels.h"
 
 #include "scenes/DailyBonusScreen.h"
+#include "scenes/ShopScreens.h"
 #include "scenes/SpinWheelScreen.h"
 
 namespace scenes {
@@ -12,6 +13,7 @@ constexpr MenuPanelInstaller kInstallers[] = {
     InstallSpinWheel,
     InstallDailyBonus,
     InstallEnergyTimer,
+    InstallShop,
     nullptr,
 };
 
