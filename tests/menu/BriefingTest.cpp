@@ -25,7 +25,7 @@ TEST(Briefing, ShowsTheMissionItsObjectivesAndTheStocks) {
     EXPECT_EQ(w.Text(panel + "missionNumber"), "Mission 1");
     EXPECT_EQ(w.Text(panel + "objectivesCard/mission1"), "Mission Complete");
     EXPECT_EQ(w.Text(panel + "objectivesCard/mission2"),
-              missions_test::ShippedContent().missions().mission2_strs[0]);
+              missions_test::ShippedContent().missions().Find(1)->objective2);
     EXPECT_EQ(w.Text(panel + "grenadeSupply/gernadeCount"), "5");
     EXPECT_EQ(w.Text(panel + "kitSupply/healthCount"), "10");
     EXPECT_EQ(w.Text(panel + "energyPill/energy"), "80");
