@@ -1,11 +1,19 @@
 #include "scenes/MenuPanels.h"
 
+#include "scenes/DailyBonusScreen.h"
+#include "scenes/ShopScreens.h"
+#include "scenes/SpinWheelScreen.h"
+
 namespace scenes {
 
 namespace {
 
 // One line per panel; each installer lives in the file of its own screen.
 constexpr MenuPanelInstaller kInstallers[] = {
+    InstallSpinWheel,
+    InstallDailyBonus,
+    InstallEnergyTimer,
+    InstallShop,
     nullptr,
 };
 
