@@ -1,11 +1,15 @@
 #include "scenes/MenuPanels.h"
 
+#include "scenes/OfferScreens.h"
+
 namespace scenes {
 
 namespace {
 
 // One line per panel; each installer lives in the file of its own screen.
 constexpr MenuPanelInstaller kInstallers[] = {
+    // First: the other panels bind their offer buttons to the rewardedScene it makes.
+    &InstallOffers,
     nullptr,
 };
 
