@@ -27,8 +27,13 @@ std::shared_ptr<const scenes::SceneData> Data() {
 
 // The mission with the most enemies.
 int LargestMission() {
-    const auto& counts = Data()->content.missions().Levels_TotalEnemies;
-    return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin()) + 1;
+    const auto& missions = Data()->content.missions().missions;
+    return static_cast<int>(std::max_element(missions.begin(), missions.end(),
+                                             [](const data::Mission& a, const data::Mission& b) {
+                                                 return a.enemies.size() < b.enemies.size();
+                                             }) -
+                            missions.begin()) +
+           1;
 }
 
 struct BotRun {

@@ -13,12 +13,13 @@ namespace app {
 // input path as a player: end-to-end tests and bots are written in them.
 //
 //   click HANDLER        press and release the visible, interactable button bound to HANDLER
+//                        (waiting two frames for it to appear)
 //   press INPUT          hold a virtual input for one frame (fire, zoom, reload, crouch, sprint,
 //                        grenade, switch, pause)
-//   hold INPUT SECONDS   hold it for that many seconds of game time
+//   hold INPUT SECONDS   hold it for that many seconds of game time (not while time stands still)
 //   move X Y             set the movement stick (x strafes right, y walks forward; -1..1)
 //   look DX DY           drag the look pad DX pixels right and DY pixels up this frame
-//   wait SECONDS         let that much game time pass
+//   wait SECONDS         let that much frame time pass, whatever the time scale
 //   frames N             let N frames pass
 //   screenshot FILE      save the last frame as a PNG
 //   store-dump FILE      write the whole progress store as JSON

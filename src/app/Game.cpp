@@ -19,6 +19,7 @@
 #include "platform/desktop/AudioDevice.h"
 #include "platform/desktop/ControlsInput.h"
 #include "platform/desktop/DesktopFrontEnd.h"
+#include "platform/desktop/MessageBox.h"
 #include "platform/desktop/SdlAudioOutput.h"
 #include "platform/desktop/WorldFrameSource.h"
 #include "platform/engine/Engine.h"
@@ -165,7 +166,18 @@ int Game::Run() {
     if (const std::string problems = settings.Summary(settingsFile); !problems.empty())
         world.log().Warning(problems);
     ApplySettings(world, settings.settings);
-    progress::ProgressStore::Attach(world, options_.storeFile);
+    // A second copy on the same store would play from memory only and lose everything played
+    // in it without the player knowing: it does not start.
+    if (progress::ProgressStore::Attach(world, options_.storeFile).state() ==
+        engine::Preferences::State::InUse) {
+        const std::string message = "Final Shot is already running with the progress store " +
+                                    options_.storeFile +
+                                    ". Close that copy and start the game again; this copy "
+                                    "does not start, so nothing played in it could be lost.";
+        std::fprintf(stderr, "final-shot: %s\n", message.c_str());
+        if (!options_.headless) desktop::MessageBox::ShowError("Final Shot", message);
+        return 1;
+    }
 
     // Systems run in the order added: the window's events first, then the script, so that both
     // reach the controls before they latch the frame's input.

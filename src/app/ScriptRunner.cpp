@@ -36,16 +36,48 @@ void ScriptRunner::BeginFrame() {
                 target_.input().SetControl(current_->control, false);
             phase_ = Phase::Ready;
             return;  // the release has this frame to itself
+        case Phase::Seeking:
+            if (!Click(*current_)) return;
+            phase_ = Phase::Release;
+            return;
         case Phase::Waiting: {
-            bool done = current_->kind == Kind::Frames ? time.frameCount() >= untilFrame_
-                                                       : time.time() + 1e-9 >= until_;
+            const Kind kind = current_->kind;
+            bool done = kind == Kind::Frames ? time.frameCount() >= untilFrame_
+                        : kind == Kind::Wait ? time.unscaledTime() + 1e-9 >= until_
+                                             : time.time() + 1e-9 >= until_;
+            if (!done && kind == Kind::Hold && time.timeScale() == 0.0f) {
+                // Game time stands still: the hold would never end.
+                target_.input().SetControl(current_->control, false);
+                Fail(*current_,
+                     "hold cannot end while the game's time stands still (time scale 0); "
+                     "wait counts frame time whatever the time scale");
+                return;
+            }
             if (!done) return;
-            if (current_->kind == Kind::Hold) target_.input().SetControl(current_->control, false);
+            if (kind == Kind::Hold) target_.input().SetControl(current_->control, false);
             phase_ = Phase::Ready;
             break;
         }
     }
     Advance();
+}
+
+bool ScriptRunner::Click(const ScriptCommand& c) {
+    auto at = target_.FindButton(c.text);
+    if (!at) {
+        // A scene loaded at the end of a frame starts in the next one, and a panel its start-up
+        // opens appears at the end of that: the button gets those frames to come.
+        if (clickFramesLeft_-- > 0) {
+            phase_ = Phase::Seeking;
+            return false;
+        }
+        Fail(c, "no visible, interactable button is bound to '" + c.text + "'");
+        return false;
+    }
+    clickAt_ = *at;
+    target_.input().Pointer(desktop::PointerPhase::Move, kPointerId, clickAt_);
+    target_.input().Pointer(desktop::PointerPhase::Down, kPointerId, clickAt_);
+    return true;
 }
 
 void ScriptRunner::Advance() {
@@ -60,18 +92,10 @@ bool ScriptRunner::Begin(const ScriptCommand& c) {
     const engine::Time& time = world_.time();
     std::string error;
     switch (c.kind) {
-        case Kind::Click: {
-            auto at = target_.FindButton(c.text);
-            if (!at) {
-                Fail(c, "no visible, interactable button is bound to '" + c.text + "'");
-                return false;
-            }
-            clickAt_ = *at;
-            target_.input().Pointer(desktop::PointerPhase::Move, kPointerId, clickAt_);
-            target_.input().Pointer(desktop::PointerPhase::Down, kPointerId, clickAt_);
-            phase_ = Phase::Release;
+        case Kind::Click:
+            clickFramesLeft_ = kClickPatienceFrames;
+            if (Click(c)) phase_ = Phase::Release;
             return false;
-        }
         case Kind::Press:
             target_.input().SetControl(c.control, true);
             phase_ = Phase::Release;
@@ -88,7 +112,8 @@ bool ScriptRunner::Begin(const ScriptCommand& c) {
             target_.input().AddLook(c.amount);
             return true;
         case Kind::Wait:
-            until_ = time.time() + c.seconds;
+            // Frame time, not game time: a paused game (time scale 0) must not hold a script.
+            until_ = time.unscaledTime() + c.seconds;
             phase_ = Phase::Waiting;
             return false;
         case Kind::Frames:

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "data/JsonReader.h"
 #include "platform/engine/World.h"
 #include "platform/engine/time/Culture.h"
 #include "platform/services/AddressCheck.h"
@@ -134,6 +135,18 @@ std::optional<std::string> CultureName(const std::string& s) {
     return "one of " + names;
 }
 
+// The JSON reader names a place a.b[2]; the settings messages name it /a/b/2.
+std::string SettingsPlace(const std::string& place) {
+    std::string out = "/";
+    for (char c : place) {
+        if (c == '.' || c == '[')
+            out += '/';
+        else if (c != ']')
+            out += c;
+    }
+    return out;
+}
+
 // How the desktop's own ad service behaves: tests and people force each ad outcome here.
 void ReadHouseAds(Reader& r, const json& value, const std::string& at,
                   services::HouseAdSettings& h) {
@@ -237,16 +250,19 @@ std::filesystem::path SettingsPath(const std::string& configDir) {
 SettingsLoad ParseSettings(const std::string& text) {
     SettingsLoad load;
     load.fileFound = true;
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // The library's message carries the line and column of the fault.
-        load.problems.push_back(std::string("not valid JSON (") + e.what() +
+    data::JsonRead read = data::JsonReader::Parse(text);
+    if (!read.parsed) {
+        const data::JsonFault& fault = read.faults.front();
+        load.problems.push_back("not valid JSON (" +
+                                (fault.place.empty() ? "" : fault.place + ": ") + fault.what +
                                 "); every default stands");
         return load;
     }
-    Read(root, load.settings, load.problems);
+    // A setting given twice is read as its last value, which is what the problem says.
+    for (const data::JsonFault& fault : read.faults)
+        load.problems.push_back(SettingsPlace(fault.place) + ": " + fault.what +
+                                "; the last one stands");
+    Read(read.value, load.settings, load.problems);
     return load;
 }
 

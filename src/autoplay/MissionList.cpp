@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "data/SceneTable.h"
+#include "data/MissionScene.h"
 
 namespace autoplay {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "data/WeaponStats.h"
 #include "missions/GameController.h"
 #include "missions/MissionPlayer.h"
 #include "platform/engine/World.h"
@@ -45,7 +44,7 @@ void MissionRecorder::CountShots() {
     for (const weapons::WeaponBehavior* weapon :
          world_.FindObjectsOfType<weapons::WeaponBehavior>(true)) {
         // The guns only: the grenade's throws are counted from its stock.
-        if (data::WeaponStats::ForName(weapon->gameObject().name()) == nullptr) continue;
+        if (weapon->upgrades.weaponNumber == 0) continue;
         shots += weapon->shotsFired();
         hits += weapon->enemyHits();
     }
@@ -60,9 +59,7 @@ void MissionRecorder::NoteWeapons() {
     for (const shooter::WeaponManager::Slot& slot : manager->weaponOrder) {
         const auto* weapon =
             slot.object ? slot.object->GetComponent<weapons::WeaponBehavior>() : nullptr;
-        if (!slot.carried || weapon == nullptr ||
-            data::WeaponStats::ForName(weapon->gameObject().name()) == nullptr)
-            continue;
+        if (!slot.carried || weapon == nullptr || weapon->upgrades.weaponNumber == 0) continue;
         outcome_.weapons.push_back(
             {weapon->gameObject().name(), weapon->damage, weapon->range, weapon->bulletsPerClip});
     }

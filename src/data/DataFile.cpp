@@ -1,5 +1,7 @@
 #include "data/DataFile.h"
 
+#include "data/JsonReader.h"
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -21,20 +23,6 @@ std::string Describe(const nlohmann::json& v) {
     return "an object";
 }
 
-// nlohmann reports a byte offset; designers want a line and a column.
-std::string LineAndColumn(std::string_view text, std::size_t offset) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 std::string Join(std::initializer_list<std::string_view> names) {
     std::string list;
     for (std::string_view n : names)
@@ -49,6 +37,11 @@ void DataProblems::Add(std::string_view place, std::string_view what) {
     if (!place.empty()) m += ": " + std::string(place);
     m += ": " + std::string(what);
     messages_.push_back(std::move(m));
+}
+
+void DataProblems::Refuse(std::string_view place, std::string_view what) {
+    Add(place, what);
+    refusing_ = true;
 }
 
 std::string DataProblems::Summary() const {
@@ -134,6 +127,10 @@ void DataNode::Problem(std::string_view what) const {
     if (problems_ != nullptr) problems_->Add(path_, what);
 }
 
+void DataNode::Refuse(std::string_view what) const {
+    if (problems_ != nullptr) problems_->Refuse(path_, what);
+}
+
 bool DataNode::Present(const char* expected) const {
     if (exists()) return true;
     Problem(std::string("missing; expected ") + expected);
@@ -217,7 +214,8 @@ engine::Vec3 DataNode::Vec3(engine::Vec3 fallback) const {
     if (!Present("[x, y, z]")) return fallback;
     if (!value_->is_array() || value_->size() != 3 ||
         !std::all_of(value_->begin(), value_->end(), [](const auto& e) {
-            return e.is_number() && std::isfinite(e.template get<double>());
+            return e.is_number() && std::isfinite(e.template get<double>()) &&
+                   std::abs(e.template get<double>()) <= std::numeric_limits<float>::max();
         })) {
         Problem("expected [x, y, z], found " + Describe(*value_));
         return fallback;
@@ -242,16 +240,14 @@ engine::Vec4 DataNode::Colour(engine::Vec4 fallback) const {
 
 DataFile DataFile::Parse(std::string_view text, std::string name) {
     DataFile file(std::move(name));
-    try {
-        file.root_ = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's message repeats the offset; keep only its description.
-        std::string what = e.what();
-        auto at = what.find("syntax error");
-        file.problems_->Add(LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0),
-                            at == std::string::npos ? what : what.substr(at));
-        file.root_ = nlohmann::json();
+    JsonRead read = JsonReader::Parse(text);
+    for (const JsonFault& fault : read.faults) {
+        if (read.parsed)
+            file.problems_->Refuse(fault.place, fault.what);
+        else
+            file.problems_->Add(fault.place, fault.what);
     }
+    file.root_ = std::move(read.value);
     return file;
 }
 

@@ -22,6 +22,9 @@ public:
     explicit DataProblems(std::string file) : file_(std::move(file)) {}
     const std::string& file() const { return file_; }
     void Add(std::string_view place, std::string_view what);
+    // A problem the game cannot play around: what the file describes is refused as a whole.
+    void Refuse(std::string_view place, std::string_view what);
+    bool refusing() const { return refusing_; }
     bool empty() const { return messages_.empty(); }
     const std::vector<std::string>& messages() const { return messages_; }
     // All messages, one a line.
@@ -30,6 +33,7 @@ public:
 private:
     std::string file_;
     std::vector<std::string> messages_;
+    bool refusing_ = false;
 };
 
 // A read-only view of one value in a data file that knows where it is. Reading a missing value
@@ -79,6 +83,8 @@ public:
 
     // Records a problem at this place.
     void Problem(std::string_view what) const;
+    // Records a problem at this place that refuses the whole file.
+    void Refuse(std::string_view what) const;
 
 private:
     bool Present(const char* expected) const;
@@ -89,7 +95,8 @@ private:
 };
 
 // A parsed data file. A file that is missing or not valid JSON gives an empty root (every read
-// falls back) and one problem saying why.
+// falls back) and one problem saying why. A member name given twice in one object is a
+// problem that refuses the file: one of the two values would be ignored without a word.
 class DataFile {
 public:
     static DataFile Load(const std::string& filePath);

@@ -4,16 +4,6 @@
 
 namespace data {
 
-EnemyTypes EnemyTypes::Load(const std::string& filePath) {
-    DataFile file = DataFile::Load(filePath);
-    return Read(file);
-}
-
-EnemyTypes EnemyTypes::Parse(std::string_view text, std::string name) {
-    DataFile file = DataFile::Parse(text, std::move(name));
-    return Read(file);
-}
-
 EnemyTypes EnemyTypes::Read(DataFile& file) {
     EnemyTypes out;
     DataNode root = file.Root();
@@ -21,12 +11,14 @@ EnemyTypes EnemyTypes::Read(DataFile& file) {
         root.AllowOnly({"types"});
         for (const DataNode& n : root["types"].Items()) {
             if (!n.ExpectObject("an enemy type")) continue;
-            n.AllowOnly({"name", "sightRange", "fieldOfView", "accuracy", "damagePerShot",
+            n.AllowOnly({"name", "about", "sightRange", "fieldOfView", "accuracy", "damagePerShot",
                          "fireInterval", "reactionTime", "turnSpeed", "walkSpeed", "runSpeed",
                          "color"});
             shooter::EnemyType d;
             shooter::EnemyType t;
             t.name = n["name"].String(d.name);
+            // For the designer only: what the type is meant to do in a mission.
+            if (n.Has("about")) (void)n["about"].String("");
             t.sightRange = n["sightRange"].Float(d.sightRange, 1.0f, 2000.0f);
             t.fieldOfView = n["fieldOfView"].Float(d.fieldOfView, 1.0f, 360.0f);
             t.accuracy = n["accuracy"].Float(d.accuracy, 0.0f, 1.0f);
@@ -46,7 +38,6 @@ EnemyTypes EnemyTypes::Read(DataFile& file) {
         }
     }
     if (out.types_.empty()) root["types"].Problem("at least one enemy type");
-    out.problems_ = file.problems().messages();
     return out;
 }
 

@@ -1,6 +1,6 @@
 #include "data/HitZoneTable.h"
 
-#include "data/DataFile.h"
+#include <algorithm>
 
 namespace data {
 
@@ -14,11 +14,18 @@ HitZoneTable::Zone MakeZone(std::string part, float multiplier, float force) {
     return z;
 }
 
+std::string PartList(const std::vector<HitZoneTable::Zone>& zones) {
+    std::string list;
+    for (const HitZoneTable::Zone& z : zones)
+        list += (list.empty() ? "" : ", ") + z.part;
+    return list;
+}
+
 }  // namespace
 
 HitZoneTable HitZoneTable::Defaults() {
     HitZoneTable t;
-    Zone head = MakeZone("NeckHead", 4.0f, 6.0f);
+    Zone head = MakeZone(std::string(kHeadPart), 4.0f, 6.0f);
     head.headShot = true;
     t.zones_ = {head,
                 MakeZone("Chest", 1.0f, 4.0f),
@@ -30,22 +37,14 @@ HitZoneTable HitZoneTable::Defaults() {
     return t;
 }
 
-HitZoneTable HitZoneTable::Load(const std::string& filePath) {
-    data::DataFile file = data::DataFile::Load(filePath);
-    return Parse(file);
-}
-
-HitZoneTable HitZoneTable::Parse(std::string_view text, std::string name) {
-    data::DataFile file = data::DataFile::Parse(text, std::move(name));
-    return Parse(file);
-}
-
-HitZoneTable HitZoneTable::Parse(data::DataFile& file) {
+HitZoneTable HitZoneTable::Read(DataFile& file) {
+    const HitZoneTable soldier = Defaults();
     HitZoneTable out;
-    data::DataNode root = file.Root();
+    DataNode root = file.Root();
+    const bool parsed = file.ok();
     if (root.ExpectObject("an object with \"zones\" and \"death\"")) {
         root.AllowOnly({"zones", "death"});
-        for (const data::DataNode& n : root["zones"].Items()) {
+        for (const DataNode& n : root["zones"].Items()) {
             if (!n.ExpectObject("a body part")) continue;
             n.AllowOnly(
                 {"part", "damageMultiplier", "force", "headShot", "sloMoChance", "sloMoTime"});
@@ -57,13 +56,21 @@ HitZoneTable HitZoneTable::Parse(data::DataFile& file) {
             if (n.Has("sloMoChance")) z.sloMoChance = n["sloMoChance"].Float(0.0f, 0.0f, 1.0f);
             if (n.Has("sloMoTime")) z.sloMoTime = n["sloMoTime"].Float(0.9f, 0.0f, 10.0f);
             if (z.part.empty()) continue;
+            if (soldier.Find(z.part) == nullptr) {
+                n["part"].Refuse("\"" + z.part + "\" is not a part of the soldier; his parts are " +
+                                 PartList(soldier.zones_));
+                continue;
+            }
             if (out.Find(z.part) != nullptr) {
                 n["part"].Problem("a second entry for \"" + z.part + "\"");
                 continue;
             }
+            if (z.headShot && z.part != kHeadPart)
+                n["headShot"].Refuse("only the " + std::string(kHeadPart) +
+                                     " part counts head shots");
             out.zones_.push_back(std::move(z));
         }
-        data::DataNode d = root["death"];
+        DataNode d = root["death"];
         if (d.ExpectObject("the death settings")) {
             d.AllowOnly({"sloMoDeathChance", "removeBody", "bodyStayTime", "gunStayTime"});
             out.death_.sloMoDeathChance = d["sloMoDeathChance"].Float(0.0f, 0.0f, 1.0f);
@@ -72,15 +79,29 @@ HitZoneTable HitZoneTable::Parse(data::DataFile& file) {
             out.death_.gunStayTime = d["gunStayTime"].Float(-1.0f, -1.0f, 3600.0f);
         }
     }
-    out.problems_ = file.problems().messages();
-    if (out.zones_.empty()) {
+    // A file that cannot be read has said so; the soldier's own parts stand in.
+    if (out.zones_.empty() && !parsed) {
         HitZoneTable fallback = Defaults();
         fallback.death_ = out.death_;
-        fallback.problems_ = out.problems_;
-        fallback.problems_.push_back(file.problems().file() +
-                                     ": no body parts; the built-in ones are used");
+        file.problems().Add("", "no body parts; the built-in ones are used");
         return fallback;
     }
+    DataNode zones = root["zones"];
+    if (out.zones_.empty()) {
+        zones.Refuse("no body parts: every shot would pass through every enemy");
+        return out;
+    }
+    for (const Zone& part : soldier.zones_) {
+        if (out.Find(part.part) != nullptr) continue;
+        if (part.part == kHeadPart)
+            zones.Refuse("no zone for the " + std::string(kHeadPart) +
+                         " part: no head shot could ever count");
+        else
+            zones.Refuse("no zone for the " + part.part + " part: shots would pass through it");
+    }
+    if (const Zone* head = out.Find(kHeadPart); head != nullptr && !head->headShot)
+        zones.Refuse("the " + std::string(kHeadPart) +
+                     " zone does not count head shots (\"headShot\": true)");
     return out;
 }
 

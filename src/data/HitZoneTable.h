@@ -5,14 +5,16 @@
 #include <string_view>
 #include <vector>
 
-namespace data {
+#include "data/DataTable.h"
 
-class DataFile;
+namespace data {
 
 // The numbers of an enemy's body parts and of his death, from data/hitzones.json: each part's
 // damage multiplier and push, which part announces head shots (with its slow-motion chance),
-// and how corpses and dropped guns stay. A broken file gives the defaults below with a message.
-class HitZoneTable {
+// and how corpses and dropped guns stay. A file that cannot be read gives the defaults below
+// with a message. A part the soldier does not have, a part of his left without a zone (shots
+// would pass through it) or no head zone (no head shot could ever count) refuses the table.
+class HitZoneTable : public DataTable<HitZoneTable> {
 public:
     struct Zone {
         std::string part;
@@ -29,22 +31,22 @@ public:
         float gunStayTime = -1.0f;
     };
 
-    static HitZoneTable Load(const std::string& filePath);
-    static HitZoneTable Parse(std::string_view text, std::string name);
+    // The part every head shot is judged by.
+    static constexpr std::string_view kHeadPart = "NeckHead";
+
     // The parts of the kit's soldier with the multipliers a designer would start from.
     static HitZoneTable Defaults();
 
     const std::vector<Zone>& zones() const { return zones_; }
     const Death& death() const { return death_; }
     const Zone* Find(std::string_view part) const;
-    const std::vector<std::string>& problems() const { return problems_; }
 
 private:
-    static HitZoneTable Parse(data::DataFile& file);
+    friend class DataTable<HitZoneTable>;
+    static HitZoneTable Read(DataFile& file);
 
     std::vector<Zone> zones_;
     Death death_;
-    std::vector<std::string> problems_;
 };
 
 }  // namespace data

@@ -88,12 +88,12 @@ std::string MapPlan::Svg(const AreaMap& area, const MissionSet& missions) {
     // drawn as unnamed starts.
     std::map<std::string, std::vector<int>> postMissions, startMissions;
     std::vector<std::pair<PlayerPlacement, int>> explicitStarts;
-    for (int n = 1; n <= kMissionCount; ++n) {
-        if (SceneOfMission(n)->area != area.area) continue;
-        std::size_t i = static_cast<std::size_t>(n - 1);
-        for (const EnemySpawn& e : missions.spawnLevels[i])
+    for (int n = 1; n <= missions.count(); ++n) {
+        const Mission& mission = *missions.Find(n);
+        if (mission.scene.area != area.area) continue;
+        for (const EnemySpawn& e : mission.enemies)
             postMissions[e.post].push_back(n);
-        const PlayerPlacement& p = missions.PlayerPositions[i];
+        const PlayerPlacement& p = mission.start;
         if (p.start.empty())
             explicitStarts.push_back({p, n});
         else

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "data/MissionSet.h"
 #include "data/PhysicsLayers.h"
 
 namespace data {
@@ -217,30 +218,35 @@ std::string MissionList(const std::vector<int>& missions) {
     return out;
 }
 
+// The missions whose scene passes test.
+template <typename Test>
+std::vector<int> MissionsWhere(const MissionSet& missions, Test test) {
+    std::vector<int> users;
+    for (int m = 1; m <= missions.count(); ++m)
+        if (test(missions.missions[static_cast<std::size_t>(m - 1)].scene)) users.push_back(m);
+    return users;
+}
+
 // The named objects of one kind in an area ("blocks" or "barrels"): each must be one the
-// scene table knows, in the area the table puts it; each the table puts in this area must be
-// there. Returns how many are missing: that refuses only the missions that use them, not the
-// whole area.
-int ReadGroups(const DataNode& node, MapArea area, const ShapeReader& reader,
-               std::span<const AreaObject> objects, const char* what,
-               std::vector<ShapeGroup>& out) {
-    auto known = [&](std::string_view name) -> const AreaObject* {
-        for (const AreaObject& o : objects)
-            if (o.name == name) return &o;
-        return nullptr;
-    };
-    // An absent list is reported below as the objects it lacks.
+// mission scene holds a reference for, and a name stands in one area only (the scene has one
+// object of each name).
+void ReadGroups(const DataNode& node, MapArea area, const ShapeReader& reader,
+                std::span<const std::string_view> known, const char* what,
+                std::array<AreaMap, 3>& areas, std::vector<ShapeGroup> AreaMap::*groups) {
+    std::vector<ShapeGroup>& out = areas[static_cast<std::size_t>(area)].*groups;
     std::vector<std::string> names = node.exists() ? node.Keys() : std::vector<std::string>{};
     for (const std::string& name : names) {
         DataNode group = node[name];
-        const AreaObject* object = known(name);
-        if (object == nullptr) {
+        if (std::find(known.begin(), known.end(), name) == known.end()) {
             group.Problem(std::string("not a ") + what + " of the mission scene");
             continue;
         }
-        if (object->area != area) {
-            group.Problem("belongs to " + std::string(AreaName(object->area)) + ", not " +
-                          std::string(AreaName(area)));
+        const AreaMap* other = nullptr;
+        for (const AreaMap& a : areas)
+            if (a.area != area && FindNamed(a.*groups, name) != nullptr) other = &a;
+        if (other != nullptr) {
+            group.Problem(std::string("is also a ") + what + " of " +
+                          std::string(AreaName(other->area)) + "; a name stands in one area");
             continue;
         }
         ShapeGroup g;
@@ -250,34 +256,47 @@ int ReadGroups(const DataNode& node, MapArea area, const ShapeReader& reader,
         if (g.shapes.empty()) group.Problem(std::string("a ") + what + " needs at least one shape");
         out.push_back(std::move(g));
     }
-    int missing = 0;
-    for (const AreaObject& o : objects) {
-        if (o.area != area || FindNamed(out, o.name) != nullptr) continue;
-        ++missing;
-        std::vector<int> users;
-        for (int m = 1; m <= kMissionCount; ++m) {
-            MissionScene s = *SceneOfMission(m);
-            if (s.block == o.name || s.barrels == o.name) users.push_back(m);
-        }
-        node.Problem("missing " + std::string(o.name) + ", needed by missions " +
-                     MissionList(users));
-    }
-    return missing;
 }
 
-// Reads one area; returns the number of its blocks and barrel groups that are missing.
-int ReadArea(const DataNode& node, const ShapeReader& reader, AreaMap& area) {
+// The objects the missions of an area switch on that no area has: one message for each,
+// naming the missions that need it. They refuse only those missions, not the whole area.
+std::size_t ReportMissing(const DataNode& node, MapArea area, const MissionSet& missions,
+                          const std::array<AreaMap, 3>& areas,
+                          std::vector<ShapeGroup> AreaMap::*groups,
+                          std::string MissionScene::*name) {
+    std::vector<std::string> missing;
+    for (const Mission& m : missions.missions) {
+        const std::string& wanted = m.scene.*name;
+        if (m.scene.area != area || wanted.empty()) continue;
+        bool anywhere = false;
+        for (const AreaMap& a : areas)
+            anywhere = anywhere || FindNamed(a.*groups, wanted) != nullptr;
+        if (!anywhere && std::find(missing.begin(), missing.end(), wanted) == missing.end())
+            missing.push_back(wanted);
+    }
+    for (const std::string& wanted : missing)
+        node.Problem("missing " + wanted + ", needed by missions " +
+                     MissionList(MissionsWhere(missions, [&](const MissionScene& s) {
+                         return s.area == area && s.*name == wanted;
+                     })));
+    return missing.size();
+}
+
+// Reads one area.
+void ReadArea(const DataNode& node, const ShapeReader& reader, std::array<AreaMap, 3>& areas,
+              MapArea which) {
+    AreaMap& area = areas[static_cast<std::size_t>(which)];
     area.present = true;
-    if (!node.ExpectObject("a map area {title, shapes, blocks, barrels, posts, starts}")) return 0;
+    if (!node.ExpectObject("a map area {title, shapes, blocks, barrels, posts, starts}")) return;
     node.AllowOnly({"title", "shapes", "blocks", "barrels", "posts", "starts"});
     area.title = node["title"].String(std::string(AreaName(area.area)));
     for (const DataNode& shape : node["shapes"].Items())
         reader.Read(shape, area.shapes);
     if (area.shapes.empty()) node["shapes"].Problem("a map area needs at least one shape");
-    int missing =
-        ReadGroups(node["blocks"], area.area, reader, kBlocks, "blocking object", area.blocks);
-    missing += ReadGroups(node["barrels"], area.area, reader, kBarrelGroups, "barrel group",
-                          area.barrelGroups);
+    ReadGroups(node["blocks"], which, reader, kBlockNames, "blocking object", areas,
+               &AreaMap::blocks);
+    ReadGroups(node["barrels"], which, reader, kBarrelGroupNames, "barrel group", areas,
+               &AreaMap::barrelGroups);
     DataNode posts = node["posts"];
     for (const std::string& name : posts.Keys()) {
         DataNode p = posts[name];
@@ -297,7 +316,6 @@ int ReadArea(const DataNode& node, const ShapeReader& reader, AreaMap& area) {
             {name, ShapeReader::ReadPosition(s["pos"]), s["yaw"].Float(0, -360, 360)});
     }
     if (area.starts.empty()) starts.Problem("a map area needs at least one player start");
-    return missing;
 }
 
 }  // namespace
@@ -325,7 +343,7 @@ const ShapeGroup* AreaMap::FindBarrelGroup(std::string_view name) const {
     return FindNamed(barrelGroups, name);
 }
 
-MapSet MapSet::Load(DataFile& file) {
+MapSet MapSet::Load(DataFile& file, const MissionSet& missions) {
     MapSet set;
     for (MapArea a : kMapAreas)
         set.areas[static_cast<std::size_t>(a)].area = a;
@@ -348,20 +366,29 @@ MapSet MapSet::Load(DataFile& file) {
             areas[name].Problem("not a map area; expected chapter1, chapter2 or chapter3");
     set.faulty = problems.messages().size() > before;
 
+    std::array<std::size_t, 3> found{};
     for (MapArea a : kMapAreas) {
         std::size_t i = static_cast<std::size_t>(a);
         before = problems.messages().size();
-        std::size_t missing = 0;
         if (areas.Has(AreaName(a))) {
-            missing = static_cast<std::size_t>(ReadArea(areas[AreaName(a)], reader, set.areas[i]));
+            ReadArea(areas[AreaName(a)], reader, set.areas, a);
         } else if (areas.exists()) {
-            std::vector<int> users;
-            for (int m = 1; m <= kMissionCount; ++m)
-                if (SceneOfMission(m)->area == a) users.push_back(m);
             areas.Problem("missing " + std::string(AreaName(a)) + ", the map area of missions " +
-                          MissionList(users));
+                          MissionList(MissionsWhere(
+                              missions, [&](const MissionScene& s) { return s.area == a; })));
         }
-        set.areaFaulty[i] = problems.messages().size() > before + missing || !set.areas[i].present;
+        found[i] = problems.messages().size() - before;
+    }
+    for (MapArea a : kMapAreas) {
+        std::size_t i = static_cast<std::size_t>(a);
+        if (set.areas[i].present) {
+            DataNode node = areas[AreaName(a)];
+            ReportMissing(node["blocks"], a, missions, set.areas, &AreaMap::blocks,
+                          &MissionScene::block);
+            ReportMissing(node["barrels"], a, missions, set.areas, &AreaMap::barrelGroups,
+                          &MissionScene::barrels);
+        }
+        set.areaFaulty[i] = found[i] > 0 || !set.areas[i].present;
     }
     return set;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/DataFile.h"
-#include "data/SceneTable.h"
+#include "data/MissionScene.h"
 #include "platform/engine/Math.h"
 
 namespace data {
@@ -79,9 +79,12 @@ struct AreaMap {
     const ShapeGroup* FindBarrelGroup(std::string_view name) const;
 };
 
+struct MissionSet;
+
 // The three map areas of the mission scene as read from maps.json. Loading never fails: every
 // wrong value is reported to the file's problems and replaced by a safe one, and the areas
-// whose description had a problem are flagged so that their missions are refused.
+// whose description had a problem are flagged so that their missions are refused. The
+// missions are read first, so that a missing area or object names the missions that need it.
 struct MapSet {
     std::array<AreaMap, 3> areas;
     std::array<bool, 3> areaFaulty{};
@@ -90,7 +93,7 @@ struct MapSet {
     const AreaMap& Area(MapArea area) const { return areas[static_cast<std::size_t>(area)]; }
     bool AreaFaulty(MapArea area) const { return areaFaulty[static_cast<std::size_t>(area)]; }
 
-    static MapSet Load(DataFile& file);
+    static MapSet Load(DataFile& file, const MissionSet& missions);
 };
 
 }  // namespace data

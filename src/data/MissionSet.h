@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "data/DataFile.h"
-#include "data/SceneTable.h"
+#include "data/MissionScene.h"
 #include "platform/engine/Math.h"
 
 namespace data {
 
 // One enemy of a mission's group: the post of the mission's map area it stands at, and its
-// type, one of the names the file lists under "enemyTypes" (the enemy kit gives each type its
-// weapon, accuracy and damage).
+// type, one of the types of enemies.json (which gives each type its weapon, accuracy and
+// damage).
 struct EnemySpawn {
     std::string post;
     std::string type;
@@ -36,30 +36,46 @@ struct FinalShotObject {
     float markerHeight = 2.4f;
 };
 
-// The per-mission data of the mission scene as read from missions.json, entry n-1 for
-// mission n. Loading never fails: wrong values are reported and replaced by safe ones, and a
-// mission whose entries had a problem is flagged so that it is refused.
+// One mission as its record in missions.json describes it. The enemy count is the size of
+// the group: there is no second number to disagree with it.
+struct Mission {
+    MissionScene scene;
+    MissionReward reward;
+    float enemyHitPoints = 100.0f;
+    PlayerPlacement start;
+    std::vector<EnemySpawn> enemies;
+    FinalShotObject finalShot;
+    // The second and third objective lines (the first is the same for every mission).
+    std::string objective2, objective3;
+    int headShotsForStarTwo = 0;
+    int healthPercentForStarThree = 50;
+    // The record had a problem; the game refuses this mission.
+    bool faulty = false;
+};
+
+// The missions of missions.json, one record each, mission n the n-th. Loading never fails:
+// wrong values are reported and replaced by safe ones, and a record with a problem is flagged
+// so that its mission alone is refused.
 struct MissionSet {
     // The longest objective text that fits an objective line of the interface.
     static constexpr std::size_t kMaxObjectiveLength = 60;
 
-    std::vector<std::string> enemyTypes;
-    std::array<int, kMissionCount> Levels_TotalEnemies{};
-    std::array<std::vector<EnemySpawn>, kMissionCount> spawnLevels;
-    std::array<PlayerPlacement, kMissionCount> PlayerPositions;
-    std::array<FinalShotObject, kMissionCount> FinalSniper_Triggers;
-    std::array<std::string, kMissionCount> mission2_strs;
-    std::array<std::string, kMissionCount> mission3_strs;
-    std::array<int, kMissionCount> HeadShots_ForStar_Two{};
-    std::array<int, kMissionCount> Health_Ps_ForStar_Three{};
-    // Enemy health indexed by the mission number itself, 1..30, as the enemies index it;
-    // element 0 repeats mission 1's value so that a stray 0 still gives a sound enemy.
-    std::array<float, kMissionCount + 1> level_hitPoints{};
+    std::vector<Mission> missions;
+    bool faulty = false;  // the file itself: unreadable, or not a list of missions
 
-    // Every array holds the mission's entry (false past the end of a short array).
-    std::array<bool, kMissionCount> complete{};
-    std::array<bool, kMissionCount> missionFaulty{};
-    bool faulty = false;  // the file itself, an array's length, the enemy types
+    int count() const { return static_cast<int>(missions.size()); }
+    // Mission n, or nullptr for a number the file does not hold.
+    const Mission* Find(int n) const;
+
+    // One value of every mission as the mission scene's per-mission arrays hold them, entry
+    // n-1 for mission n; a mission the file does not hold keeps T's default.
+    template <class T, class Get>
+    std::array<T, kMissionCount> PerMission(Get get) const {
+        std::array<T, kMissionCount> out{};
+        for (std::size_t i = 0; i < out.size() && i < missions.size(); ++i)
+            out[i] = get(missions[i]);
+        return out;
+    }
 
     static MissionSet Load(DataFile& file);
 };

@@ -79,16 +79,6 @@ std::string_view CurrencyName(Currency currency) {
     return "none";
 }
 
-ShopTable ShopTable::Load(const std::string& filePath) {
-    DataFile file = DataFile::Load(filePath);
-    return Read(file);
-}
-
-ShopTable ShopTable::Parse(std::string_view text, std::string name) {
-    DataFile file = DataFile::Parse(text, std::move(name));
-    return Read(file);
-}
-
 ShopTable ShopTable::Read(DataFile& file) {
     ShopTable out;
     for (int i = 0; i < kWeaponCount; ++i) {
@@ -131,7 +121,6 @@ ShopTable ShopTable::Read(DataFile& file) {
                 shop["packages"].Problem("no package \"" + std::string(handler) +
                                          "\"; it is not for sale");
     }
-    out.problems_ = file.problems().messages();
     return out;
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/DataFile.h"
+#include "data/DataTable.h"
 
 namespace data {
 
@@ -43,15 +43,13 @@ struct ShopPackage {
 // The store's catalogue: the "shop" section of data/weapons.json. Every fault is reported with
 // the file and the JSON path; a weapon left out gets a name of its own number and nothing for
 // sale, a broken price leaves that one thing not for sale.
-class ShopTable {
+class ShopTable : public DataTable<ShopTable> {
 public:
     static constexpr int kWeaponCount = 10;
     static constexpr int kUpgradeSteps = 5;
     static constexpr std::string_view kSection = "shop";
     static constexpr std::array<std::string_view, 2> kPackages{"FresherPackage", "LuxuryPackage"};
 
-    static ShopTable Load(const std::string& filePath);
-    static ShopTable Parse(std::string_view text, std::string name);
     // Reads the section from a weapons file (its other sections are not looked at).
     static ShopTable Read(DataFile& file);
 
@@ -66,14 +64,10 @@ public:
     // The package bought by that handler, or nullptr.
     const ShopPackage* Package(std::string_view handler) const;
 
-    const std::vector<std::string>& problems() const { return problems_; }
-    bool ok() const { return problems_.empty(); }
-
 private:
     std::array<ShopWeapon, kWeaponCount> weapons_{};
     ShopWeapon none_{};  // what a number outside 1..10 finds
     std::vector<ShopPackage> packages_;
-    std::vector<std::string> problems_;
 };
 
 std::string_view CurrencyName(Currency currency);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "data/PhysicsLayers.h"
 #include "platform/engine/audio/GeneratedSounds.h"
 
 namespace data {
@@ -76,12 +77,18 @@ constexpr std::array kFloats{
     FloatField{"pullTime", &T::pullTime, 0.0f, 10.0f},
     FloatField{"releaseTime", &T::releaseTime, 0.0f, 10.0f},
     FloatField{"PullAnimSpeed", &T::PullAnimSpeed, 0.01f, 10.0f},
+    FloatField{"CamPullAnim1speed", &T::CamPullAnim1speed, 0.01f, 10.0f},
+    FloatField{"CamPullAnim2speed", &T::CamPullAnim2speed, 0.01f, 10.0f},
+    FloatField{"CamReleaseAnim1speed", &T::CamReleaseAnim1speed, 0.01f, 10.0f},
+    FloatField{"CamReleaseAnim2speed", &T::CamReleaseAnim2speed, 0.01f, 10.0f},
     FloatField{"rollSwayAmt", &T::rollSwayAmt, 0.0f, 360.0f},
     FloatField{"zoomRollBob", &T::zoomRollBob, 0.0f, 360.0f},
     FloatField{"walkRollBob", &T::walkRollBob, 0.0f, 360.0f},
     FloatField{"sprintRollBob", &T::sprintRollBob, 0.0f, 360.0f},
     FloatField{"rollSmoothSpeed", &T::rollSmoothSpeed, 0.0f, 10.0f},
     FloatField{"strafeRoll", &T::strafeRoll, 0.0f, 360.0f},
+    FloatField{"blockRoll", &T::blockRoll, 0.0f, 360.0f},
+    FloatField{"backstabRoll", &T::backstabRoll, 0.0f, 360.0f},
     FloatField{"zoomFOV", &T::zoomFOV, 1.0f, 179.0f},
     FloatField{"zoomSensitivity", &T::zoomSensitivity, 0.01f, 10.0f},
 };
@@ -129,10 +136,13 @@ constexpr std::array kBools{
 };
 
 // Members of an entry that are not tuning numbers.
-constexpr std::array<std::string_view, 18> kOtherFields{
-    "name",    "kind",         "bulletLayers", "projectile", "schedulingTime", "tracerOffset",
-    "fireSnd", "meleeSnd",     "reloadSnd",    "noammoSnd",  "readySnd",       "pullSnd",
-    "model",   "holdPosition", "muzzle",       "shellEject", "kickBack",       "reloadDip"};
+constexpr std::array<std::string_view, 22> kOtherFields{
+    "name",         "kind",         "number",         "upgrades",
+    "bulletLayers", "projectile",   "schedulingTime", "firingPauseMinimumTime",
+    "tracerOffset", "shellScale",   "fireSnd",        "meleeSnd",
+    "reloadSnd",    "noammoSnd",    "readySnd",       "pullSnd",
+    "model",        "holdPosition", "muzzle",         "shellEject",
+    "kickBack",     "reloadDip"};
 
 // Sets every listed field the entry has, each read by read(node, current value, field).
 template <class Fields, class Read>
@@ -163,12 +173,38 @@ std::string Sound(const DataNode& n) {
     return name;
 }
 
+// A gun's number and what each upgrade level gives it. The number fixes the store keys of its
+// ownership and levels, so the kind must agree with it: 1..5 are assault rifles, 6..10 sniper
+// rifles. The grenade has neither.
+void ReadUpgrades(const DataNode& n, WeaponSpec& w) {
+    WeaponStats& stats = w.tuning.upgrades;
+    if (w.kind == WeaponKind::Grenade) {
+        if (n.Has("number")) n["number"].Problem("the grenade has no weapon number");
+        if (n.Has("upgrades")) n["upgrades"].Problem("the grenade has no upgrades");
+        return;
+    }
+    const bool rifle = w.kind == WeaponKind::Rifle;
+    stats.weaponNumber = n["number"].Int(0, rifle ? 1 : 6, rifle ? 5 : 10);
+    const DataNode up = n["upgrades"];
+    if (!up.ExpectObject("the figures of upgrade levels 1..5 {damage, range, magazine}")) return;
+    up.AllowOnly({"damage", "range", "magazine"});
+    auto row = [&](const char* key, auto& out, auto read) {
+        std::vector<DataNode> levels = up[key].Items(WeaponStats::kLevels);
+        for (std::size_t i = 0; i < levels.size() && i < out.size(); ++i)
+            out[i] = read(levels[i]);
+    };
+    row("damage", stats.damage, [](const DataNode& v) { return v.Int(1, 0, 1000000); });
+    row("range", stats.range, [](const DataNode& v) { return v.Float(1.0f, 0.0f, kBig); });
+    row("magazine", stats.magazine, [](const DataNode& v) { return v.Int(1, 1, 10000); });
+}
+
 WeaponSpec ReadWeapon(const DataNode& n) {
     WeaponSpec w;
     T& t = w.tuning;
     w.name = n["name"].String("");
     w.kind = static_cast<WeaponKind>(n["kind"].Choice({"rifle", "sniper", "grenade"}, 0));
     CheckKnown(n);
+    ReadUpgrades(n, w);
     ReadFields(n, t, kFloats, [](const DataNode& v, float now, const FloatField& f) {
         return v.Float(now, f.min, f.max);
     });
@@ -180,12 +216,21 @@ WeaponSpec ReadWeapon(const DataNode& n) {
     if (n.Has("schedulingTime"))
         t.schedulingTime =
             n["schedulingTime"].Float(static_cast<float>(t.schedulingTime), 0.0f, 1.0f);
+    if (n.Has("firingPauseMinimumTime"))
+        t.firingPauseMinimumTime = n["firingPauseMinimumTime"].Float(
+            static_cast<float>(t.firingPauseMinimumTime), 0.0f, 1.0f);
     if (n.Has("tracerOffset")) t.tracerOffset = n["tracerOffset"].Vec3(t.tracerOffset);
+    if (n.Has("shellScale")) t.shellScale = n["shellScale"].Vec3(t.shellScale);
     if (n.Has("bulletLayers")) {
         t.bulletMask = 0;
         for (const DataNode& layer : n["bulletLayers"].Items())
             t.bulletMask |= 1u << static_cast<unsigned>(layer.Int(0, 0, 31));
     }
+    // A gun whose shots cannot strike the enemy layer leaves the player unable to hit anyone.
+    if (w.kind != WeaponKind::Grenade && (t.bulletMask & (1u << layers::kEnemy)) == 0)
+        n["bulletLayers"].Refuse("the shots of " + (w.name.empty() ? "this gun" : w.name) +
+                                 " would never strike an enemy: the layers must include " +
+                                 std::to_string(layers::kEnemy) + " (enemy)");
     // The pool entry of a thrown weapon is made by the scene; the file only says it throws.
     if (n.Has("projectile") && n["projectile"].Bool(false)) t.projectilePoolIndex = 1;
     w.fireSnd = Sound(n["fireSnd"]);
@@ -215,16 +260,6 @@ WeaponSpec ReadWeapon(const DataNode& n) {
 
 }  // namespace
 
-WeaponTable WeaponTable::Load(const std::string& filePath) {
-    DataFile file = DataFile::Load(filePath);
-    return Read(file);
-}
-
-WeaponTable WeaponTable::Parse(std::string_view text, std::string name) {
-    DataFile file = DataFile::Parse(text, std::move(name));
-    return Read(file);
-}
-
 WeaponTable WeaponTable::Read(DataFile& file) {
     WeaponTable out;
     DataNode root = file.Root();
@@ -239,11 +274,33 @@ WeaponTable WeaponTable::Read(DataFile& file) {
                 n["name"].Problem("a second weapon named \"" + w.name + "\"");
                 continue;
             }
+            const int number = w.tuning.upgrades.weaponNumber;
+            if (number != 0 && out.ForNumber(number) != nullptr) {
+                n["number"].Problem("weapon number " + std::to_string(number) + " is also " +
+                                    out.ForNumber(number)->name + "'s");
+                w.tuning.upgrades.weaponNumber = 0;
+            }
             out.weapons_.push_back(std::move(w));
         }
     }
-    out.problems_ = file.problems().messages();
+    // Every gun the store can equip must be there, or that slot would be carried empty.
+    DataNode list = root["weapons"];
+    if (out.weapons_.empty()) {
+        list.Refuse("no weapons: the player would enter every mission unarmed");
+    } else {
+        for (int number = 1; number <= kGunCount; ++number)
+            if (out.ForNumber(number) == nullptr)
+                list.Refuse("no gun with weapon number " + std::to_string(number) +
+                            "; a player who equips it would carry nothing");
+    }
     return out;
+}
+
+const WeaponSpec* WeaponTable::ForNumber(int number) const {
+    if (number < 1) return nullptr;
+    for (const WeaponSpec& w : weapons_)
+        if (w.tuning.upgrades.weaponNumber == number) return &w;
+    return nullptr;
 }
 
 const WeaponSpec* WeaponTable::Find(std::string_view name) const {

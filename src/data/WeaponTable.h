@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/DataFile.h"
+#include "data/DataTable.h"
 #include "data/WeaponTuning.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/render/Mesh.h"
@@ -38,22 +38,24 @@ struct WeaponSpec {
 
 // The carried weapons (data/weapons.json). A broken file or entry is reported with the file
 // and the JSON path and leaves that value at its default; an entry without a usable name is
-// dropped.
-class WeaponTable {
+// dropped. No weapons, a gun missing from the ten, or a gun that cannot hit an enemy refuses
+// the table. Each entry is read field by field from lists of names, so a new field of the
+// weapon (a price, a shop name) is one more line in WeaponTable.cpp.
+class WeaponTable : public DataTable<WeaponTable> {
 public:
-    static WeaponTable Load(const std::string& filePath);
-    static WeaponTable Parse(std::string_view text, std::string name);
+    // The guns the store can equip: weapon numbers 1..kGunCount.
+    static constexpr int kGunCount = 10;
 
     const std::vector<WeaponSpec>& weapons() const { return weapons_; }
-    // The weapon of that name, or nullptr.
+    // The weapon of that object name, or nullptr.
     const WeaponSpec* Find(std::string_view name) const;
-    const std::vector<std::string>& problems() const { return problems_; }
-    bool ok() const { return problems_.empty(); }
+    // The gun of weapon number 1..10, or nullptr.
+    const WeaponSpec* ForNumber(int number) const;
 
 private:
+    friend class DataTable<WeaponTable>;
     static WeaponTable Read(DataFile& file);
     std::vector<WeaponSpec> weapons_;
-    std::vector<std::string> problems_;
 };
 
 }  // namespace data

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "data/WeaponStats.h"
 #include "platform/engine/Math.h"
 
 namespace data {
@@ -10,6 +11,12 @@ namespace data {
 // and ready times, pellets, fire modes, melee and throw values. data/weapons.json fills it per
 // weapon; anything the file leaves out keeps the default below. The weapon component takes
 // these fields as its own, so the names are the ones the weapon code reads.
+//
+// Every field can be set by its name in the file but five, which are not a designer's choice:
+// bulletsToReload (the weapon fills it with its magazine size when it wakes), bulletMask (set
+// from the entry's "bulletLayers"), projectilePoolIndex (the pool entry of the thrown grenade,
+// made by the scene when the entry says "projectile") and shellRBPoolIndex (the shell pool
+// entry, made by the scene), and upgrades (read from the entry's "number" and "upgrades").
 struct WeaponTuning {
     // --- ammunition and damage ---
     int ammo = 150;
@@ -78,7 +85,7 @@ struct WeaponTuning {
     float shellUp = 0.75f;
     float shellSide = 1.0f;
     float shellForward = 0.1f;
-    engine::Vec3 shellScale{1.0f};
+    engine::Vec3 shellScale{1.0f};  // a factor on the spent case's own size
     float shellForce = 0.2f;
     float shellRotateUp = 0.25f;
     float shellRotateSide = 0.25f;
@@ -129,6 +136,9 @@ struct WeaponTuning {
     float blockRoll = 30.0f;
     float backstabRoll = 30.0f;
     bool zoomIsBlock = false;
+
+    // --- what the store's upgrade levels make of damage, range and magazine ---
+    WeaponStats upgrades;
 
     // --- read by the player kit (aim, zoom) ---
     float zoomFOV = 55.0f;

@@ -12,8 +12,8 @@ void EnemiesSpawn::Start() {
     onceHeli = true;
     onceHeli1 = true;
     if (_GameController) levelNumber = _GameController->levelNumber;
-    const std::optional<data::MissionScene> scene = data::SceneOfMission(levelNumber);
-    if (!scene) return;
+    if (!IsMission(levelNumber)) return;
+    const std::string& barrels = levelBarrels[static_cast<std::size_t>(levelNumber - 1)];
     if (engine::GameObject* group = spawnLevels[levelNumber - 1].Get()) group->SetActive(true);
     const std::pair<std::string_view, ObjectRef> groups[] = {
         {"barrelsC1", barrelsC1},     {"barrelsC2_1", barrelsC2_1}, {"barrelsC2_2", barrelsC2_2},
@@ -21,7 +21,7 @@ void EnemiesSpawn::Start() {
         {"barrel3_3", barrel3_3},     {"barrel3_4", barrel3_4},     {"barrel3_5", barrel3_5},
     };
     for (const auto& [name, group] : groups)
-        if (name == scene->barrels && group) group->SetActive(true);
+        if (name == barrels && group) group->SetActive(true);
 }
 
 }  // namespace missions

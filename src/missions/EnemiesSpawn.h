@@ -1,8 +1,9 @@
 #pragma once
 
 #include <array>
+#include <string>
 
-#include "data/SceneTable.h"
+#include "data/MissionScene.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -24,6 +25,8 @@ public:
     ObjectRef barrelsC1, barrelsC2_1, barrelsC2_2, barrelsC2_3;
     ObjectRef barrel3_1, barrel3_2, barrel3_3, barrel3_4, barrel3_5;
     std::array<ObjectRef, data::kMissionCount> spawnLevels;
+    // The barrel group each mission switches on, by object name, from the mission data.
+    std::array<std::string, data::kMissionCount> levelBarrels;
     int totalSpawned = 0;
     bool onceHeli = true;
     bool onceHeli1 = true;

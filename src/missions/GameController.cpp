@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "data/RewardTable.h"
 #include "platform/engine/World.h"
 #include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -156,7 +155,7 @@ void GameController::Start() {
     FinalSniper = FinalSniper_Triggers[n - 1];
 
     store.SetInt(key::kTotalEnemies, Levels_TotalEnemies[n - 1]);
-    SwitchOnMissionScene(*data::SceneOfMission(n));
+    SwitchOnMissionScene(missionScenes[n - 1]);
     Show(FPS_Player, true);
     progress::SeedHealthKits(store);
     progress::SeedGrenades(store);
@@ -256,7 +255,7 @@ Task GameController::winPanelScene() {
     if (IsMission(n)) {
         if (n < data::kMissionCount) store.SetInt(key::Level(n), 1);
         SetEarnedStars(key::Star(n, 1), key::Star(n, 2), key::Star(n, 3));
-        const data::MissionReward reward = *data::RewardOfMission(n);
+        const data::MissionReward reward = missionRewards[n - 1];
         store.Add(key::kCash, reward.cash);
         Write(cash, std::to_string(reward.cash));
         store.Add(key::kGold, reward.gold);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/SceneTable.h"
+#include "data/MissionScene.h"
 #include "missions/MissionTexts.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -94,6 +94,10 @@ public:
     LabelRef cash, gold;
     PerMission<int> HeadShots_ForStar_Two{};
     PerMission<int> Health_Ps_ForStar_Three{};
+    // What each mission switches on (map area, sky, block, barrels, player hit points) and what
+    // it pays when won, from the mission data.
+    PerMission<data::MissionScene> missionScenes{};
+    PerMission<data::MissionReward> missionRewards{};
     ObjectRef star1, star2, star3;
     engine::Ref<engine::Slider> mouseSens, mouseSens1;
     ObjectRef tapStart;

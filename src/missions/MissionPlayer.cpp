@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "data/SceneTable.h"
 #include "missions/GameController.h"
 #include "platform/engine/World.h"
 #include "platform/engine/audio/AudioSystem.h"
@@ -36,10 +35,11 @@ void MissionPlayer::Start() {
     if (player == nullptr) return;
     progress::ProgressStore store(world());
     // A number that is no mission keeps the scene's hit points and leaves `PlayerMax` alone.
-    const std::optional<data::MissionScene> scene =
-        data::SceneOfMission(store.GetInt(key::kLevelCount));
-    if (!scene) return;
-    player->hitPoints = static_cast<float>(scene->playerHitPoints);
+    const int n = store.GetInt(key::kLevelCount);
+    const GameController* gc = gameController.Get();
+    if (gc == nullptr || !IsMission(n)) return;
+    player->hitPoints =
+        static_cast<float>(gc->missionScenes[static_cast<std::size_t>(n - 1)].playerHitPoints);
     player->maximumHitPoints = player->hitPoints;
     store.SetFloat(key::kPlayerMax, player->maximumHitPoints);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/SceneTable.h"
+#include "data/MissionScene.h"
 #include "platform/engine/Component.h"
 
 namespace missions {

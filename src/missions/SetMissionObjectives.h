@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "data/SceneTable.h"
+#include "data/MissionScene.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 

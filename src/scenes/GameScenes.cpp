@@ -156,17 +156,17 @@ void BuildDummyCamera(engine::World& world, missions::GameController& gc) {
 
 // The enemies of mission n at their posts, of their types, with the mission's hit points.
 std::vector<shooter::EnemySpec> EnemiesOf(const SceneData& data, int n) {
-    const data::MissionSet& missions = data.content.missions();
-    const data::AreaMap& area = data.content.maps().Area(data::SceneOfMission(n)->area);
+    const data::Mission& mission = *data.content.missions().Find(n);
+    const data::AreaMap& area = data.content.maps().Area(mission.scene.area);
     std::vector<shooter::EnemySpec> specs;
-    for (const data::EnemySpawn& enemy : missions.spawnLevels[n - 1]) {
+    for (const data::EnemySpawn& enemy : mission.enemies) {
         const data::EnemyPost* post = area.FindPost(enemy.post);
         if (post == nullptr) continue;  // the checker refuses such a mission
         shooter::EnemySpec spec;
-        spec.type = data.enemyTypes.Find(enemy.type);
+        spec.type = data.content.enemyTypes().Find(enemy.type);
         spec.position = post->position;
         spec.yaw = post->yaw;
-        spec.hitPoints = missions.level_hitPoints[n];
+        spec.hitPoints = mission.enemyHitPoints;
         spec.name = std::string(enemy.type) + " at " + post->name;
         specs.push_back(std::move(spec));
     }
@@ -181,9 +181,16 @@ void BuildSpawner(engine::World& world, const SceneData& data, missions::GameCon
     spawn = spawner->AddComponent<missions::EnemiesSpawn>();
     spawn->_GameController = &gc;
     auto outfit = std::make_shared<enemies::EnemyOutfit>();
-    outfit->zones = data.hitZones;
-    const auto& health = data.content.missions().level_hitPoints;
-    outfit->level_hitPoints.assign(health.begin(), health.end());
+    outfit->zones = data.content.hitZones();
+    // Enemy health by the mission number itself, as the enemies index it; element 0 repeats
+    // mission 1's so that a stray 0 still gives a sound enemy.
+    const data::MissionSet& missions = data.content.missions();
+    const auto health =
+        missions.PerMission<float>([](const data::Mission& m) { return m.enemyHitPoints; });
+    outfit->level_hitPoints.assign(1, missions.count() > 0 ? health[0] : 100.0f);
+    outfit->level_hitPoints.insert(outfit->level_hitPoints.end(), health.begin(), health.end());
+    spawn->levelBarrels =
+        missions.PerMission<std::string>([](const data::Mission& m) { return m.scene.barrels; });
     for (int n = 1; n <= data::kMissionCount; ++n) {
         GameObject* group =
             world.CreateObject("Level" + std::to_string(n) + "Enemies", &spawner->transform());
@@ -204,10 +211,10 @@ void BuildSpawner(engine::World& world, const SceneData& data, missions::GameCon
 // The player, switched off until the controller has placed it. It starts where the stored
 // mission starts, so the scene's first drawn frame already looks from there.
 void BuildPlayer(engine::World& world, const SceneData& data, const MissionHud& hud, int mission) {
-    const data::MissionSet& missions = data.content.missions();
+    const data::PlayerPlacement& start = data.content.missions().Find(mission)->start;
     shooter::PlayerSpec spec;
-    spec.position = missions.PlayerPositions[mission - 1].position;
-    spec.yaw = missions.PlayerPositions[mission - 1].yaw;
+    spec.position = start.position;
+    spec.yaw = start.yaw;
     GameObject* player = shooter::BuildPlayer(world, spec);
     auto* additions = player->AddComponent<missions::MissionPlayer>();
     additions->loosePan = hud.loosePan;
@@ -215,10 +222,10 @@ void BuildPlayer(engine::World& world, const SceneData& data, const MissionHud& 
     additions->InGamePrev = hud.InGamePrev;
     additions->gameController = hud.controller;
     // The equipped rifle and sniper rifle are carried, the rifle drawn first.
-    if (!data.weapons.weapons().empty()) {
+    if (!data.content.weapons().weapons().empty()) {
         progress::ProgressStore store(world);
         weapons::Arsenal arsenal = weapons::ArmPlayer(
-            world, *player, data.weapons, store.GetInt(progress::key::kPrimaryWeapon),
+            world, *player, data.content.weapons(), store.GetInt(progress::key::kPrimaryWeapon),
             store.GetInt(progress::key::kSecondaryWeapon));
         // The grenade weapon throws the player's own grenades.
         if (arsenal.grenade != nullptr) {
@@ -234,22 +241,13 @@ void BuildPlayer(engine::World& world, const SceneData& data, const MissionHud& 
 }  // namespace
 
 std::shared_ptr<const SceneData> SceneData::Load(const std::string& dataDir) {
-    return std::make_shared<const SceneData>(SceneData{
-        data::ContentSet::Load(dataDir), data::EnemyTypes::Load(dataDir + "/enemies.json"),
-        data::WeaponTable::Load(dataDir + "/weapons.json"),
-        data::HitZoneTable::Load(dataDir + "/hitzones.json"),
-        data::ScreenSet::Load(dataDir + "/screens")});
+    return std::make_shared<const SceneData>(
+        SceneData{data::ContentSet::Load(dataDir), data::ScreenSet::Load(dataDir + "/screens")});
 }
 
 std::string SceneData::Problems() const {
     std::string text;
     for (const std::string& problem : content.report().problems)
-        text += problem + "\n";
-    for (const std::string& problem : enemyTypes.problems())
-        text += problem + "\n";
-    for (const std::string& problem : weapons.problems())
-        text += problem + "\n";
-    for (const std::string& problem : hitZones.problems())
         text += problem + "\n";
     for (const std::string& problem : screens.problems())
         text += problem + "\n";

@@ -4,10 +4,7 @@
 #include <string>
 
 #include "data/ContentSet.h"
-#include "data/EnemyTypes.h"
-#include "data/HitZoneTable.h"
 #include "data/ScreenSet.h"
-#include "data/WeaponTable.h"
 
 namespace engine {
 class World;
@@ -15,14 +12,9 @@ class World;
 
 namespace scenes {
 
-// Everything the scenes are built from: the checked mission content and the enemy types.
+// Everything the scenes are built from: the checked content of every data file.
 struct SceneData {
     data::ContentSet content;
-    data::EnemyTypes enemyTypes;
-    // The player's weapons; without any the player enters the mission unarmed.
-    data::WeaponTable weapons{};
-    // The enemies' body parts and deaths.
-    data::HitZoneTable hitZones = data::HitZoneTable::Defaults();
     // The menu's screens (data/screens/*.json).
     data::ScreenSet screens{};
 

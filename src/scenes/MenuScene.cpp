@@ -161,8 +161,10 @@ void WireLevels(menu::LevelController& levels, Screens& s, GameObject* stage) {
 void WireBriefing(menu::MissionController& briefing, menu::MainMenuUI& hub, Screens& s,
                   const SceneData& data) {
     briefing._MainMenuUI = &hub;
-    briefing.mission2_strs = data.content.missions().mission2_strs;
-    briefing.mission3_strs = data.content.missions().mission3_strs;
+    briefing.mission2_strs = data.content.missions().PerMission<std::string>(
+        [](const data::Mission& m) { return m.objective2; });
+    briefing.mission3_strs = data.content.missions().PerMission<std::string>(
+        [](const data::Mission& m) { return m.objective3; });
     briefing.missionPanel = s.briefing.Object("missionPanel");
     briefing.levelPanel = s.levels.Object("levelMain");
     briefing.permissionPanel = s.briefing.Object("briefPermission");
@@ -225,7 +227,7 @@ void BuildShowcase(engine::World& world, const SceneData& data, Screens& s, menu
     for (const Window& w : windows) {
         GameObject* parent = w.screen == &s.hub ? stage : briefingStage;
         GameObject* stand =
-            BuildWeaponStand(world, data.weapons, parent,
+            BuildWeaponStand(world, data.content.weapons(), parent,
                              std::string(w.primary ? "primary" : "secondary") + "Stand", *w.models);
         if (w.holderRef != nullptr) *w.holderRef = &stand->transform().Find("models")->gameObject();
         stand->SetActive(false);

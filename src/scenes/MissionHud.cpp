@@ -65,14 +65,24 @@ public:
 
 private:
     void FillMissionData() {
-        gc_->Levels_TotalEnemies = missions_.Levels_TotalEnemies;
-        gc_->mission2_strs = missions_.mission2_strs;
-        gc_->mission3_strs = missions_.mission3_strs;
-        gc_->HeadShots_ForStar_Two = missions_.HeadShots_ForStar_Two;
-        gc_->Health_Ps_ForStar_Three = missions_.Health_Ps_ForStar_Three;
-        for (int i = 0; i < data::kMissionCount; ++i)
-            gc_->PlayerPositions[i] = {missions_.PlayerPositions[i].position,
-                                       missions_.PlayerPositions[i].yaw};
+        using data::Mission;
+        gc_->Levels_TotalEnemies = missions_.PerMission<int>(
+            [](const Mission& m) { return static_cast<int>(m.enemies.size()); });
+        gc_->mission2_strs =
+            missions_.PerMission<std::string>([](const Mission& m) { return m.objective2; });
+        gc_->mission3_strs =
+            missions_.PerMission<std::string>([](const Mission& m) { return m.objective3; });
+        gc_->HeadShots_ForStar_Two =
+            missions_.PerMission<int>([](const Mission& m) { return m.headShotsForStarTwo; });
+        gc_->Health_Ps_ForStar_Three =
+            missions_.PerMission<int>([](const Mission& m) { return m.healthPercentForStarThree; });
+        gc_->PlayerPositions = missions_.PerMission<missions::PlayerPose>([](const Mission& m) {
+            return missions::PlayerPose{m.start.position, m.start.yaw};
+        });
+        gc_->missionScenes =
+            missions_.PerMission<data::MissionScene>([](const Mission& m) { return m.scene; });
+        gc_->missionRewards =
+            missions_.PerMission<data::MissionReward>([](const Mission& m) { return m.reward; });
         hud_.canvas = canvas_;
         hud_.controller = gc_;
     }
@@ -234,18 +244,21 @@ private:
     }
 
     void FinalShotBanners() {
+        const auto finalShots = missions_.PerMission<data::FinalShotObject>(
+            [](const data::Mission& m) { return m.finalShot; });
         for (int i = 0; i < data::kMissionCount; ++i) {
+            const data::FinalShotObject& finalShot = finalShots[static_cast<std::size_t>(i)];
             GameObject* banner =
                 ui_.Widget("FinalSniper" + std::to_string(i + 1), canvas_, kTop, Vec2{0.0f, 176.0f},
                            Vec2{760.0f, 52.0f}, Vec2{0.5f, 0.0f});
-            Vec4 colour = missions_.FinalSniper_Triggers[i].markerColour;
+            Vec4 colour = finalShot.markerColour;
             colour.a = 0.85f;
             ui_.AddImage(banner, colour)->raycastTarget = false;
-            ui_.AddLabel(ui_.Fill("text", banner), missions_.FinalSniper_Triggers[i].banner,
-                         look::kBody, Vec4{0.05f, 0.05f, 0.05f, 1.0f});
+            ui_.AddLabel(ui_.Fill("text", banner), finalShot.banner, look::kBody,
+                         Vec4{0.05f, 0.05f, 0.05f, 1.0f});
             auto* marker = banner->AddComponent<missions::FinalShotMarker>();
-            marker->marker = Marker(i + 1, missions_.FinalSniper_Triggers[i]);
-            marker->height = missions_.FinalSniper_Triggers[i].markerHeight;
+            marker->marker = Marker(i + 1, finalShot);
+            marker->height = finalShot.markerHeight;
             banner->SetActive(false);
             gc_->FinalSniper_Triggers[i] = banner;
         }

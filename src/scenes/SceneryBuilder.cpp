@@ -78,9 +78,11 @@ struct MissionSpot {
 
 MissionSpot SpotOf(const SceneData& data, int mission) {
     MissionSpot spot;
-    const data::AreaMap& area = data.content.maps().Area(data::SceneOfMission(mission)->area);
+    const data::Mission* m = data.content.missions().Find(mission);
+    if (m == nullptr) return spot;
+    const data::AreaMap& area = data.content.maps().Area(m->scene.area);
     std::vector<Vec3> posts;
-    for (const data::EnemySpawn& enemy : data.content.missions().spawnLevels[mission - 1])
+    for (const data::EnemySpawn& enemy : m->enemies)
         if (const data::EnemyPost* post = area.FindPost(enemy.post))
             posts.push_back(post->position);
     if (posts.empty()) return spot;
@@ -156,8 +158,10 @@ void BuildObjectiveMarker(engine::World& world, const MissionSpot& spot) {
 // the first enemy. The one mission scene carries them for every mission; they switch
 // themselves off in any other, and go with the final shot.
 void BuildHintArrows(engine::World& world, const SceneData& data) {
+    const data::Mission* first = data.content.missions().Find(1);
+    if (first == nullptr) return;
     const MissionSpot spot = SpotOf(data, 1);
-    const Vec3 start = data.content.missions().PlayerPositions[0].position;
+    const Vec3 start = first->start.position;
     Vec3 toward = spot.firstEnemy - start;
     toward.y = 0.0f;
     if (glm::length(toward) < 1.0f) return;

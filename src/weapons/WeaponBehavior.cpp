@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/WeaponStats.h"
 #include "platform/engine/World.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -114,14 +113,14 @@ bool WeaponBehavior::playerAlive(float above) const {
 void WeaponBehavior::Awake() {
     // The ten upgradable guns take their figures from the stored levels; a level outside
     // 1..5 (a gun never bought) leaves that one figure at the scene's value.
-    if (const data::WeaponStats* stats = data::WeaponStats::ForName(gameObject().name())) {
+    if (const data::WeaponStats& stats = upgrades; stats.weaponNumber != 0) {
         progress::ProgressStore store(world());
-        R1Damage = store.GetInt(progress::key::DamageLevel(stats->weaponNumber));
-        R1Range = store.GetInt(progress::key::RangeLevel(stats->weaponNumber));
-        R1Bullets = store.GetInt(progress::key::MagazineLevel(stats->weaponNumber));
-        if (auto d = stats->DamageAt(R1Damage)) damage = *d;
-        if (auto m = stats->MagazineAt(R1Bullets)) bulletsPerClip = *m;
-        if (auto r = stats->RangeAt(R1Range)) range = *r;
+        R1Damage = store.GetInt(progress::key::DamageLevel(stats.weaponNumber));
+        R1Range = store.GetInt(progress::key::RangeLevel(stats.weaponNumber));
+        R1Bullets = store.GetInt(progress::key::MagazineLevel(stats.weaponNumber));
+        if (auto d = stats.DamageAt(R1Damage)) damage = *d;
+        if (auto m = stats.MagazineAt(R1Bullets)) bulletsPerClip = *m;
+        if (auto r = stats.RangeAt(R1Range)) range = *r;
     }
     bulletsToReload = bulletsPerClip;
     bulletsLeft = bulletsPerClip;

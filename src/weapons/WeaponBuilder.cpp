@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "data/WeaponStats.h"
 #include "platform/engine/World.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/animation/AnimationClip.h"
@@ -105,16 +104,22 @@ engine::GameObject* Child(engine::World& world, engine::GameObject& parent, cons
     return go;
 }
 
+// A spent case: the body at a scale of 1, which the weapon's shellScale multiplies, and the
+// brass a child at the case's own size, so that the weapon's scale is a factor on the case and
+// never its size in metres.
 engine::GameObject* BuildShell(engine::World& world) {
+    constexpr Vec3 kCase{0.012f, 0.012f, 0.03f};
     engine::GameObject* go = world.CreateObject("Shell");
     go->SetLayer(shooter::layers::kDebris);
-    go->transform().SetLocalScale(Vec3{0.012f, 0.012f, 0.03f});
-    auto* r = go->AddComponent<engine::MeshRenderer>();
-    r->SetShape(engine::PrimitiveShape::Cylinder);
-    r->material().SetColor(engine::Vec4{0.8f, 0.62f, 0.2f, 1.0f});
-    go->AddComponent<engine::BoxCollider>()->SetSize(Vec3{1.0f});
+    go->AddComponent<engine::BoxCollider>()->SetSize(kCase);
     auto* body = go->AddComponent<engine::Rigidbody>();
     body->SetMass(0.02f);
+    engine::GameObject* brass = world.CreateObject("Brass", &go->transform());
+    brass->SetLayer(shooter::layers::kDebris);
+    brass->transform().SetLocalScale(kCase);
+    auto* r = brass->AddComponent<engine::MeshRenderer>();
+    r->SetShape(engine::PrimitiveShape::Cylinder);
+    r->material().SetColor(engine::Vec4{0.8f, 0.62f, 0.2f, 1.0f});
     return go;
 }
 
@@ -179,9 +184,28 @@ engine::GameObject* BuildWeapon(engine::World& world, engine::Transform& holder,
     return root;
 }
 
+namespace {
+
+// A slot that names no gun of its class (a damaged store) would be carried empty: the player
+// would enter the mission with one gun, or none. It falls back to the class's starting gun.
+int Mended(engine::World& world, int number, int first, int last, const char* slot,
+           const char* gun) {
+    if (number >= first && number <= last) return number;
+    world.log().Warning(std::string(slot) + " holds " + std::to_string(number) + ", which is no " +
+                        gun + " (" + std::to_string(first) + " to " + std::to_string(last) +
+                        "); the starting one, weapon " + std::to_string(first) +
+                        ", is carried instead");
+    return first;
+}
+
+}  // namespace
+
 Arsenal ArmPlayer(engine::World& world, engine::GameObject& player, const data::WeaponTable& table,
                   int primary, int secondary) {
     engine::World::BuildScope scope(world);
+    primary = Mended(world, primary, 1, 5, "PrimaryWeapon", "assault rifle");
+    secondary = Mended(world, secondary, 6, data::WeaponTable::kGunCount, "SecondaryWeapon",
+                       "sniper rifle");
     Arsenal out;
     auto* pc = player.GetComponent<shooter::PlayerController>();
     shooter::WeaponManager* manager = pc != nullptr ? pc->weaponManager.Get() : nullptr;
@@ -211,12 +235,11 @@ Arsenal ArmPlayer(engine::World& world, engine::GameObject& player, const data::
         weapon->weaponNumber = index;
         return std::pair{weapon, index};
     };
-    for (int number = 1; number <= 10; ++number) {
-        const data::WeaponStats* stats = data::WeaponStats::ForNumber(number);
-        const data::WeaponSpec* spec = table.Find(stats->objectName);
+    for (int number = 1; number <= data::WeaponTable::kGunCount; ++number) {
+        const data::WeaponSpec* spec = table.ForNumber(number);
         if (spec == nullptr) {
-            world.log().Warning(std::string("ArmPlayer: no weapon \"") +
-                                std::string(stats->objectName) + "\" in the weapon data");
+            world.log().Warning("ArmPlayer: no gun with weapon number " + std::to_string(number) +
+                                " in the weapon data");
             continue;
         }
         auto [weapon, index] = add(*spec, number == primary || number == secondary);

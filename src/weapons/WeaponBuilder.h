@@ -31,8 +31,9 @@ engine::GameObject* BuildWeapon(engine::World& world, engine::Transform& holder,
                                 const data::WeaponSpec& spec, int projectileEntry, int shellEntry);
 
 // Arms a player made by shooter::BuildPlayer with every weapon of the table: the guns in the
-// weapon manager's list by weapon number (only `primary` and `secondary`, weapon numbers 1..10,
-// carried; the primary drawn first), then the grenade as the manager's grenade weapon. Adds the
+// weapon manager's list by weapon number (only `primary` and `secondary`, weapon numbers 1..5
+// and 6..10, carried; the primary drawn first; a number outside its class carries the class's
+// starting gun, 1 or 6, with a warning), then the grenade as the manager's grenade weapon. Adds the
 // camera's clips, the scene's object pool entries and its shot effects when missing.
 Arsenal ArmPlayer(engine::World& world, engine::GameObject& player, const data::WeaponTable& table,
                   int primary, int secondary);

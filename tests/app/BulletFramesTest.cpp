@@ -89,7 +89,9 @@ Cinematic PlayFinalShot(MissionFrames& w, const char* part, const std::string& n
     auto* bullet = w.FindObjectOfType<enemies::Bullet>();
     EXPECT_NE(bullet, nullptr) << "the shot launched no bullet";
     if (bullet == nullptr) return seen;
-    engine::GameObject* callout = enemy->headShotMarker.Get();
+    // Kept as references: the callout and the body may be gone before the cinematic ends.
+    engine::Ref<engine::GameObject> callout = enemy->headShotMarker;
+    engine::Ref<shooter::EnemyAI> struck = enemy;
     for (int frame = 0; frame < 60 * 12 && w.Find("Bullet") != nullptr; ++frame) {
         w.StepFrames(1);
         if (frame % 6 != 0) continue;
@@ -98,15 +100,16 @@ Cinematic PlayFinalShot(MissionFrames& w, const char* part, const std::string& n
         if (MissionFrames::Spread(image) < 0.08f) ++seen.flatFrames;
         for (const char* marker : {"FinalSniper1", "FinalShotMarker1", "InGameUI"})
             if (w.Shown(marker)) ++seen.markersShown;
-        if (enemy->indicationArrow && enemy->indicationArrow->activeInHierarchy())
+        if (!struck) break;
+        if (struck->indicationArrow && struck->indicationArrow->activeInHierarchy())
             ++seen.markersShown;
         engine::Camera* camera = Viewing(w);
         if (w.FindObjectOfType<enemies::Bullet>() == nullptr || camera == nullptr) continue;
         if (w.FindObjectOfType<enemies::Bullet>()->once) continue;
         ++seen.struckFrames;
-        const Vec3 body = enemy->transform().Find("Chest")->position();
+        const Vec3 body = struck->transform().Find("Chest")->position();
         if (InFrame(w, *camera, body)) ++seen.enemyInFrame;
-        if (callout != nullptr && callout->activeInHierarchy()) {
+        if (callout && callout->activeInHierarchy()) {
             ++seen.calloutFrames;
             if (InFrame(w, *camera, callout->transform().position())) ++seen.calloutInFrame;
         }

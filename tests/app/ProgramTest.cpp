@@ -299,6 +299,60 @@ TEST_F(ProgramTest, MissionOptionPlaysThatMissionAndTheMenuLeadsBackIn) {
     EXPECT_EQ(starts1, 1);
 }
 
+// The mission's tap-to-start hint stops the game's time until it is tapped: a script still gets
+// past it, in real time (where the first frames' lengths are the machine's) and on fixed frames,
+// with waits before the hint is up and while it holds the game still.
+TEST_F(ProgramTest, AScriptGetsPastTheTapToStartHintWhateverTheFramesAndThePause) {
+    struct Case {
+        const char* name;
+        const char* options;
+        const char* before;  // the script's lines before the click
+    };
+    const Case cases[] = {
+        {"real time, a short wait", "", "wait 0.05\n"},
+        {"real time, straight away", "", ""},
+        {"fixed frames, waiting while paused", "--fixed-dt 0.02 ", "frames 3\nwait 0.5\n"},
+        {"real time, waiting while paused", "", "frames 3\nwait 0.2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Path("progress.db"));
+        std::filesystem::remove(Path("d.json"));
+        const std::string script =
+            WriteScript(std::string(c.before) + "click TapClick\nwait 0.1\nstore-dump " +
+                        Path("d.json") + "\nquit\n");
+        ASSERT_EQ(
+            Run(std::string("--headless --mission 3 ") + c.options + "--script '" + script + "'"),
+            0)
+            << output;
+        auto dump = nlohmann::json::parse(std::ifstream(Path("d.json")));
+        EXPECT_EQ(dump["Tutorial_once"], 1) << "the hint was tapped away";
+    }
+}
+
+// A second copy of the game on the store a running one holds does not start: it says so (on
+// standard error, and in a message box where there is a display) and leaves the store alone.
+TEST_F(ProgramTest, ASecondCopyOnTheSameStoreRefusesToStart) {
+    testing_support::TestWorld first({.storeFile = Path("progress.db")});
+    first.store()->SetInt("cash", 1500);
+    first.StepFrames(1);
+    const auto before = std::filesystem::last_write_time(Path("progress.db"));
+    for (const char* how : {"--headless ", ""}) {
+        SCOPED_TRACE(*how == '\0' ? "with a window" : "headless");
+        EXPECT_EQ(Run(std::string(how) + "--frames 5 --fixed-dt 0.02"), 1) << output;
+        EXPECT_NE(output.find("Final Shot is already running with the progress store " +
+                              Path("progress.db")),
+                  std::string::npos)
+            << output;
+        EXPECT_EQ(output.find("first frame"), std::string::npos) << "it never started";
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(Path("progress.db")), before);
+    EXPECT_EQ(first.store()->state(), engine::Preferences::State::Saved);
+    first.store()->SetInt("cash", 1600);
+    first.StepFrames(1);
+    EXPECT_EQ(first.store()->pendingCount(), 0);
+}
+
 TEST_F(ProgramTest, StoreDumpWritesEveryKeyWithItsType) {
     {
         testing_support::TestWorld world;

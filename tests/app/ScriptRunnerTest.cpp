@@ -20,9 +20,12 @@ public:
 
     std::vector<std::string> events;
     bool screenshotsFail = false;
+    // "TapClick" is there from this frame on, as a panel opened by a timed sequence is.
+    std::int64_t tapFrom = 0;
 
     std::optional<Vec2> FindButton(std::string_view handler) override {
         if (handler == "OnPlay") return Vec2{100, 50};
+        if (handler == "TapClick" && world_.time().frameCount() >= tapFrom) return Vec2{640, 360};
         return std::nullopt;
     }
     desktop::InputSink& input() override { return *this; }
@@ -81,14 +84,69 @@ TEST_F(ScriptRunnerTest, ClicksAndPressesReleaseOnTheNextFrameAndTheScriptGoesOn
     EXPECT_EQ(world.time().frameCount(), 5);
 }
 
-TEST_F(ScriptRunnerTest, HoldAndWaitCountGameTimeAndFramesCountFrames) {
-    // At half speed, half a second of game time takes a whole second of frames.
+TEST_F(ScriptRunnerTest, HoldCountsGameTimeWaitCountsFrameTimeAndFramesCountFrames) {
+    // At half speed, half a second of game time takes a whole second of frames; a wait
+    // counts frames' time as they pass, whatever the speed.
     world.time().SetTimeScale(0.5f);
     Run("hold fire 0.5\nwait 0.25\nframes 3\nstore-dump s.json\n");
     world.StepSeconds(2.0);
-    // 60 frames for the hold (frame 1 to 61), 30 for the wait, then 3 frames.
+    // 60 frames for the hold (frame 1 to 61), 15 for the wait, then 3 frames.
     EXPECT_EQ(recorder.events,
-              (std::vector<std::string>{"1: fire on", "61: fire off", "94: dump s.json"}));
+              (std::vector<std::string>{"1: fire on", "61: fire off", "79: dump s.json"}));
+}
+
+// A paused game (the tap-to-start hint holds the time scale at 0) never holds a script up: a
+// wait ends after its frame time, and a hold, which could never end, ends the run instead.
+TEST_F(ScriptRunnerTest, APausedGameNeitherStopsAWaitNorHangsAHold) {
+    world.time().SetTimeScale(0.0f);
+    auto& waiting = Run("wait 0.5\nstore-dump s.json\n");
+    world.StepFrames(40);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"31: dump s.json"}));
+    EXPECT_FALSE(waiting.failed());
+
+    testing_support::TestWorld paused;
+    paused.time().SetTimeScale(0.0f);
+    Recorder pausedRecorder{paused};
+    auto parsed = app::AutomationScript::Parse("frames 1\nhold fire 1\nquit\n", "h.txt");
+    auto& holding =
+        paused.AddSystem<app::ScriptRunner>(paused, pausedRecorder, "h.txt", parsed.commands);
+    paused.StepFrames(5);
+    EXPECT_TRUE(holding.failed());
+    EXPECT_NE(holding.error().find("h.txt:2: hold cannot end while the game's time stands still"),
+              std::string::npos)
+        << holding.error();
+    // The input is let go, not left held.
+    EXPECT_EQ(pausedRecorder.events, (std::vector<std::string>{"2: fire on", "3: fire off"}));
+    EXPECT_TRUE(paused.quitRequested());
+}
+
+// A click waits the two frames a panel opened by a scene's start-up takes to appear, no more.
+TEST_F(ScriptRunnerTest, AClickWaitsTwoFramesForItsButtonToAppear) {
+    const struct {
+        std::int64_t appearsAt;
+        bool clicked;
+    } cases[] = {{1, true}, {2, true}, {3, true}, {4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.appearsAt);
+        testing_support::TestWorld w;
+        Recorder r{w};
+        r.tapFrom = c.appearsAt;
+        auto parsed = app::AutomationScript::Parse("click TapClick\nquit\n", "t.txt");
+        auto& runner = w.AddSystem<app::ScriptRunner>(w, r, "t.txt", parsed.commands);
+        w.StepFrames(8);
+        EXPECT_EQ(runner.failed(), !c.clicked) << runner.error();
+        if (c.clicked) {
+            const std::string at = std::to_string(c.appearsAt);
+            EXPECT_EQ(r.events,
+                      (std::vector<std::string>{at + ": down 640,360",
+                                                std::to_string(c.appearsAt + 1) + ": up 640,360"}));
+        } else {
+            EXPECT_EQ(runner.error(),
+                      "t.txt:1: no visible, interactable button is bound to "
+                      "'TapClick'");
+            EXPECT_TRUE(r.events.empty());
+        }
+    }
 }
 
 TEST_F(ScriptRunnerTest, AClickWithNoButtonEndsTheRunNamingTheLine) {

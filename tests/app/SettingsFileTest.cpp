@@ -93,6 +93,34 @@ TEST(SettingsFile, AWrongEntryIsNamedAndItsDefaultStands) {
               800);
 }
 
+// Texts the JSON library itself chokes on: a number beyond any double, nesting deep enough to
+// exhaust the stack of a recursive walk, a setting given twice. Each is one message and the
+// defaults stand; none may end the program.
+TEST(SettingsFile, HostileJsonIsOneMessageAndNeverACrash) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deepInside =
+        R"({"window": {"width": )" + std::string(5000, '{') + std::string(5000, '}') + "}}";
+    const struct {
+        std::string json;
+        std::string says;
+    } cases[] = {
+        {R"({"window": {"width": 1e999}})", "number overflow"},
+        {R"({"audio": {"volume": -1e400}})", "number overflow"},
+        {deep, "nested deeper than"},
+        {deepInside, "nested deeper than"},
+        {R"({"window": {"width": 800, "width": 900}})",
+         "/window/width: the name \"width\" is given twice"},
+    };
+    const services::Settings defaults;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json.substr(0, 60));
+        const SettingsLoad load = ParseSettings(c.json);
+        ASSERT_EQ(load.problems.size(), 1u) << load.Summary("settings.json");
+        EXPECT_TRUE(Mentions(load, c.says)) << load.problems[0];
+        EXPECT_EQ(load.settings.audio.volume, defaults.audio.volume);
+    }
+}
+
 TEST(SettingsFile, SeveralProblemsMakeOneMessage) {
     const SettingsLoad load = ParseSettings(R"({"window": {"width": -1}, "sound": true})");
     const std::string summary = load.Summary("/home/p/.config/final-shot/settings.json");

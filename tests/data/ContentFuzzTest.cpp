@@ -74,19 +74,19 @@ TEST(ContentFuzz, DamagedCopiesOfTheShippedFilesNeverCrashTheLoader) {
     const std::string maps = mapsJson.dump(2);
     const std::string missions = ShippedFile("missions.json");
     const json missionsJson = json::parse(missions);
-    ASSERT_TRUE(ContentSet::Parse(maps, missions).report().ok());
+    ASSERT_TRUE(ParseWithShipped(maps, missions).report().ok());
     engine::Random random(20260101);
     for (int round = 0; round < 200; ++round) {
         bool breakMaps = random.Range(0, 2) == 0;
         if (round % 2 == 0) {
             std::string text = MutateText(breakMaps ? maps : missions, random);
             ContentSet set =
-                breakMaps ? ContentSet::Parse(text, missions) : ContentSet::Parse(maps, text);
+                breakMaps ? ParseWithShipped(text, missions) : ParseWithShipped(maps, text);
             ExpectConsistent(set, round, round % 10 == 0);
         } else {
             json a = mapsJson, m = missionsJson;
             MutateValue(breakMaps ? a : m, random);
-            ExpectConsistent(ContentSet::Parse(a.dump(), m.dump()), round, round % 10 == 1);
+            ExpectConsistent(ParseWithShipped(a.dump(), m.dump()), round, round % 10 == 1);
         }
     }
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -30,12 +32,10 @@ TEST(ContentSet, TheShippedDataPassesAndEveryMissionCanStart) {
     EXPECT_FALSE(set.report().CanStart(31));
 
     // Each mission's start is resolved to a place in its own area.
-    const data::MissionSet& m = set.missions();
+    const data::Mission& first = *set.missions().Find(1);
     const data::AreaMap& chapter2 = set.maps().Area(data::MapArea::Chapter2);
-    ASSERT_NE(chapter2.FindStart(m.PlayerPositions[0].start), nullptr);
-    EXPECT_EQ(m.PlayerPositions[0].position,
-              chapter2.FindStart(m.PlayerPositions[0].start)->position);
-    EXPECT_EQ(m.level_hitPoints[0], m.level_hitPoints[1]);
+    ASSERT_NE(chapter2.FindStart(first.start.start), nullptr);
+    EXPECT_EQ(first.start.position, chapter2.FindStart(first.start.start)->position);
 }
 
 // What the shipped missions promise the player: a gentle first mission, then enemies, enemy
@@ -44,18 +44,21 @@ TEST(ContentSet, TheShippedDataPassesAndEveryMissionCanStart) {
 TEST(ContentSet, TheShippedMissionsGrowHarderAndTheirTextsDiffer) {
     ContentSet set = ContentSet::Load(FS_DATA_DIR);
     const data::MissionSet& m = set.missions();
-    EXPECT_LE(m.Levels_TotalEnemies[0], 2);
-    EXPECT_GE(m.Levels_TotalEnemies[29], 10);
+    ASSERT_EQ(m.count(), 30);
+    EXPECT_LE(m.Find(1)->enemies.size(), 2u);
+    EXPECT_GE(m.Find(30)->enemies.size(), 10u);
     std::set<std::string> texts;
-    for (std::size_t i = 0; i < 30; ++i) {
-        texts.insert(m.mission2_strs[i]);
-        texts.insert(m.mission3_strs[i]);
-        if (i == 0) continue;
-        EXPECT_GE(m.Levels_TotalEnemies[i], m.Levels_TotalEnemies[i - 1]) << "mission " << i + 1;
-        EXPECT_GE(m.level_hitPoints[i + 1], m.level_hitPoints[i]) << "mission " << i + 1;
-        if (i > 1) {
-            EXPECT_GE(m.Health_Ps_ForStar_Three[i], m.Health_Ps_ForStar_Three[i - 1])
-                << "mission " << i + 1;
+    for (int n = 1; n <= 30; ++n) {
+        const data::Mission& now = *m.Find(n);
+        texts.insert(now.objective2);
+        texts.insert(now.objective3);
+        if (n == 1) continue;
+        const data::Mission& before = *m.Find(n - 1);
+        EXPECT_GE(now.enemies.size(), before.enemies.size()) << "mission " << n;
+        EXPECT_GE(now.enemyHitPoints, before.enemyHitPoints) << "mission " << n;
+        if (n > 2) {
+            EXPECT_GE(now.healthPercentForStarThree, before.healthPercentForStarThree)
+                << "mission " << n;
         }
     }
     EXPECT_EQ(texts.size(), 60u) << "every objective line is its own";
@@ -73,23 +76,31 @@ TEST(ContentSet, BrokenDataSetsGiveOneMessagePerFaultAndRefuseTheirMissions) {
         std::vector<std::string> messages;
         std::vector<int> refused;  // empty: every mission
     };
+    const auto mission = [](json& m, int n) -> json& { return m["missions"][n - 1]; };
     const std::vector<Case> cases = {
-        {"an array of 29 entries",
-         [](json&, json& m) { m["Levels_TotalEnemies"].erase(29); },
-         {"missions.json: Levels_TotalEnemies: expected 30 entries, found 29"},
-         {}},
-        {"a group of the wrong size",
-         [](json&, json& m) { m["spawnLevels"][4].erase(0); },
-         {"missions.json: spawnLevels[4]: holds 2 enemies, but Levels_TotalEnemies[4] is 3"},
-         {5}},
+        {"a mission removed from the end",
+         [](json&, json& m) { m["missions"].erase(29); },
+         {"missions.json: missions: holds 29 missions; the game offers 30, so missions 30 to 30 "
+          "cannot be started"},
+         {30}},
+        {"a mission removed from the middle: the later ones move up, each still whole",
+         [](json&, json& m) { m["missions"].erase(4); },
+         {"missions.json: missions: holds 29 missions; the game offers 30, so missions 30 to 30 "
+          "cannot be started"},
+         {30}},
+        {"a mission more than the game offers",
+         [](json&, json& m) { m["missions"].push_back(m["missions"][29]); },
+         {"missions.json: missions[30]: the game offers 30 missions; mission 31 and later would "
+          "never be played"},
+         {-1}},
         {"an unknown post",
-         [](json&, json& m) { m["spawnLevels"][1][0]["post"] = "c1_nowhere"; },
-         {"missions.json: spawnLevels[1][0].post: \"c1_nowhere\" is not an enemy post of "
+         [&](json&, json& m) { mission(m, 2)["enemies"][0]["post"] = "c1_nowhere"; },
+         {"missions.json: missions[1].enemies[0].post: \"c1_nowhere\" is not an enemy post of "
           "chapter1, where mission 2 plays"},
          {2}},
         {"a post of another area",
-         [](json&, json& m) { m["spawnLevels"][1][0]["post"] = "c3_crane_west"; },
-         {"missions.json: spawnLevels[1][0].post: \"c3_crane_west\" is an enemy post of "
+         [&](json&, json& m) { mission(m, 2)["enemies"][0]["post"] = "c3_crane_west"; },
+         {"missions.json: missions[1].enemies[0].post: \"c3_crane_west\" is an enemy post of "
           "chapter3, but mission 2 plays in chapter1"},
          {2}},
         {"a missing block",
@@ -100,13 +111,19 @@ TEST(ContentSet, BrokenDataSetsGiveOneMessagePerFaultAndRefuseTheirMissions) {
          [](json& a, json&) { a["areas"]["chapter3"]["barrels"].erase("barrel3_5"); },
          {"maps.json: areas.chapter3.barrels: missing barrel3_5, needed by missions 29, 30"},
          {29, 30}},
-        {"a block in the wrong area",
+        {"a block in two areas",
          [](json& a, json&) {
              a["areas"]["chapter3"]["blocks"]["roadblock2"] =
                  a["areas"]["chapter1"]["blocks"]["roadblock2"];
          },
-         {"maps.json: areas.chapter3.blocks.roadblock2: belongs to chapter1, not chapter3"},
+         {"maps.json: areas.chapter3.blocks.roadblock2: is also a blocking object of chapter1; a "
+          "name stands in one area"},
          {7, 9, 14, 17, 20, 21, 22, 26, 29, 30}},
+        {"a mission's block in another area",
+         [&](json&, json& m) { mission(m, 2)["block"] = "blockC2_1"; },
+         {"missions.json: missions[1].block: \"blockC2_1\" is a blocking object of chapter2, but "
+          "mission 2 plays in chapter1"},
+         {2}},
         {"an unknown barrel group",
          [](json& a, json&) { a["areas"]["chapter1"]["barrels"]["barrelsC9"] = json::array(); },
          {"maps.json: areas.chapter1.barrels.barrelsC9: not a barrel group of the mission scene"},
@@ -117,26 +134,25 @@ TEST(ContentSet, BrokenDataSetsGiveOneMessagePerFaultAndRefuseTheirMissions) {
           "23, 25, 27"},
          {2, 5, 8, 10, 12, 15, 18, 23, 25, 27}},
         {"a start of another area",
-         [](json&, json& m) {
-             m["PlayerPositions"][0] = {{"start", "c1_south"}};
-         },
-         {"missions.json: PlayerPositions[0].start: \"c1_south\" is a player start of chapter1, "
-          "but mission 1 plays in chapter2"},
+         [&](json&, json& m) { mission(m, 1)["start"] = "c1_south"; },
+         {"missions.json: missions[0].start: \"c1_south\" is a player start of chapter1, but "
+          "mission 1 plays in chapter2"},
          {1}},
         {"an enemy out of range",
-         [](json&, json& m) {
-             m["PlayerPositions"][0] = {{"pos", {0, 0, -250}}, {"yaw", 0}};
+         [&](json&, json& m) {
+             mission(m, 1)["start"] = {{"pos", {0, 0, -250}}, {"yaw", 0}};
          },
-         {"missions.json: spawnLevels[0][0].post: \"c2_gatehouse_roof\" is 290 m from the "
+         {"missions.json: missions[0].enemies[0].post: \"c2_gatehouse_roof\" is 290 m from the "
           "player's start; enemies stand 15 to 200 m away"},
          {1}},
         {"an enemy type nobody knows",
-         [](json&, json& m) { m["spawnLevels"][2][1]["type"] = "ninja"; },
-         {"missions.json: spawnLevels[2][1].type: \"ninja\" is not one of the enemyTypes"},
+         [&](json&, json& m) { mission(m, 3)["enemies"][1]["type"] = "ninja"; },
+         {"missions.json: missions[2].enemies[1].type: \"ninja\" is not one of the types of "
+          "enemies.json"},
          {3}},
         {"a missing final-shot object",
-         [](json&, json& m) { m["FinalSniper_Triggers"][6] = nullptr; },
-         {"missions.json: FinalSniper_Triggers[6]: expected a final-shot object {banner, marker, "
+         [&](json&, json& m) { mission(m, 7).erase("finalShot"); },
+         {"missions.json: missions[6].finalShot: expected a final-shot object {banner, marker, "
           "markerHeight}, found nothing"},
          {7}},
         {"a misspelt field",
@@ -144,16 +160,22 @@ TEST(ContentSet, BrokenDataSetsGiveOneMessagePerFaultAndRefuseTheirMissions) {
          {"maps.json: areas.chapter1.posts.c1_car_1.yaww: unknown field; expected one of pos, "
           "yaw, kind"},
          {2, 5, 8, 10, 12, 15, 18, 23, 25, 27}},
+        {"a misspelt mission field",
+         [&](json&, json& m) { mission(m, 4)["skye"] = "day"; },
+         {"missions.json: missions[3].skye: unknown field; expected one of area, sky, block, "
+          "barrels, playerHitPoints, enemyHitPoints, reward, stars, start, objectives, "
+          "finalShot, enemies"},
+         {4}},
         {"a star-two bar above the enemy count",
-         [](json&, json& m) { m["HeadShots_ForStar_Two"][0] = 2; },
-         {"missions.json: HeadShots_ForStar_Two[0]: asks for more head shots than mission 1 has "
-          "enemies"},
+         [&](json&, json& m) { mission(m, 1)["stars"]["headShots"] = 2; },
+         {"missions.json: missions[0].stars.headShots: asks for more head shots than mission 1 "
+          "has enemies"},
          {1}},
     };
     for (const Case& c : cases) {
         json a = maps, m = missions;
         c.breakIt(a, m);
-        ContentSet set = ContentSet::Parse(a.dump(), m.dump());
+        ContentSet set = ParseWithShipped(a.dump(), m.dump());
         EXPECT_EQ(set.report().problems, c.messages) << c.what;
         for (int n = 1; n <= data::kMissionCount; ++n) {
             bool refused = c.refused.empty() ||
@@ -165,14 +187,19 @@ TEST(ContentSet, BrokenDataSetsGiveOneMessagePerFaultAndRefuseTheirMissions) {
 
 TEST(ContentSet, AFileThatIsNotJsonIsOneMessageAndRefusesEverything) {
     std::string missions = ShippedFile("missions.json");
-    ContentSet set = ContentSet::Parse(ShippedFile("maps.json"), missions.substr(0, 200));
+    ContentSet set = ParseWithShipped(ShippedFile("maps.json"), missions.substr(0, 200));
     ASSERT_EQ(set.report().problems.size(), 1u) << Join(set.report().problems);
     EXPECT_EQ(set.report().problems[0].rfind("missions.json: line ", 0), 0u)
         << set.report().problems[0];
     EXPECT_EQ(set.report().StartableCount(), 0);
 
     ContentSet none = ContentSet::Load("/nonexistent/data");
-    EXPECT_EQ(none.report().problems.size(), 2u) << Join(none.report().problems);
+    EXPECT_GE(none.report().problems.size(), 5u) << Join(none.report().problems);
+    for (const char* file :
+         {"maps.json", "missions.json", "enemies.json", "weapons.json", "hitzones.json"})
+        EXPECT_NE(Join(none.report().problems).find(std::string(file) + ": cannot be read"),
+                  std::string::npos)
+            << file;
     EXPECT_EQ(none.report().StartableCount(), 0);
 }
 
@@ -192,7 +219,7 @@ TEST(ContentSet, ShapesRepeatAlongTheirStepsAndFallBackOnTheirStyle) {
                       {"layer", 3},
                       {"repeat", json::array({{{"count", 3}, {"step", {2, 0, 0}}},
                                               {{"count", 2}, {"step", {0, 1, 0}}}})}}});
-    ContentSet set = ContentSet::Parse(a.dump(), ShippedFile("missions.json"));
+    ContentSet set = ParseWithShipped(a.dump(), ShippedFile("missions.json"));
     ASSERT_TRUE(set.report().ok()) << Join(set.report().problems);
     const auto& shapes = set.maps().Area(data::MapArea::Chapter1).shapes;
     ASSERT_EQ(shapes.size(), 6u);
@@ -235,7 +262,7 @@ TEST(ContentSet, ShapeSizesMustFitTheirKind) {
          {"repeat", json::array({{{"count", 100}, {"step", {1, 0, 0}}},
                                  {{"count", 100}, {"step", {0, 0, 1}}}})}},
     });
-    ContentSet set = ContentSet::Parse(a.dump(), ShippedFile("missions.json"));
+    ContentSet set = ParseWithShipped(a.dump(), ShippedFile("missions.json"));
     const std::vector<std::string> expected = {
         "maps.json: areas.chapter1.shapes[0].size: a sphere takes one diameter three times, [d, "
         "d, d]",
@@ -247,4 +274,119 @@ TEST(ContentSet, ShapeSizesMustFitTheirKind) {
     EXPECT_EQ(set.report().problems, expected);
     EXPECT_EQ(set.maps().Area(data::MapArea::Chapter1).shapes.size(), 4u);
     EXPECT_FALSE(set.report().CanStart(2));
+}
+
+// Faults that would leave the player unarmed or unable to hit: each is named with its file and
+// place, and the game refuses every mission rather than play it broken. A wrong value that a
+// default can stand in for is reported (the checker fails on it) but refuses nothing.
+TEST(ContentSet, FaultsThatLeaveThePlayerUnarmedOrUnableToHitRefuseEveryMission) {
+    struct Case {
+        const char* what;
+        std::string data::DataTexts::*file;
+        std::function<void(json&)> breakIt;
+        std::string message;
+        bool refusesAll;
+    };
+    using data::DataTexts;
+    const auto weaponNamed = [](json& w, const char* name) -> json& {
+        for (json& entry : w["weapons"])
+            if (entry["name"] == name) return entry;
+        throw std::runtime_error(name);
+    };
+    const std::vector<Case> cases = {
+        {"no weapons", &DataTexts::weapons, [](json& w) { w["weapons"] = json::array(); },
+         "weapons.json: weapons: no weapons: the player would enter every mission unarmed", true},
+        {"shots that strike nothing", &DataTexts::weapons,
+         [&](json& w) { weaponNamed(w, "MP5")["bulletLayers"] = json::array(); },
+         "weapons.json: weapons[0].bulletLayers: the shots of MP5 would never strike an enemy: "
+         "the layers must include 13 (enemy)",
+         true},
+        {"a gun gone", &DataTexts::weapons, [](json& w) { w["weapons"].erase(5); },
+         "weapons.json: weapons: no gun with weapon number 6; a player who equips it would carry "
+         "nothing",
+         true},
+        {"a sniper rifle numbered as a rifle", &DataTexts::weapons,
+         [&](json& w) { weaponNamed(w, "MSR")["number"] = 3; },
+         "weapons.json: weapons[9].number: expected a whole number from 6 to 10, found 3", true},
+        {"a misspelt tuning field", &DataTexts::weapons,
+         [&](json& w) { weaponNamed(w, "M4")["fireRat"] = 0.1; },
+         "weapons.json: weapons[2].fireRat: a known weapon field (this name is not one)", false},
+        {"the head zone gone", &DataTexts::hitzones, [](json& h) { h["zones"].erase(0); },
+         "hitzones.json: zones: no zone for the NeckHead part: no head shot could ever count",
+         true},
+        {"a head that counts no head shots", &DataTexts::hitzones,
+         [](json& h) { h["zones"][0]["headShot"] = false; },
+         "hitzones.json: zones: the NeckHead zone does not count head shots (\"headShot\": true)",
+         true},
+        {"a part the soldier lacks", &DataTexts::hitzones,
+         [](json& h) { h["zones"][1]["part"] = "Tail"; },
+         "hitzones.json: zones[1].part: \"Tail\" is not a part of the soldier; his parts are "
+         "NeckHead, Chest, Hips, LeftArm, RightArm, LeftLeg, RightLeg",
+         true},
+        {"an accuracy in words", &DataTexts::enemies,
+         [](json& e) { e["types"][0]["accuracy"] = "high"; },
+         "enemies.json: types[0].accuracy: expected a number, found \"high\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataTexts texts = ShippedTexts();
+        json file = json::parse(texts.*c.file);
+        c.breakIt(file);
+        texts.*c.file = file.dump();
+        ContentSet set = ContentSet::Parse(texts);
+        const std::vector<std::string>& problems = set.report().problems;
+        EXPECT_NE(std::find(problems.begin(), problems.end(), c.message), problems.end())
+            << Join(problems);
+        EXPECT_EQ(set.report().StartableCount(), c.refusesAll ? 0 : data::kMissionCount);
+    }
+}
+
+// A name given twice in any file: one of the two values would be ignored without a word.
+TEST(ContentSet, ANameGivenTwiceInAnyFileRefusesEveryMission) {
+    const std::vector<std::pair<std::string data::DataTexts::*, std::string>> cases = {
+        {&data::DataTexts::weapons, R"("kind": "sniper")"},
+        {&data::DataTexts::hitzones, R"("damageMultiplier": 1.0)"},
+        {&data::DataTexts::enemies, R"("accuracy": 0.3)"},
+        {&data::DataTexts::missions, R"("playerHitPoints": 300)"},
+        {&data::DataTexts::maps, R"("title": "Town street")"},
+    };
+    for (const auto& [file, member] : cases) {
+        SCOPED_TRACE(member);
+        data::DataTexts texts = ShippedTexts();
+        std::string& text = texts.*file;
+        const auto at = text.find(member);
+        ASSERT_NE(at, std::string::npos);
+        text.insert(at, member + ", ");
+        ContentSet set = ContentSet::Parse(texts);
+        EXPECT_NE(Join(set.report().problems).find("is given twice in one object; give it once"),
+                  std::string::npos)
+            << Join(set.report().problems);
+        EXPECT_EQ(set.report().StartableCount(), 0);
+    }
+}
+
+// An enemy type the missions name but enemies.json no longer has: each mission that fields
+// one is refused, with the place of every such enemy named.
+TEST(ContentSet, AMissingEnemyTypeRefusesTheMissionsThatFieldIt) {
+    data::DataTexts texts = ShippedTexts();
+    json enemies = json::parse(texts.enemies);
+    enemies["types"].erase(2);  // "heavy"
+    texts.enemies = enemies.dump();
+    ContentSet set = ContentSet::Parse(texts);
+    const ContentSet shipped = ContentSet::Load(FS_DATA_DIR);
+    int messages = 0;
+    for (const std::string& p : set.report().problems)
+        messages +=
+            p.find("\"heavy\" is not one of the types of enemies.json") != std::string::npos;
+    int heavies = 0;
+    for (int n = 1; n <= data::kMissionCount; ++n) {
+        const auto& group = shipped.missions().Find(n)->enemies;
+        const int count = static_cast<int>(
+            std::count_if(group.begin(), group.end(),
+                          [](const data::EnemySpawn& e) { return e.type == "heavy"; }));
+        heavies += count;
+        EXPECT_EQ(set.report().CanStart(n), count == 0) << "mission " << n;
+    }
+    EXPECT_GT(heavies, 0);
+    EXPECT_EQ(messages, heavies);
 }

@@ -26,7 +26,7 @@ TEST(CharacterDamage, EveryMissionEnemyTakesItsLevelsHealthInPlaceOfTheKitsOwn) 
     ASSERT_EQ(static_cast<int>(enemies.size()), w.Store().GetInt(key::kTotalEnemies));
     for (CharacterDamage* e : enemies) {
         EXPECT_FLOAT_EQ(e->hitPoints,
-                        missions_test::ShippedContent().missions().level_hitPoints[12]);
+                        missions_test::ShippedContent().missions().Find(12)->enemyHitPoints);
         EXPECT_FLOAT_EQ(e->initialHitPoints, 100.0f);
         EXPECT_EQ(e->levelNumber, 12);
         EXPECT_GE(e->bodies.size(), 2u);

@@ -218,7 +218,7 @@ TEST(MissionControls, PauseFreezesAndResumeGivesEverythingBack) {
     EXPECT_TRUE(gc.BGMusic->mute());
     // The pause panel shows the mission's objectives.
     EXPECT_EQ(w.Find("pausePanell/body/Obj_2_txt")->GetComponent<engine::Label>()->text,
-              ShippedContent().missions().mission2_strs[1]);
+              ShippedContent().missions().Find(2)->objective2);
 
     w.Press("OnPauseResume");
     EXPECT_FALSE(gc.paused);

@@ -28,9 +28,9 @@ TEST(KillTracking, TheMissionsEnemiesStandAtTheirPostsWithTheMissionsHitPoints) 
         w.StepFrames(1);
         const auto enemies = Enemies(w);
         EXPECT_EQ(static_cast<int>(enemies.size()),
-                  ShippedContent().missions().Levels_TotalEnemies[n - 1]);
+                  static_cast<int>(ShippedContent().missions().Find(n)->enemies.size()));
         for (enemies::CharacterDamage* enemy : enemies)
-            EXPECT_FLOAT_EQ(enemy->hitPoints, ShippedContent().missions().level_hitPoints[n]);
+            EXPECT_FLOAT_EQ(enemy->hitPoints, ShippedContent().missions().Find(n)->enemyHitPoints);
     }
 }
 
@@ -55,7 +55,7 @@ TEST(KillTracking, EachDeathCountsOneAfterASecondAndAHalf) {
     ASSERT_TRUE(w.Shown("FinalShotMarker2"));
     const engine::Vec3 over =
         w.Find("FinalShotMarker2")->transform().position() - enemies[1]->transform().position();
-    EXPECT_NEAR(over.y, ShippedContent().missions().FinalSniper_Triggers[1].markerHeight, 0.01f);
+    EXPECT_NEAR(over.y, ShippedContent().missions().Find(2)->finalShot.markerHeight, 0.01f);
     EXPECT_NEAR(over.x * over.x + over.z * over.z, 0.0f, 0.01f);
 
     Kill(*enemies[1]);

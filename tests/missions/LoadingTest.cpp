@@ -40,9 +40,9 @@ TEST(LoadingScreen, NextFromMissionNineShowsMissionTen) {
     EXPECT_EQ(Text(w, "Canvas/LoadingControl/LevelNo"), "10");
     EXPECT_EQ(Text(w, "Canvas/LoadingControl/mission1"), "Mission Complete");
     EXPECT_EQ(Text(w, "Canvas/LoadingControl/mission2"),
-              ShippedContent().missions().mission2_strs[9]);
+              ShippedContent().missions().Find(10)->objective2);
     EXPECT_EQ(Text(w, "Canvas/LoadingControl/mission3"),
-              ShippedContent().missions().mission3_strs[9]);
+              ShippedContent().missions().Find(10)->objective3);
 }
 
 // The menu's way into a mission: level selection, the briefing's start, then the menu's own
@@ -63,7 +63,7 @@ TEST(MenuScene, TheBriefingsStartLoadsTheChosenMissionThroughItsLoadingScreen) {
         const std::string screen = "Menu/loadingPanel/LoadingCont/";
         EXPECT_EQ(Text(w, (screen + "LevelNo").c_str()), std::to_string(chosen));
         EXPECT_EQ(Text(w, (screen + "mission3").c_str()),
-                  ShippedContent().missions().mission3_strs[chosen - 1]);
+                  ShippedContent().missions().Find(chosen)->objective3);
         w.StepSeconds(1.7);
         EXPECT_EQ(w.SceneIndex(), scenes::GameScenes::kMission);
         w.StepFrames(1);

@@ -8,7 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "MissionWorld.h"
-#include "data/SceneTable.h"
+#include "ShippedData.h"
+#include "data/MissionScene.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
@@ -24,7 +25,7 @@ std::string LabelText(const engine::Ref<engine::Label>& label) {
 }
 
 TEST(MissionSetUp, SwitchesOnTheMissionsOwnSceneAndSeedsTheRun) {
-    const auto& data = ShippedContent().missions();
+    const auto& shipped = ShippedContent().missions();
     for (int n : {1, 2, 4, 7, 16, 22, 30}) {
         SCOPED_TRACE("mission " + std::to_string(n));
         MissionWorld w;
@@ -33,15 +34,15 @@ TEST(MissionSetUp, SwitchesOnTheMissionsOwnSceneAndSeedsTheRun) {
         w.StartMission(n);
         w.StepFrames(1);  // the spawner starts in the frame after the set-up
         missions::GameController& gc = w.Controller();
-        const data::MissionScene scene = *data::SceneOfMission(n);
+        const data::MissionScene& scene = shipped.Find(n)->scene;
 
         EXPECT_EQ(gc.levelNumber, n);
         for (data::MapArea area : data::kMapAreas)
             EXPECT_EQ(w.Shown(data::AreaName(area)), area == scene.area);
-        for (const data::AreaObject& block : data::kBlocks)
-            EXPECT_EQ(w.Shown(block.name), block.name == scene.block) << block.name;
-        for (const data::AreaObject& group : data::kBarrelGroups)
-            EXPECT_EQ(w.Shown(group.name), group.name == scene.barrels) << group.name;
+        for (std::string_view block : data::kBlockNames)
+            EXPECT_EQ(w.Shown(block), block == scene.block) << block;
+        for (std::string_view group : data::kBarrelGroupNames)
+            EXPECT_EQ(w.Shown(group), group == scene.barrels) << group;
         EXPECT_EQ(engine::RenderSystem::Of(w).settings().skybox->name,
                   scene.sky == data::Sky::Day ? "day" : "night");
         // The night sky comes with a dim moon for a sun.
@@ -51,14 +52,14 @@ TEST(MissionSetUp, SwitchesOnTheMissionsOwnSceneAndSeedsTheRun) {
         for (int m = 1; m <= data::kMissionCount; ++m)
             EXPECT_EQ(w.Shown("Level" + std::to_string(m) + "Enemies"), m == n);
 
-        const int total = data.Levels_TotalEnemies[n - 1];
+        const int total = static_cast<int>(shipped.Find(n)->enemies.size());
         EXPECT_EQ(w.Store().GetInt(key::kTotalEnemies), total);
         EXPECT_EQ(w.Store().GetInt(key::kEnemyKilled), 0);
         EXPECT_EQ(w.Store().GetInt(key::kStar3), 0);
         EXPECT_EQ(LabelText(gc.numberEnemies), "0 / " + std::to_string(total));
         EXPECT_EQ(LabelText(gc.mission1), "Mission Complete");
-        EXPECT_EQ(LabelText(gc.mission2), data.mission2_strs[n - 1]);
-        EXPECT_EQ(LabelText(gc.mission3), data.mission3_strs[n - 1]);
+        EXPECT_EQ(LabelText(gc.mission2), shipped.Find(n)->objective2);
+        EXPECT_EQ(LabelText(gc.mission3), shipped.Find(n)->objective3);
 
         EXPECT_TRUE(w.Shown("simpleFire"));
         EXPECT_FALSE(w.Shown("burstFire"));
@@ -67,7 +68,7 @@ TEST(MissionSetUp, SwitchesOnTheMissionsOwnSceneAndSeedsTheRun) {
             EXPECT_TRUE(w.Shown(control)) << control;
         EXPECT_FALSE(w.Shown("Dummy_Cam"));
 
-        const engine::Vec3 start = data.PlayerPositions[n - 1].position;
+        const engine::Vec3 start = shipped.Find(n)->start.position;
         EXPECT_LT(glm::distance(w.Player().transform().position(), start), 1.0f);
         EXPECT_FLOAT_EQ(w.Player().maximumHitPoints, static_cast<float>(scene.playerHitPoints));
         EXPECT_FLOAT_EQ(w.Store().GetFloat(key::kPlayerMax),
@@ -119,7 +120,7 @@ TEST(MissionSetUp, TheTestSwitchPlacesThePlayerAtItsMissionsStart) {
     w.Controller().Testing_Level_ID = true;
     w.Controller().Testing_LevelID = 12;
     w.StepFrames(3);
-    const data::PlayerPlacement& start = ShippedContent().missions().PlayerPositions[11];
+    const data::PlayerPlacement& start = ShippedContent().missions().Find(12)->start;
     {
         auto p = w.Player().transform().position();
         printf("at %f %f %f want %f %f %f\n", p.x, p.y, p.z, start.position.x, start.position.y,
@@ -132,19 +133,11 @@ TEST(MissionSetUp, TheTestSwitchPlacesThePlayerAtItsMissionsStart) {
     EXPECT_TRUE(w.Shown("Level12Enemies"));
 }
 
-std::string ShippedFile(const std::string& name) {
-    std::ifstream in(std::string(FS_DATA_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(MissionSetUp, AMissionTheCheckerRefusesIsNotStarted) {
     nlohmann::json missions = nlohmann::json::parse(ShippedFile("missions.json"));
-    missions["Levels_TotalEnemies"][4] = missions["Levels_TotalEnemies"][4].get<int>() + 1;
+    missions["missions"][4]["enemies"][0]["post"] = "nowhere";
     auto broken = std::make_shared<const scenes::SceneData>(
-        scenes::SceneData{data::ContentSet::Parse(ShippedFile("maps.json"), missions.dump()),
-                          ShippedData()->enemyTypes});
+        scenes::SceneData{ParseWithShipped(ShippedFile("maps.json"), missions.dump())});
     ASSERT_FALSE(broken->content.report().CanStart(5));
 
     MissionWorld w(broken);
@@ -157,6 +150,36 @@ TEST(MissionSetUp, AMissionTheCheckerRefusesIsNotStarted) {
 
     w.StartMission(4);
     EXPECT_NE(missions::GameController::Find(w), nullptr);
+}
+
+// A data set that would send the player in unarmed, or against enemies he could never
+// head-shoot, is not played: the refusal screen comes up and the log names file and place.
+TEST(MissionSetUp, NoMissionStartsWithoutWeaponsOrAHeadToShoot) {
+    const struct {
+        std::string data::DataTexts::*file;
+        void (*breakIt)(nlohmann::json&);
+        const char* logged;
+    } cases[] = {
+        {&data::DataTexts::weapons,
+         [](nlohmann::json& w) { w["weapons"] = nlohmann::json::array(); },
+         "weapons.json: weapons: no weapons"},
+        {&data::DataTexts::hitzones, [](nlohmann::json& h) { h["zones"][0]["part"] = "Neck"; },
+         "hitzones.json: zones[0].part: \"Neck\" is not a part of the soldier"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logged);
+        data::DataTexts texts = ShippedTexts();
+        nlohmann::json file = nlohmann::json::parse(texts.*c.file);
+        c.breakIt(file);
+        texts.*c.file = file.dump();
+        auto broken = std::make_shared<const scenes::SceneData>(
+            scenes::SceneData{data::ContentSet::Parse(texts)});
+        MissionWorld w(broken);
+        w.StartMission(3);
+        EXPECT_EQ(missions::GameController::Find(w), nullptr);
+        EXPECT_TRUE(w.Logged("mission 3 cannot be started"));
+        EXPECT_TRUE(w.Logged(c.logged));
+    }
 }
 
 TEST(MissionSetUp, OneEnemyLeftArmsTheFinalShotOnce) {

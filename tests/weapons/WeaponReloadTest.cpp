@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "WeaponScene.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/render/Light.h"
@@ -175,6 +177,30 @@ TEST(WeaponRecoil, AShotKicksTheCameraClimbsTheAimAndFlashesTheMuzzle) {
     EXPECT_FALSE(gun->muzzleRendererComponent->enabled());
     w.StepSeconds(0.2);
     EXPECT_FALSE(gun->muzzleLightComponent->enabled());
+}
+
+// A spent case is the size of a cartridge case, whatever the weapon's case scale, and stays so
+// each time the pool hands the same case out again.
+TEST(WeaponRecoil, SpentCasesAreCartridgeSized) {
+    WeaponWorld w;
+    WeaponBehavior* gun = w.Drawn();
+    ASSERT_TRUE(gun->spawnShell);
+    for (int shot = 0; shot < 30; ++shot) {
+        gun->Fire();
+        w.StepSeconds(gun->fireRate + gun->shellEjectDelay + 0.02);
+    }
+    int seen = 0;
+    for (engine::MeshRenderer* r : w.FindObjectsOfType<engine::MeshRenderer>()) {
+        const engine::Transform* up = r->transform().parent();
+        const bool ofCase = r->gameObject().name() == "Shell" ||
+                            (up != nullptr && up->gameObject().name() == "Shell");
+        if (!ofCase || !r->gameObject().activeInHierarchy()) continue;
+        ++seen;
+        const engine::Vec3 size = r->transform().lossyScale();
+        EXPECT_LT(std::max({size.x, size.y, size.z}), 0.05f) << "a case a player could stand on";
+        EXPECT_GT(std::min({size.x, size.y, size.z}), 0.005f);
+    }
+    EXPECT_GT(seen, 0);
 }
 
 TEST(WeaponRecoil, SingleShotFlashesFadeSlowerThanAutomaticOnes) {

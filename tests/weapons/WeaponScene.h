@@ -4,7 +4,6 @@
 #include <string>
 
 #include "TestWorld.h"
-#include "data/WeaponStats.h"
 #include "data/WeaponTable.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/physics/BoxCollider.h"

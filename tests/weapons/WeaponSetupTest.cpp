@@ -60,10 +60,13 @@ TEST(WeaponSetup, UpgradeLevelsSetDamageRangeAndMagazineEachOnItsOwn) {
     }
 }
 
-TEST(WeaponSetup, AnyOtherNameIgnoresTheStore) {
+// The grenade, like any weapon the data gives no weapon number and upgrades, keeps its own
+// figures whatever the store says.
+TEST(WeaponSetup, AWeaponWithoutUpgradesIgnoresTheStore) {
     WeaponWorld w(1, 6, false);
     data::WeaponSpec spec = *ShippedWeapons().Find("MP5");
     spec.name = "Grenade";
+    spec.tuning.upgrades = data::WeaponStats{};
     spec.tuning.damage = 17;
     spec.tuning.bulletsPerClip = 12;
     for (int n = 1; n <= 10; ++n)
@@ -79,7 +82,7 @@ TEST(WeaponSetup, ShippedWeaponsEachFeelTheirPart) {
     ASSERT_TRUE(table.ok()) << (table.problems().empty() ? "" : table.problems().front());
     int selectable = 0;
     for (int n = 1; n <= 10; ++n) {
-        const data::WeaponSpec* spec = table.Find(data::WeaponStats::ForNumber(n)->objectName);
+        const data::WeaponSpec* spec = table.ForNumber(n);
         ASSERT_NE(spec, nullptr) << n;
         const data::WeaponTuning& t = spec->tuning;
         if (n <= 5) {
@@ -141,14 +144,14 @@ TEST(WeaponSetup, SceneStartClearsTheFinalShotAndDrawsWithinTwoSecondsStaySilent
     EXPECT_TRUE(rifle->weaponAnimation->IsPlaying("Ready"));
 }
 
-// Exactly the drawn weapon is in view: with both slots equipped only the primary, and with
-// nothing equipped (a store that never chose weapons) none of the ten models.
+// Exactly the drawn weapon is in view: with both slots equipped only the primary, and with a
+// slot that names no gun of its class its starting gun in its place.
 TEST(WeaponSetup, OnlyTheDrawnWeaponIsInView) {
     struct Case {
         int primary, secondary;
         const char* drawn;  // nullptr: none
     };
-    for (const Case& c : {Case{1, 6, "MP5"}, Case{0, 6, "AS50"}, Case{0, 0, nullptr}}) {
+    for (const Case& c : {Case{1, 6, "MP5"}, Case{3, 9, "M4"}, Case{0, 6, "MP5"}}) {
         WeaponWorld w(c.primary, c.secondary);
         std::vector<std::string> shown;
         for (const auto& slot : w.pc->weaponManager->weaponOrder)
@@ -157,6 +160,35 @@ TEST(WeaponSetup, OnlyTheDrawnWeaponIsInView) {
         std::vector<std::string> expected;
         if (c.drawn != nullptr) expected.push_back(c.drawn);
         EXPECT_EQ(shown, expected) << "primary " << c.primary << ", secondary " << c.secondary;
+    }
+}
+
+// A damaged store can hold any number in a weapon slot. A slot that names no gun of its class
+// would be carried empty, leaving the player one gun or none: it carries the class's starting
+// gun instead, and says so once.
+TEST(WeaponSetup, AStoredSlotOfNoGunOfItsClassCarriesTheStartingGun) {
+    struct Case {
+        int primary, secondary;
+        const char* rifle;
+        const char* sniper;
+        int messages;
+    };
+    const Case cases[] = {
+        {99, -3, "MP5", "AS50", 2}, {0, 0, "MP5", "AS50", 2},  {6, 2, "MP5", "AS50", 2},
+        {4, 11, "C46", "AS50", 1},  {-1, 10, "MP5", "MSR", 1}, {5, 7, "MK16", "Sniper32A", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.primary) + "/" + std::to_string(c.secondary));
+        WeaponWorld w(c.primary, c.secondary);
+        ASSERT_GE(w.arsenal.primaryIndex, 0);
+        ASSERT_GE(w.arsenal.secondaryIndex, 0);
+        EXPECT_EQ(w.Draw(w.arsenal.primaryIndex)->gameObject().name(), c.rifle);
+        EXPECT_EQ(w.Draw(w.arsenal.secondaryIndex)->gameObject().name(), c.sniper);
+        int carried = 0;
+        for (const auto& slot : w.pc->weaponManager->weaponOrder)
+            carried += slot.carried ? 1 : 0;
+        EXPECT_EQ(carried, 3) << "a rifle, a sniper rifle and the grenade";
+        EXPECT_EQ(w.Logged("PrimaryWeapon holds") + w.Logged("SecondaryWeapon holds"), c.messages);
     }
 }
 
@@ -200,7 +232,9 @@ TEST(WeaponSetup, TheCrosshairAndTheScopeShowOnlyWhileTheyHelp) {
         w.StepFrames(1);
         EXPECT_EQ(w.pc->weaponView->cullingMask, weaponLayers);
     }
-    WeaponWorld unarmed(0, 0);
+    // No weapon drawn (every slot of the manager empty-handed).
+    WeaponWorld unarmed;
+    unarmed.pc->weaponManager->currentWeapon = -1;
     unarmed.pc->zoomed = true;
     unarmed.StepFrames(1);
     EXPECT_FALSE(unarmed.pc->crosshair->activeSelf());

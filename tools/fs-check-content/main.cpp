@@ -1,6 +1,6 @@
-// fs-check-content: checks the mission scene's data files and, on request, draws a plan of
-// each map area. Prints one line per problem and exits non-zero when there is any, so it can
-// guard the data in the build and in a designer's edit loop alike.
+// fs-check-content: checks every data file of the game with the game's own loader and, on
+// request, draws a plan of each map area. Prints one line per problem and exits non-zero when
+// there is any, so it can guard the data in the build and in a designer's edit loop alike.
 
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +19,8 @@ constexpr int kUsage = 2;
 int Usage() {
     std::fprintf(stderr,
                  "usage: fs-check-content [--plan DIR] DATA_DIR\n"
-                 "  checks DATA_DIR/maps.json and DATA_DIR/missions.json\n"
+                 "  checks maps.json, missions.json, enemies.json, weapons.json and\n"
+                 "  hitzones.json of DATA_DIR\n"
                  "  --plan DIR  also writes DIR/chapter1.svg ... chapter3.svg, top-down plans\n");
     return kUsage;
 }
@@ -73,17 +74,12 @@ int main(int argc, char** argv) {
                     report.problems.size() == 1 ? "" : "s",
                     refused.empty() ? "none" : refused.c_str());
     } else {
-        std::printf("content ok: %d missions can be started\n", report.StartableCount());
+        std::printf(
+            "content ok: %d missions, %zu weapons and the store's catalogue, %zu enemy types; "
+            "every mission can be started\n",
+            set.missions().count(), set.weapons().weapons().size(),
+            set.enemyTypes().types().size());
     }
-    // The store sells from weapons.json's catalogue: a broken price leaves that thing unsold.
-    data::ShopTable shop = data::ShopTable::Load(dataDir + "/weapons.json");
-    for (const std::string& problem : shop.problems())
-        std::printf("%s\n", problem.c_str());
-    if (shop.ok())
-        std::printf("store catalogue ok\n");
-    else
-        std::printf("store catalogue: %zu problem%s\n", shop.problems().size(),
-                    shop.problems().size() == 1 ? "" : "s");
     bool plans = planDir.empty() || WritePlans(set, planDir);
-    return report.ok() && shop.ok() && plans ? 0 : 1;
+    return report.ok() && plans ? 0 : 1;
 }

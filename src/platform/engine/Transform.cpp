@@ -11,10 +11,15 @@
 
 namespace engine {
 
-Transform::Transform(GameObject& owner)
-    : gameObject_(&owner), worldEpoch_(&owner.world().transformEpoch_) {}
+Transform::Transform(GameObject& owner) : gameObject_(&owner), track_(&owner.world().transforms_) {}
+
+void Transform::Journal() {
+    journalIndex_ = static_cast<std::uint32_t>(track_->moved.size());
+    track_->moved.push_back(this);
+}
 
 Transform::~Transform() {
+    if (journalIndex_ != kNotJournaled) track_->moved[journalIndex_] = nullptr;
     // The world destroys children before parents; whatever is left is cut loose, not freed.
     for (Transform* child : children_)
         child->parent_ = nullptr;

@@ -13,6 +13,17 @@ class GameObject;
 
 enum class Space { Self, World };
 
+class Transform;
+
+// What every transform of a world reaches through one pointer when it changes: the world's
+// change count and, once a system asks for it, the list of transforms changed since it last
+// looked.
+struct TransformChanges {
+    std::uint64_t epoch = 0;
+    bool journal = false;
+    std::vector<Transform*> moved;
+};
+
 // Position, rotation and scale of a game object, relative to its parent. Every object has
 // exactly one, owned by the object. The world pose is derived lazily and cached; changing a
 // transform marks it and its descendants stale and bumps their version, which is how physics
@@ -104,15 +115,17 @@ public:
 private:
     friend class World;
 
-    // Inline, with the world's epoch counter reached through a pointer kept since construction:
+    // Inline, with the world's change record reached through a pointer kept since construction:
     // this runs for every moved object every frame, and a call plus two pointer hops through the
     // object and its world cost more than the work itself.
     void MarkChanged() {
         stale_ = true;
         ++version_;
-        ++*worldEpoch_;
+        ++track_->epoch;
+        if (journalIndex_ == kNotJournaled && track_->journal) Journal();
         if (!children_.empty()) MarkChildrenChanged();
     }
+    void Journal();
     void MarkChildrenChanged();
     void RotateInWorld(const Quat& q);
     // Rotors, turrets and spinning props turn by the same step frame after frame: the last
@@ -142,8 +155,12 @@ private:
     }
     void DetachFromParent();
 
+    static constexpr std::uint32_t kNotJournaled = ~std::uint32_t{0};
+
     GameObject* gameObject_;
-    std::uint64_t* worldEpoch_;
+    TransformChanges* track_;
+    // Where this transform stands in the world's list of moved transforms, while it is there.
+    std::uint32_t journalIndex_ = kNotJournaled;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{0.0f};

@@ -119,6 +119,16 @@ void World::DeactivateComponent(Component& c) {
     Dispatch(c, &Component::OnDisable, "OnDisable");
 }
 
+std::vector<Transform*> World::TakeMovedTransforms() {
+    transforms_.journal = true;
+    std::vector<Transform*> moved;
+    moved.swap(transforms_.moved);
+    std::erase(moved, nullptr);
+    for (Transform* t : moved)
+        t->journalIndex_ = Transform::kNotJournaled;
+    return moved;
+}
+
 void World::IndexComponent(Component& c) {
     TypeBucket& bucket = byType_[std::type_index(typeid(c))];
     if (bucket.members.empty()) ++bucketsVersion_;

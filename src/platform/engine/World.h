@@ -119,7 +119,11 @@ public:
 
     // Bumped whenever any transform of this world changes. A system that mirrors transforms
     // (physics) compares it with the value it last saw and skips its scan when nothing moved.
-    std::uint64_t transformEpoch() const { return transformEpoch_; }
+    std::uint64_t transformEpoch() const { return transforms_.epoch; }
+    // The transforms changed since the last take, each once, oldest change first (destroyed ones
+    // left out), for the one system that mirrors transforms: it then visits what moved instead
+    // of everything. Nothing is recorded until the first take.
+    std::vector<Transform*> TakeMovedTransforms();
     // Bumped whenever any object of this world changes its layer, for the same purpose.
     std::uint64_t layerEpoch() const { return layerEpoch_; }
 
@@ -204,7 +208,7 @@ private:
     std::unordered_map<std::type_index, TypeBucket> byType_;
     mutable std::unordered_map<std::type_index, TypeMatches> matches_;
     std::uint64_t bucketsVersion_ = 0;
-    std::uint64_t transformEpoch_ = 0;
+    TransformChanges transforms_;
     std::uint64_t layerEpoch_ = 0;
     std::uint64_t nextObjectId_ = 1;
     std::uint64_t nextComponentOrder_ = 1;

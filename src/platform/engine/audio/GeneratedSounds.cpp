@@ -568,6 +568,10 @@ void GeneratedSounds::Prepare() {
 
 GeneratedSounds::WarmUp::WarmUp()
     : worker_([](std::stop_token stop) {
+          // The two music loops first: they take longest, and both scenes start one as they are
+          // built, so a scene never waits for music the worker has not reached.
+          for (std::string_view first : {"missionMusic", "menuMusic"})
+              if (!stop.stop_requested()) Cached(IndexOf(first));
           for (std::size_t i = 0; i < std::size(kSounds) && !stop.stop_requested(); ++i)
               Cached(i);
       }) {}

@@ -19,6 +19,7 @@ struct PhysicsActor {
     Collider* collider = nullptr;  // the collider standing alone
     Rigidbody* body = nullptr;     // or the rigid body
     std::uint32_t syncedVersion = 0;
+    std::uint64_t order = 0;  // when it was added to Bullet: actors are kept in step in this order
     int syncedLayer = 0;
     bool inWorld = false;
     bool movable = false;  // a body, a character, or a trigger riding on a body

@@ -372,7 +372,9 @@ void PhysicsWorld::AddToBullet(PhysicsActor& actor) {
     actor.inWorld = true;
     actor.syncedVersion = actor.transform->version();
     actor.syncedLayer = actor.transform->gameObject().layer();
+    actor.order = nextActorOrder_++;
     actors_.push_back(&actor);
+    actorsAt_[actor.transform].push_back(&actor);
     if (actor.collider != nullptr && actor.collider->owner_ != nullptr) riders_.push_back(&actor);
 }
 
@@ -384,6 +386,10 @@ void PhysicsWorld::RemoveFromBullet(PhysicsActor& actor) {
         bullet_->dynamics.removeCollisionObject(actor.object);
     actor.inWorld = false;
     actors_.erase(std::remove(actors_.begin(), actors_.end(), &actor), actors_.end());
+    if (auto at = actorsAt_.find(actor.transform); at != actorsAt_.end()) {
+        std::erase(at->second, &actor);
+        if (at->second.empty()) actorsAt_.erase(at);
+    }
     riders_.erase(std::remove(riders_.begin(), riders_.end(), &actor), riders_.end());
 }
 
@@ -409,11 +415,37 @@ void PhysicsWorld::Sync() {
         }
     }
     if (world_.transformEpoch() != syncedEpoch_) {
-        for (PhysicsActor* actor : actors_)
-            SyncActor(*actor);
+        SyncMoved();
         syncedEpoch_ = world_.transformEpoch();
     }
     if (!dirtyColliders_.empty()) PlaceColliders();
+}
+
+void PhysicsWorld::SyncMoved() {
+    std::vector<Transform*> moved = world_.TakeMovedTransforms();
+    if (!followsMoves_) {
+        // Moves made before the world kept a record are not in it: look at everything once.
+        followsMoves_ = true;
+        for (PhysicsActor* actor : actors_)
+            SyncActor(*actor);
+        return;
+    }
+    std::vector<PhysicsActor*> touched;
+    for (const Transform* t : moved) {
+        if (auto at = actorsAt_.find(t); at != actorsAt_.end())
+            touched.insert(touched.end(), at->second.begin(), at->second.end());
+        // A moved part is a move of the body it belongs to, somewhere above it.
+        for (const Transform* up = t->parent(); up != nullptr; up = up->parent())
+            if (auto at = actorsAt_.find(up); at != actorsAt_.end())
+                for (PhysicsActor* actor : at->second)
+                    if (actor->body != nullptr) touched.push_back(actor);
+    }
+    // In the order they joined Bullet, as a visit of every actor would meet them.
+    std::sort(touched.begin(), touched.end(),
+              [](const PhysicsActor* a, const PhysicsActor* b) { return a->order < b->order; });
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    for (PhysicsActor* actor : touched)
+        SyncActor(*actor);
 }
 
 void PhysicsWorld::PlaceColliders() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -130,6 +131,7 @@ private:
     void PlaceColliders();
     void RebuildBody(Rigidbody& b);
     void SyncActor(PhysicsActor& actor);
+    void SyncMoved();
     void SyncBodyParts(Rigidbody& b);
     void ConnectJoints();
     void Disconnect(Joint& j);
@@ -167,6 +169,11 @@ private:
     // Standalone colliders that ride on a body (a trigger below it): they move whenever the
     // body does, so they are brought along after each step.
     std::vector<PhysicsActor*> riders_;
+    // The actors in Bullet by the transform they follow, so that a sync visits only the actors
+    // whose transforms (or, for a body, whose parts' transforms) moved.
+    std::unordered_map<const Transform*, std::vector<PhysicsActor*>> actorsAt_;
+    std::uint64_t nextActorOrder_ = 0;
+    bool followsMoves_ = false;  // the first sync visits every actor, later ones what moved
     std::uint64_t syncedEpoch_ = ~0ull;
     std::uint64_t syncedLayerEpoch_ = ~0ull;
     std::uint64_t epochBeforeStep_ = 0;

@@ -146,8 +146,7 @@ bool Preferences::TryOpen() {
             return false;
         case PreferencesDatabase::OpenStatus::InUse:
             state_ = State::InUse;
-            log_.Error(db_->lastError() +
-                       "; this copy keeps its progress in memory only and will not write to it");
+            log_.Error(db_->lastError() + "; nothing is read from it or written to it");
             return false;
         case PreferencesDatabase::OpenStatus::Unavailable:
             state_ = State::Unavailable;

@@ -226,6 +226,54 @@ TEST(Query, AHitOnABodyReportsThePartStruckAndTheBody) {
     EXPECT_FALSE(scene.physics->Raycast({0, 1, 0}, {0, 0, 1}, 100, LayerBit(kEnemy)));
 }
 
+// Between steps each query brings Bullet up to the transforms that moved since the last one:
+// a limb moved on its own (the body still), a collider moved through its grandparent, and a
+// moved object destroyed before the next query.
+TEST(Query, EveryKindOfMoveBetweenQueriesIsSeenByTheNext) {
+    PhysicsScene scene;
+    engine::GameObject* enemy = scene.CreateObject("Enemy");
+    enemy->transform().SetPosition({0, 0, 10});
+    // A tall torso keeps the body's bounds around wherever the limb goes.
+    enemy->AddComponent<engine::BoxCollider>()->SetSize({1, 4, 1});
+    engine::GameObject* arm = scene.CreateObject("Arm", &enemy->transform());
+    engine::GameObject* hand = scene.CreateObject("Hand", &arm->transform());
+    hand->SetLayer(kEnemy);
+    hand->AddComponent<engine::SphereCollider>()->SetRadius(0.25f);
+    enemy->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    engine::GameObject* base = scene.CreateObject("Base");
+    engine::GameObject* mid = scene.CreateObject("Mid", &base->transform());
+    engine::GameObject* crate = scene.CreateObject("Crate", &mid->transform());
+    crate->SetLayer(3);
+    crate->AddComponent<engine::BoxCollider>()->SetSize({1, 1, 1});
+    auto handAt = [&](engine::Vec3 from) {
+        return scene.physics->Raycast(from, {0, 0, 1}, 100, LayerBit(kEnemy));
+    };
+    ASSERT_TRUE(handAt({0, 0, 0}));
+
+    arm->transform().SetLocalPosition({0, 1.5f, 0});  // only the limb: the body stays
+    EXPECT_FALSE(handAt({0, 0, 0}));
+    auto raised = handAt({0, 1.5f, 0});
+    ASSERT_TRUE(raised);
+    EXPECT_NEAR(raised.distance, 9.75f, 0.01f);
+
+    EXPECT_FALSE(scene.physics->Raycast({5, 0, 0}, {0, 0, 1}, 100, LayerBit(3)));
+    base->transform().SetPosition({5, 0, 20});  // two levels up
+    auto crateHit = scene.physics->Raycast({5, 0, 0}, {0, 0, 1}, 100, LayerBit(3));
+    ASSERT_TRUE(crateHit);
+    EXPECT_NEAR(crateHit.distance, 19.5f, 0.01f);
+
+    engine::GameObject* doomed = scene.CreateObject("Doomed");
+    doomed->AddComponent<engine::BoxCollider>();
+    scene.physics->Raycast({0, 0, 0}, {0, 0, 1});
+    doomed->transform().SetPosition({0, 0, 3});
+    scene.Destroy(doomed);
+    scene.StepFrames(1);
+    enemy->transform().SetPosition({0, 0, 40});
+    auto moved = handAt({0, 1.5f, 0});
+    ASSERT_TRUE(moved);
+    EXPECT_NEAR(moved.distance, 39.75f, 0.01f);
+}
+
 TEST(Query, AMeshHitReportsItsTriangleAndTextureCoordinate) {
     PhysicsScene scene;
     // A 2x2 quad facing -z at z = 5, uv (0,0) at the lower left and (1,1) at the upper right.

@@ -1,0 +1,233 @@
+// The hub: a new player's start-up, the welcome reward, the settings toggles on the mixer and
+// the music, the energy exchange, the slot swap and the outside links.
+
+#include "MenuWorld.h"
+#include "menu/MainMenuUI.h"
+#include "menu/MoreAppsPromotionControl.h"
+#include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/services/Settings.h"
+
+namespace menu_test {
+namespace {
+
+TEST(Hub, ANewPlayersFirstStartSeedsTheStoreAndOffersTheWelcomeReward) {
+    MenuWorld w(/*newPlayer=*/true);
+    w.StartMenu();
+    struct Expect {
+        std::string key;
+        int value;
+    };
+    std::vector<Expect> expected = {
+        {"UpgradeFromGameplay", 0},
+        {"day1", 1},
+        {"spin", 1},
+        {"spinC", -1},
+        {"PrimaryWeapon", 1},
+        {"SecondaryWeapon", 6},
+        {"rifle1", 1},
+        {"sniper1", 1},
+        {"pri", -1},
+        {"sec", -1},
+        {"MouseSens", -1},
+        {"Sound", 1},
+        {"Music", 1},
+        {"cash", 0},
+        {"gold", 0},
+        {"energy", 0},
+    };
+    for (int k = 1; k <= 5; ++k) {
+        for (const char* family : {"R%dD", "R%dBu", "R%dR", "S%dD", "S%dBu", "S%dR", "S%dB"}) {
+            char name[8];
+            std::snprintf(name, sizeof name, family, k);
+            expected.push_back({name, 1});
+        }
+    }
+    for (const Expect& e : expected)
+        EXPECT_EQ(w.Get(e.key), e.value) << e.key;
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_FALSE(w.Store().HasKey("R" + std::to_string(k) + "B")) << "no rifle burst key";
+    EXPECT_FLOAT_EQ(w.Store().GetFloat(key::kMouseSensitivity), 0.8f);
+    EXPECT_TRUE(w.Shown("startReward"));
+    EXPECT_TRUE(w.Shown("MainPanel1"));
+}
+
+TEST(Hub, TheWelcomeRewardSetsTheStartingStockOnceAndCloses) {
+    MenuWorld w(/*newPlayer=*/true);
+    w.Store().SetInt(key::kCash, 500);
+    w.StartMenu();
+    w.Press("OnCollectOneTime");
+    EXPECT_EQ(w.Get(key::kCash), 200) << "the reward sets, it does not add";
+    EXPECT_EQ(w.Get(key::kGold), 20);
+    EXPECT_EQ(w.Get(key::kGernade), 5);
+    EXPECT_EQ(w.Get(key::kHealth), 10);
+    EXPECT_EQ(w.Get(key::kEnergy), 80);
+    EXPECT_EQ(w.Get(key::kStartReward), -1);
+    EXPECT_EQ(w.Text("Menu/MainPanel1/energyPill/energyCount"), "80");
+    EXPECT_TRUE(w.Shown("particless"));
+    w.StepSeconds(1.6);
+    EXPECT_FALSE(w.Shown("startReward"));
+    EXPECT_FALSE(w.Shown("particless"));
+    // The next start of the menu offers nothing again.
+    w.LoadSceneNow(scenes::GameScenes::kMenu);
+    w.StepFrames(1);
+    EXPECT_FALSE(w.Shown("startReward"));
+}
+
+TEST(Hub, SoundAndMusicTogglesReachTheMixerAndTheMusicAndComeBackAtTheNextStart) {
+    MenuWorld w;
+    w.Store().SetInt(key::kSound, 0);
+    w.Store().SetInt(key::kMusic, 0);
+    w.StartMenu();
+    EXPECT_EQ(w.Get(key::kSound), 1) << "every hub start turns sound and music back on";
+    EXPECT_FLOAT_EQ(engine::AudioSystem::Of(w).volume(), 1.0f);
+    w.Press("OnSetting");
+    EXPECT_TRUE(w.Shown("soundOnImage"));
+    w.Press("OnSound");
+    EXPECT_EQ(w.Get(key::kSound), 0);
+    EXPECT_FLOAT_EQ(engine::AudioSystem::Of(w).volume(), 0.0f);
+    EXPECT_TRUE(w.Shown("soundOffImage"));
+    EXPECT_FALSE(w.Shown("soundOnImage"));
+    w.Press("OnMusic");
+    EXPECT_EQ(w.Get(key::kMusic), 0);
+    EXPECT_FALSE(w.Shown("backGroundMusic"));
+    w.Press("OnMusic");
+    EXPECT_EQ(w.Get(key::kMusic), 1);
+    EXPECT_TRUE(w.Shown("backGroundMusic"));
+    w.LoadSceneNow(scenes::GameScenes::kMenu);
+    w.StepFrames(1);
+    EXPECT_EQ(w.Get(key::kSound), 1);
+    EXPECT_FLOAT_EQ(engine::AudioSystem::Of(w).volume(), 1.0f);
+}
+
+// The flags start true at every hub start while Notify keeps its stored value, so a stored 0
+// takes two presses to become 1.
+TEST(Hub, TheNotificationToggleStartsFromItsFlagNotTheStore) {
+    MenuWorld w;
+    w.Store().SetInt(key::kNotify, 0);
+    w.StartMenu();
+    w.Press("OnSetting");
+    EXPECT_TRUE(w.Shown("notifyOffImage"));
+    w.Press("OnNotify");
+    EXPECT_EQ(w.Get(key::kNotify), 0);
+    w.Press("OnNotify");
+    EXPECT_EQ(w.Get(key::kNotify), 1);
+}
+
+TEST(Hub, TheSensitivitySliderWritesTheStoredSensitivity) {
+    MenuWorld w;
+    w.Store().SetFloat(key::kMouseSensitivity, 1.25f);
+    w.StartMenu();
+    w.Press("OnSetting");
+    auto* slider = w.Find("mouseSens")->GetComponent<engine::Slider>();
+    EXPECT_FLOAT_EQ(slider->value(), 1.25f);
+    slider->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(w.Store().GetFloat(key::kMouseSensitivity), 0.5f);
+}
+
+TEST(Hub, FifteenGoldBuyFiftyEnergy) {
+    struct Case {
+        int gold;
+        bool offered;
+    };
+    for (Case c : {Case{15, true}, Case{14, false}}) {
+        SCOPED_TRACE(std::to_string(c.gold) + " gold");
+        MenuWorld w;
+        w.Store().SetInt(key::kGold, c.gold);
+        w.Store().SetInt(key::kEnergy, 3);
+        w.StartMenu();
+        w.Press("OnEnergy");
+        w.Press("goldEnergy");
+        EXPECT_EQ(w.Shown("permissionPanel"), c.offered);
+        EXPECT_EQ(w.Shown("buyGold"), !c.offered);
+        if (!c.offered) continue;
+        w.Press("OnPerYes");
+        EXPECT_EQ(w.Get(key::kGold), 0);
+        EXPECT_EQ(w.Get(key::kEnergy), 3) << "the energy comes with the collect button";
+        w.Press("OnCollect");
+        EXPECT_EQ(w.Get(key::kEnergy), 53);
+        w.StepSeconds(0.4);
+        EXPECT_FALSE(w.Shown("collectEnergy"));
+    }
+}
+
+TEST(Hub, TheSlotSwapTradesTheSlotsAndTwiceRestoresThem) {
+    MenuWorld w;
+    w.StartMenu();
+    EXPECT_EQ(w.Text("Menu/MainPanel2/primaryCard/primaryName"), "MP5");
+    w.Press("mainChange");
+    EXPECT_EQ(w.Get(key::kPrimaryWeapon), 6);
+    EXPECT_EQ(w.Get(key::kSecondaryWeapon), 1);
+    EXPECT_EQ(w.Text("Menu/MainPanel2/primaryCard/primaryName"), "AS50");
+    auto* hub = w.FindObjectOfType<menu::MainMenuUI>();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(hub->primaryWeapon[5] && hub->primaryWeapon[0]);
+    EXPECT_TRUE(hub->primaryWeapon[5]->activeSelf()) << "the primary stand shows the AS50";
+    EXPECT_FALSE(hub->primaryWeapon[0]->activeSelf());
+    w.Press("mainChange");
+    EXPECT_EQ(w.Get(key::kPrimaryWeapon), 1);
+    EXPECT_EQ(w.Get(key::kSecondaryWeapon), 6);
+}
+
+TEST(Hub, TheOutsideLinksOpenTheirSettingsAddresses) {
+    MenuWorld w;
+    services::AddressSettings& addresses = services::Settings::Of(w).addresses;
+    w.StartMenu();
+    w.Press("OnMoreGames");
+    w.Press("OnSetting");
+    w.Press("OnRateUs");
+    w.Press("OnPrivacyPolicy");
+    EXPECT_EQ(w.launcher->opened,
+              (std::vector<std::string>{addresses.makerStorePage, addresses.gameStorePage,
+                                        addresses.privacyPolicy}));
+    EXPECT_EQ(w.Get(key::kRated), 1);
+}
+
+TEST(Hub, PromotionButtonsOpenTheirLinkAndNoOtherIndexOpensAnything) {
+    MenuWorld w;
+    w.StartMenu();
+    auto* promotion =
+        w.Find("MoreAppsPromotionControl")->GetComponent<menu::MoreAppsPromotionControl>();
+    ASSERT_NE(promotion, nullptr);
+    for (int index : {0, 5, -1})
+        promotion->ButtonPressed(index);
+    EXPECT_TRUE(w.launcher->opened.empty());
+    w.Press("OnSetting");
+    w.Press("OnEXitGame");
+    w.Press("ButtonPressed3");
+    EXPECT_EQ(w.launcher->opened,
+              std::vector<std::string>{services::Settings::Of(w).addresses.promotionLinks[2]});
+    w.Press("OnNoQuit");
+    EXPECT_FALSE(w.Shown("quitPanel"));
+}
+
+TEST(Hub, QuittingAsksFirstAndYesEndsTheGame) {
+    MenuWorld w;
+    w.StartMenu();
+    w.Press("OnSetting");
+    w.Press("OnEXitGame");
+    EXPECT_TRUE(w.Shown("quitPanel"));
+    EXPECT_FALSE(w.quitRequested());
+    w.Press("OnYesQuit");
+    EXPECT_TRUE(w.quitRequested());
+}
+
+TEST(Hub, SettingsAndCreditsOpenAndCloseThroughTheirAnimation) {
+    MenuWorld w;
+    w.StartMenu();
+    w.Press("OnSetting");
+    EXPECT_TRUE(w.Shown("settingPanel"));
+    w.Press("OnCredits");
+    EXPECT_TRUE(w.Shown("creditPanel"));
+    EXPECT_FALSE(w.Shown("settingPanel"));
+    w.Press("CrossCredit");
+    EXPECT_TRUE(w.Shown("settingPanel"));
+    EXPECT_FALSE(w.Shown("creditPanel"));
+    w.Press("crossSetting");
+    EXPECT_TRUE(w.Shown("settingPanel")) << "the closing plays first";
+    w.StepSeconds(0.4);
+    EXPECT_FALSE(w.Shown("settingPanel"));
+}
+
+}  // namespace
+}  // namespace menu_test
