@@ -1,6 +1,8 @@
 #include "scenes/MenuPanels.h"
 
+#include "scenes/DailyBonusScreen.h"
 #include "scenes/OfferScreens.h"
+#include "scenes/SpinWheelScreen.h"
 
 namespace scenes {
 
@@ -9,7 +11,10 @@ namespace {
 // One line per panel; each installer lives in the file of its own screen.
 constexpr MenuPanelInstaller kInstallers[] = {
     // First: the other panels bind their offer buttons to the rewardedScene it makes.
-    &InstallOffers,
+    InstallOffers,
+    InstallSpinWheel,
+    InstallDailyBonus,
+    InstallEnergyTimer,
     nullptr,
 };
 

@@ -269,7 +269,7 @@ TEST_F(ProgramTest, MissionOptionPlaysThatMissionAndTheMenuLeadsBackIn) {
     std::string script =
         WriteScript("frames 3\nclick TapClick\nframes 2\nstore-dump " + Path("mission.json") +
                     "\nclick OnPause\nclick OnPauseQuit\nframes 3\nclick OnCollectOneTime\nwait 2\n"
-                    "click OnPlay\nframes 2\nclick OnLevel1\nframes 2\nclick OnStart\nwait 3\n"
+                    "click crossDaily\nwait 0.5\nclick OnPlay\nframes 2\nclick OnLevel1\nframes 2\nclick OnStart\nwait 3\n"
                     "frames 2\nclick OnPause\nstore-dump " +
                     Path("again.json") + "\nquit\n");
     ASSERT_EQ(Run("--headless --fixed-dt 0.02 --mission 3 --script '" + script + "'"), 0) << output;

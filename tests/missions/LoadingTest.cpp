@@ -56,6 +56,9 @@ TEST(MenuScene, TheBriefingsStartLoadsTheChosenMissionThroughItsLoadingScreen) {
         if (chosen > 1) w.Store().SetInt(key::Level(chosen - 1), 1);
         w.LoadSceneNow(scenes::GameScenes::kMenu);
         w.StepFrames(1);
+        // A new day's calendar opens over the hub first; the player closes it.
+        w.Press("crossDaily");
+        w.StepSeconds(0.3);
         w.Press("OnPlay");
         w.Press("OnLevel" + std::to_string(chosen));
         w.Press("OnStart");
@@ -84,6 +87,9 @@ TEST(MenuScene, ANewPlayerEntersTheFirstMissionArmed) {
     EXPECT_EQ(w.Store().GetInt(key::DamageLevel(1)), 1);
     w.Press("OnCollectOneTime");
     w.StepSeconds(1.6);
+    // The welcome reward is followed by the first day's calendar; the player closes it.
+    w.Press("crossDaily");
+    w.StepSeconds(0.3);
     w.Press("OnPlay");
     w.Press("OnLevel1");
     w.Press("OnStart");
