@@ -190,6 +190,7 @@ int Game::Run() {
         frontEndOptions.window.fullscreen = w.fullscreen;
         frontEndOptions.window.vsync = w.vsync;
         frontEndOptions.pauseWhenUnfocused = w.pauseWhenUnfocused;
+        frontEndOptions.dynamicResolution = w.dynamicResolution;
         s.frontEnd = &world.AddSystem<desktop::DesktopFrontEnd>(world, frontEndOptions, s.frames);
         std::string error;
         if (!s.frontEnd->Open(error)) {

@@ -222,7 +222,8 @@ void Read(const json& root, services::Settings& s, std::vector<std::string>& pro
                      {r.Int("width", s.window.width, 320, kMaxWindowWidth),
                       r.Int("height", s.window.height, 200, kMaxWindowHeight),
                       r.Bool("fullscreen", s.window.fullscreen), r.Bool("vsync", s.window.vsync),
-                      r.Bool("pauseWhenUnfocused", s.window.pauseWhenUnfocused)});
+                      r.Bool("pauseWhenUnfocused", s.window.pauseWhenUnfocused),
+                      r.Bool("dynamicResolution", s.window.dynamicResolution)});
              }},
             {"audio",
              [&](const json& v, const std::string& at) {

@@ -1,6 +1,9 @@
 #include "platform/desktop/DesktopFrontEnd.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
 
 #include "platform/desktop/AudioDevice.h"
 #include "platform/desktop/PngWriter.h"
@@ -104,20 +107,46 @@ void DesktopFrontEnd::BeginFrame() {
     ApplySyncCount();
 }
 
+namespace {
+double Seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
 void DesktopFrontEnd::Render() {
     if (!isOpen()) return;
     const int w = window_->width(), h = window_->height();
+    const double start = Seconds();
     frame_.Clear();
     source_->Collect(frame_, w, h);
+    renderer_->SetTimeScene(options_.dynamicResolution);
     renderer_->Draw(frame_, w, h);
+    if (options_.dynamicResolution) {
+        // Waiting here for the drawing to finish tells what the frame cost, without the wait
+        // for the display that the swap may add. (A phone build would ask the GPU with timer
+        // queries.) All but the 3D view is the rest of the frame: the game's step, the
+        // collection, the interface.
+        glFinish();
+        const double drawn = Seconds();
+        const double step = lastFrameEnd_ > 0.0 ? std::max(start - lastFrameEnd_, 0.0) : 0.0;
+        const double scene = renderer_->stats().sceneSeconds;
+        renderer_->SetSceneScale(resolution_.Next(scene, step + (drawn - start - scene)));
+    }
     window_->Swap();
+    lastFrameEnd_ = Seconds();
 }
 
 Image DesktopFrontEnd::Capture() {
     if (!isOpen()) return {};
     const int w = window_->width(), h = window_->height();
+    // A screenshot shows the frame at full resolution, whatever the last frames could afford.
+    const float scale = renderer_->sceneScale();
+    renderer_->SetSceneScale(1.0f);
     renderer_->Draw(frame_, w, h);
-    return renderer_->ReadPixels(w, h);
+    Image image = renderer_->ReadPixels(w, h);
+    renderer_->SetSceneScale(scale);
+    return image;
 }
 
 bool DesktopFrontEnd::Screenshot(const std::string& path, std::string& error) {

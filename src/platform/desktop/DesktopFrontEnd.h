@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop/DynamicResolution.h"
 #include "platform/desktop/FrameSource.h"
 #include "platform/desktop/InputRouter.h"
 #include "platform/desktop/Renderer.h"
@@ -24,6 +25,9 @@ struct FrontEndOptions {
     WindowOptions window;
     // Input and sound stop while the window is not in focus.
     bool pauseWhenUnfocused = true;
+    // The 3D view is drawn at a lower resolution while frames run over 1/60 s (the interface
+    // never is); screenshots are always taken at full resolution.
+    bool dynamicResolution = true;
 };
 
 // The window as a system of the world: at the start of each frame it reads the window's events
@@ -86,6 +90,8 @@ private:
     bool pointerLocked_ = false;
     bool pointerVisible_ = true;
     int syncCount_ = 1;  // what the window was last told
+    DynamicResolution resolution_;
+    double lastFrameEnd_ = 0.0;  // seconds on the performance counter; 0 before the first frame
 };
 
 }  // namespace desktop

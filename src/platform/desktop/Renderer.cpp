@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <memory>
+#include <string>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -64,6 +68,9 @@ void main() {
 }
 )";
 
+// Compiled once for each look a frame asks for (LIGHT_COUNT lights, FOG_MODE, LIT, ADDITIVE,
+// TEXTURED as defines) so that no fragment pays for a branch or a loop bound it does not need:
+// on a software renderer the shading of every pixel is processor time.
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -73,62 +80,72 @@ uniform sampler2D uTexture;
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform int uLightCount;
 uniform vec4 uLightPosition[8];   // xyz position, w kind: 0 directional, 1 point, 2 spot
 uniform vec4 uLightDirection[8];  // xyz where it shines, w range
 uniform vec4 uLightColor[8];      // rgb colour times intensity, w cosine of the cone's half angle
 uniform vec3 uFogColor;
-uniform vec4 uFog;                // x mode: 0 none, 1 linear, 2 exponential, 3 squared; y density;
-                                  // z start, w end (linear)
-uniform float uLit;
-uniform float uAdditive;
+uniform vec4 uFog;                // y density; z start, w end (linear)
 out vec4 fragColor;
 void main() {
+#if TEXTURED
     vec4 base = texture(uTexture, vUv) * vColor;
+#else
+    vec4 base = vColor;
+#endif
     vec3 color = base.rgb;
-    if (uLit > 0.5) {
-        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-        vec3 toEye = normalize(uCameraPosition - vWorld);
-        vec3 diffuse = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 specular = vec3(0.0);
-        for (int i = 0; i < 8; ++i) {
-            if (i >= uLightCount) break;
-            vec3 l;
-            float attenuation = 1.0;
-            if (uLightPosition[i].w < 0.5) {
-                l = -uLightDirection[i].xyz;
-            } else {
-                vec3 d = uLightPosition[i].xyz - vWorld;
-                float distance = length(d);
-                l = d / max(distance, 1e-4);
-                float x = clamp(distance / max(uLightDirection[i].w, 1e-4), 0.0, 1.0);
-                attenuation = (1.0 - x * x) * (1.0 - x * x);
-                if (uLightPosition[i].w > 1.5) {
-                    float outer = uLightColor[i].w;
-                    float c = dot(-l, uLightDirection[i].xyz);
-                    attenuation *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
-                }
-            }
-            float lambert = max(dot(n, l), 0.0);
-            diffuse += uLightColor[i].rgb * lambert * attenuation;
-            if (lambert > 0.0) {
-                vec3 h = normalize(l + toEye);
-                specular += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), 48.0) * 0.2 * attenuation;
+#if LIT
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    vec3 diffuse = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 specular = vec3(0.0);
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
+        vec3 l;
+        float attenuation = 1.0;
+        if (uLightPosition[i].w < 0.5) {
+            l = -uLightDirection[i].xyz;
+        } else {
+            vec3 d = uLightPosition[i].xyz - vWorld;
+            float distance = length(d);
+            l = d / max(distance, 1e-4);
+            float x = clamp(distance / max(uLightDirection[i].w, 1e-4), 0.0, 1.0);
+            attenuation = (1.0 - x * x) * (1.0 - x * x);
+            if (uLightPosition[i].w > 1.5) {
+                float outer = uLightColor[i].w;
+                float c = dot(-l, uLightDirection[i].xyz);
+                attenuation *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
             }
         }
-        color = base.rgb * diffuse + specular;
+        float lambert = max(dot(n, l), 0.0);
+        diffuse += uLightColor[i].rgb * lambert * attenuation;
+        if (lambert > 0.0) {
+            // The highlight's power of 48 by squaring: five multiplies instead of a pow.
+            vec3 h = normalize(l + toEye);
+            float s = max(dot(n, h), 0.0);
+            float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+            specular += uLightColor[i].rgb * (s32 * s16 * 0.2 * attenuation);
+        }
     }
+    color = base.rgb * diffuse + specular;
+#endif
+#if FOG_MODE != 0
     float distance = length(vWorld - uCameraPosition);
-    float fog = 0.0;
-    if (uFog.x > 2.5) fog = 1.0 - exp(-pow(uFog.y * distance, 2.0));
-    else if (uFog.x > 1.5) fog = 1.0 - exp(-uFog.y * distance);
-    else if (uFog.x > 0.5) fog = (distance - uFog.z) / max(uFog.w - uFog.z, 1e-4);
+#if FOG_MODE == 3
+    float fd = uFog.y * distance;
+    float fog = 1.0 - exp(-fd * fd);
+#elif FOG_MODE == 2
+    float fog = 1.0 - exp(-uFog.y * distance);
+#else
+    float fog = (distance - uFog.z) / max(uFog.w - uFog.z, 1e-4);
+#endif
     fog = clamp(fog, 0.0, 1.0);
-    if (uAdditive > 0.5) {
-        fragColor = vec4(color * base.a * (1.0 - fog), 1.0);
-    } else {
-        fragColor = vec4(mix(color, uFogColor, fog), base.a);
-    }
+#else
+    float fog = 0.0;
+#endif
+#if ADDITIVE
+    fragColor = vec4(color * base.a * (1.0 - fog), 1.0);
+#else
+    fragColor = vec4(mix(color, uFogColor, fog), base.a);
+#endif
 }
 )";
 
@@ -142,6 +159,7 @@ void main() {
 }
 )";
 
+// STARS is a variant of its own: by day the sky skips the star field's hashing altogether.
 constexpr const char* kSkyFragment = R"(
 in vec2 vNdc;
 uniform vec3 uForward;
@@ -166,12 +184,15 @@ void main() {
     vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, pow(up, 0.6))
                            : mix(uHorizon, uGround, clamp(-up * 6.0, 0.0, 1.0));
     float toSun = max(dot(dir, uSunDirection), 0.0);
-    color += uSun * (smoothstep(0.9993, 0.9996, toSun) + pow(toSun, 12.0) * 0.12 * (1.0 - uStars));
-    if (uStars > 0.0 && up > 0.02) {
+    float t2 = toSun * toSun, t4 = t2 * t2, t12 = t4 * t4 * t4;
+    color += uSun * (smoothstep(0.9993, 0.9996, toSun) + t12 * 0.12 * (1.0 - uStars));
+#if STARS
+    if (up > 0.02) {
         vec3 cell = floor(dir * 220.0);
         float star = step(0.9965, Hash(cell));
         color += vec3(star * (0.5 + 0.5 * Hash(cell + 7.0))) * smoothstep(0.02, 0.2, up) * uStars;
     }
+#endif
     fragColor = vec4(color * uExposure, 1.0);
 }
 )";
@@ -234,6 +255,38 @@ void SetVec3(GlProgram& p, const char* name, const Vec3& v) {
 
 }  // namespace
 
+int Renderer::LitLook::Key() const {
+    return lights | fog << 4 | (lit ? 1 : 0) << 6 | (additive ? 1 : 0) << 7 |
+           (textured ? 1 : 0) << 8;
+}
+
+Renderer::LitVariant* Renderer::LitVariantFor(const LitLook& look, std::string& error) {
+    auto found = litVariants_.find(look.Key());
+    if (found != litVariants_.end()) return found->second.get();
+    auto variant = std::make_unique<LitVariant>();
+    std::string defines = "#define LIGHT_COUNT " + std::to_string(look.lights) +
+                          "\n#define FOG_MODE " + std::to_string(std::clamp(look.fog, 0, 3)) +
+                          "\n#define LIT " + (look.lit ? "1" : "0") + "\n#define ADDITIVE " +
+                          (look.additive ? "1" : "0") + "\n#define TEXTURED " +
+                          (look.textured ? "1" : "0") + "\n";
+    if (!variant->program.Build("lit", kLitVertex, defines + kLitFragment, error)) return nullptr;
+    return litVariants_.emplace(look.Key(), std::move(variant)).first->second.get();
+}
+
+GlProgram* Renderer::LitProgram(const LitLook& look, std::string& error) {
+    LitVariant* v = LitVariantFor(look, error);
+    return v != nullptr ? &v->program : nullptr;
+}
+
+GlProgram* Renderer::SkyProgram(bool stars, std::string& error) {
+    GlProgram& program = stars ? skyStars_ : sky_;
+    if (program.id() != 0) return &program;
+    std::string defines = std::string("#define STARS ") + (stars ? "1" : "0") + "\n";
+    if (!program.Build(stars ? "night sky" : "sky", kSkyVertex, defines + kSkyFragment, error))
+        return nullptr;
+    return &program;
+}
+
 SkyItem SkyItem::Day() {
     return SkyItem{};
 }
@@ -262,7 +315,50 @@ struct Renderer::Batch {
 
 Renderer::Renderer() = default;
 
+bool Renderer::BindSceneTarget(int width, int height) {
+    SceneTarget& t = sceneTarget_;
+    if (t.framebuffer == 0 || t.width != width || t.height != height) {
+        if (t.framebuffer == 0) {
+            glGenFramebuffers(1, &t.framebuffer);
+            glGenRenderbuffers(1, &t.color);
+            glGenRenderbuffers(1, &t.depth);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        t.width = width;
+        t.height = height;
+        t.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!t.complete && !sceneTargetSaid_) {
+            std::fprintf(stderr,
+                         "final-shot: the scene's frame buffer cannot be made; drawing at "
+                         "full resolution\n");
+            sceneTargetSaid_ = true;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.complete ? t.framebuffer : 0);
+    if (!t.complete) return false;
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return true;
+}
+
+void Renderer::SetSceneScale(float scale) {
+    scale_ = std::isfinite(scale) ? std::clamp(scale, kMinSceneScale, 1.0f) : 1.0f;
+}
+
 Renderer::~Renderer() {
+    if (sceneTarget_.framebuffer != 0) {
+        glDeleteFramebuffers(1, &sceneTarget_.framebuffer);
+        glDeleteRenderbuffers(1, &sceneTarget_.color);
+        glDeleteRenderbuffers(1, &sceneTarget_.depth);
+    }
     for (auto& [key, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -275,8 +371,12 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string& error) {
-    if (!lit_.Build("lit", kLitVertex, kLitFragment, error) ||
-        !sky_.Build("sky", kSkyVertex, kSkyFragment, error) ||
+    // The commonest looks are built now, so a broken shader is found at start-up and the first
+    // frames of a scene do not stall on compiles; the rest are built on first use.
+    for (int lights : {0, 1})
+        for (bool lit : {false, true})
+            if (LitProgram(LitLook{lights, 0, lit, false, false}, error) == nullptr) return false;
+    if (SkyProgram(false, error) == nullptr || SkyProgram(true, error) == nullptr ||
         !ui_.Build("ui", kUiVertex, kUiFragment, error))
         return false;
     glGenBuffers(1, &instanceBuffer_);
@@ -374,6 +474,16 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // Below full scale the world is drawn into a smaller frame buffer and stretched onto the
+    // window; the interface is then drawn over it at the window's own resolution, so text and
+    // buttons stay sharp whatever the scene costs.
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale_)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale_)));
+    const bool scaled =
+        scale_ < 1.0f && !frame.cameras.empty() && BindSceneTarget(sceneWidth, sceneHeight);
+    stats_.sceneWidth = scaled ? sceneWidth : width;
+    stats_.sceneHeight = scaled ? sceneHeight : height;
+
     std::vector<int> order;
     for (int i = 0; i < static_cast<int>(frame.cameras.size()); ++i)
         order.push_back(i);
@@ -381,9 +491,25 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
         return frame.cameras[static_cast<std::size_t>(a)].depth <
                frame.cameras[static_cast<std::size_t>(b)].depth;
     });
+    const auto sceneStart = std::chrono::steady_clock::now();
     for (int i : order)
-        DrawCamera(frame, i, width, height);
+        DrawCamera(frame, i, stats_.sceneWidth, stats_.sceneHeight);
 
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    if (timeScene_) {
+        // What the 3D view alone cost, the part the scale changes: the interface after it
+        // costs the same at every scale.
+        glFinish();
+        stats_.sceneSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - sceneStart).count();
+    }
     DrawUi(frame, width, height);
     textures_.EndFrame();
     text_.EndFrame();
@@ -469,8 +595,7 @@ void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, 
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
-    lit_.Use();
-    SetLitUniforms(frame, setup);
+    pass_ = {&frame, &setup, ++passId_, nullptr};
 
     // Near to far, so that hidden surfaces fail the depth test before they are shaded.
     auto distance2 = [&](const DrawItem* d) {
@@ -489,7 +614,7 @@ void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, 
     if (camera.clear == CameraClear::Sky) DrawSky(frame, setup);
 
     // Decals lie on surfaces: drawn a little towards the camera, without writing depth.
-    lit_.Use();
+    pass_.current = nullptr;  // the sky's program is in use now
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -524,18 +649,19 @@ void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, 
     glDisable(GL_SCISSOR_TEST);
 }
 
-void Renderer::SetLitUniforms(const RenderFrame& frame, const CameraSetup& setup) {
+void Renderer::SetLitUniforms(GlProgram& program, const RenderFrame& frame,
+                              const CameraSetup& setup) {
     const SkyItem& sky = frame.sky;
-    glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE,
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(setup.viewProjection));
-    SetVec3(lit_, "uCameraPosition", setup.position);
+    SetVec3(program, "uCameraPosition", setup.position);
     // The ambient light as a hemisphere: a little more from the sky than from the ground.
-    SetVec3(lit_, "uAmbientSky", sky.ambient * 1.25f);
-    SetVec3(lit_, "uAmbientGround", sky.ambient * 0.7f);
-    SetVec3(lit_, "uFogColor", sky.fogColor);
-    glUniform4f(lit_.Uniform("uFog"), static_cast<float>(sky.fog), std::max(0.0f, sky.fogDensity),
-                sky.fogStart, sky.fogEnd);
-    glUniform1i(lit_.Uniform("uTexture"), 0);
+    SetVec3(program, "uAmbientSky", sky.ambient * 1.25f);
+    SetVec3(program, "uAmbientGround", sky.ambient * 0.7f);
+    SetVec3(program, "uFogColor", sky.fogColor);
+    glUniform4f(program.Uniform("uFog"), static_cast<float>(sky.fog),
+                std::max(0.0f, sky.fogDensity), sky.fogStart, sky.fogEnd);
+    glUniform1i(program.Uniform("uTexture"), 0);
 
     std::array<Vec4, kMaxLights> position{}, direction{}, color{};
     int count = 0;
@@ -551,10 +677,9 @@ void Renderer::SetLitUniforms(const RenderFrame& frame, const CameraSetup& setup
         color[count] = Vec4(l.color * std::max(l.intensity, 0.0f), std::cos(halfAngle));
         ++count;
     }
-    glUniform1i(lit_.Uniform("uLightCount"), count);
-    glUniform4fv(lit_.Uniform("uLightPosition"), kMaxLights, glm::value_ptr(position[0]));
-    glUniform4fv(lit_.Uniform("uLightDirection"), kMaxLights, glm::value_ptr(direction[0]));
-    glUniform4fv(lit_.Uniform("uLightColor"), kMaxLights, glm::value_ptr(color[0]));
+    glUniform4fv(program.Uniform("uLightPosition"), kMaxLights, glm::value_ptr(position[0]));
+    glUniform4fv(program.Uniform("uLightDirection"), kMaxLights, glm::value_ptr(direction[0]));
+    glUniform4fv(program.Uniform("uLightColor"), kMaxLights, glm::value_ptr(color[0]));
 }
 
 void Renderer::DrawBatches(std::vector<Batch>& batches) {
@@ -574,10 +699,27 @@ void Renderer::DrawBatches(std::vector<Batch>& batches) {
             out[19] = d->color.a;
             out += kFloatsPerInstance;
         }
-        glBindTexture(GL_TEXTURE_2D, textures_.Get(look.texture));
-        glUniform1f(lit_.Uniform("uLit"), look.lit ? 1.0f : 0.0f);
         bool additive = look.blend == BlendMode::Additive;
-        glUniform1f(lit_.Uniform("uAdditive"), additive ? 1.0f : 0.0f);
+        const RenderFrame& frame = *pass_.frame;
+        LitLook wanted{look.lit ? std::min(static_cast<int>(frame.lights.size()), kMaxLights) : 0,
+                       static_cast<int>(frame.sky.fog), look.lit, additive,
+                       look.texture.key != nullptr};
+        std::string error;
+        LitVariant* variant = LitVariantFor(wanted, error);
+        if (variant == nullptr) {
+            if (!shaderErrorSaid_) std::fprintf(stderr, "final-shot: %s\n", error.c_str());
+            shaderErrorSaid_ = true;
+            continue;
+        }
+        if (pass_.current != &variant->program) {
+            variant->program.Use();
+            pass_.current = &variant->program;
+        }
+        if (variant->pass != pass_.id) {
+            SetLitUniforms(variant->program, frame, *pass_.setup);
+            variant->pass = pass_.id;
+        }
+        if (wanted.textured) glBindTexture(GL_TEXTURE_2D, textures_.Get(look.texture));
         if (additive)
             glBlendFunc(GL_ONE, GL_ONE);
         else
@@ -596,19 +738,22 @@ void Renderer::DrawBatches(std::vector<Batch>& batches) {
 
 void Renderer::DrawSky(const RenderFrame& frame, const CameraSetup& setup) {
     const SkyItem& sky = frame.sky;
-    sky_.Use();
-    SetVec3(sky_, "uForward", setup.forward);
-    SetVec3(sky_, "uRight", setup.right);
-    SetVec3(sky_, "uUp", setup.up);
-    SetVec3(sky_, "uZenith", sky.zenith);
-    SetVec3(sky_, "uHorizon", sky.horizon);
-    SetVec3(sky_, "uGround", sky.ground);
-    SetVec3(sky_, "uSun", sky.sun);
-    glUniform1f(sky_.Uniform("uExposure"), sky.exposure);
-    SetVec3(sky_, "uSunDirection", SunDirection(frame));
+    const float stars = std::clamp(1.0f - Luminance(sky.zenith) * 12.0f, 0.0f, 1.0f);
+    std::string error;
+    GlProgram* program = SkyProgram(stars > 0.0f, error);
+    if (program == nullptr) return;
+    program->Use();
+    SetVec3(*program, "uForward", setup.forward);
+    SetVec3(*program, "uRight", setup.right);
+    SetVec3(*program, "uUp", setup.up);
+    SetVec3(*program, "uZenith", sky.zenith);
+    SetVec3(*program, "uHorizon", sky.horizon);
+    SetVec3(*program, "uGround", sky.ground);
+    SetVec3(*program, "uSun", sky.sun);
+    glUniform1f(program->Uniform("uExposure"), sky.exposure);
+    SetVec3(*program, "uSunDirection", SunDirection(frame));
     // Stars come out as the zenith darkens.
-    glUniform1f(sky_.Uniform("uStars"),
-                std::clamp(1.0f - Luminance(sky.zenith) * 12.0f, 0.0f, 1.0f));
+    glUniform1f(program->Uniform("uStars"), stars);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);

@@ -19,6 +19,8 @@ struct RenderStats {
     int drawCalls = 0;  // 3D draw calls (each may draw many instances)
     int instances = 0;  // shapes drawn in 3D, over all cameras
     int uiItems = 0;
+    int sceneWidth = 0, sceneHeight = 0;  // the pixels the 3D view was drawn at
+    double sceneSeconds = 0.0;            // what drawing it took, when timed
 };
 
 // Draws a RenderFrame with OpenGL, keeping to what OpenGL ES 3.0 also has. Each enabled camera
@@ -43,6 +45,15 @@ public:
     Image ReadPixels(int width, int height) const;
     const RenderStats& stats() const { return stats_; }
 
+    // The share of the window's width and height the 3D view is drawn at (0.5 to 1; the
+    // interface is always drawn at full resolution).
+    static constexpr float kMinSceneScale = 0.5f;
+    void SetSceneScale(float scale);
+    float sceneScale() const { return scale_; }
+    // Waits for the 3D view to be drawn before the interface, to time it (stats().sceneSeconds):
+    // the measure the dynamic scale needs.
+    void SetTimeScene(bool on) { timeScene_ = on; }
+
 private:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
@@ -54,11 +65,41 @@ private:
     struct Batch;
     struct CameraSetup;
 
+    struct SceneTarget {
+        unsigned framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+        bool complete = false;
+    };
+    bool BindSceneTarget(int width, int height);
     GpuMesh& MeshFor(const DrawItem& item);
     void Upload(GpuMesh& mesh, const float* vertices, int vertexCount, const std::uint32_t* indices,
                 int indexCount);
     void DrawCamera(const RenderFrame& frame, int cameraIndex, int width, int height);
-    void SetLitUniforms(const RenderFrame& frame, const CameraSetup& setup);
+    // One look of the lit shader, as its defines: lights 0..8, fog mode 0..3, lit, additive,
+    // textured.
+    struct LitLook {
+        int lights = 0;
+        int fog = 0;
+        bool lit = true;
+        bool additive = false;
+        bool textured = false;
+        int Key() const;
+    };
+    struct LitVariant {
+        GlProgram program;
+        std::uint64_t pass = 0;  // the camera pass its uniforms were last set for
+    };
+    // What a camera's drawing shares between its batches.
+    struct Pass {
+        const RenderFrame* frame = nullptr;
+        const CameraSetup* setup = nullptr;
+        std::uint64_t id = 0;
+        const GlProgram* current = nullptr;
+    };
+    LitVariant* LitVariantFor(const LitLook& look, std::string& error);
+    GlProgram* LitProgram(const LitLook& look, std::string& error);
+    GlProgram* SkyProgram(bool stars, std::string& error);
+    void SetLitUniforms(GlProgram& program, const RenderFrame& frame, const CameraSetup& setup);
     void DrawBatches(std::vector<Batch>& batches);
     void DrawSky(const RenderFrame& frame, const CameraSetup& setup);
     void DrawUi(const RenderFrame& frame, int width, int height);
@@ -66,7 +107,15 @@ private:
                     bool text);
     void ReleaseUnusedMeshes();
 
-    GlProgram lit_, sky_, ui_;
+    std::unordered_map<int, std::unique_ptr<LitVariant>> litVariants_;
+    GlProgram sky_, skyStars_, ui_;
+    Pass pass_;
+    SceneTarget sceneTarget_;
+    float scale_ = 1.0f;
+    bool timeScene_ = false;
+    bool sceneTargetSaid_ = false;
+    std::uint64_t passId_ = 0;
+    bool shaderErrorSaid_ = false;
     TextureCache textures_;
     TextRenderer text_;
     std::unordered_map<const void*, GpuMesh> meshes_;

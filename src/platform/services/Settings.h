@@ -61,6 +61,8 @@ struct WindowSettings {
     bool vsync = true;
     // Input and sound pause while the window is out of focus.
     bool pauseWhenUnfocused = true;
+    // The 3D view drops below full resolution while frames run long; the interface never does.
+    bool dynamicResolution = true;
 };
 
 struct AudioSettings {

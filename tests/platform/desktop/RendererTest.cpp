@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
 #include "ForeignLeaks.h"
+#include "platform/desktop/DynamicResolution.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/Window.h"
 
@@ -276,6 +278,75 @@ TEST_F(RendererTest, AUiItemTurnsAnticlockwiseAboutItsCentre) {
                           qx == c.x && qy == c.y)
                     << "quadrant " << qx << ", " << qy;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// At half scale the world is drawn into a quarter of the pixels and stretched over the window,
+// while the interface is drawn at the window's own resolution: a one-pixel-wide white UI line
+// stays one pixel wide and white, and the box fills the same part of the screen as at full scale.
+TEST_F(RendererTest, AtHalfScaleTheWorldIsStretchedAndTheInterfaceStaysSharp) {
+    RenderFrame f = BoxAhead();
+    UiItem line;
+    line.position = {40, 10};
+    line.size = {1, 70};
+    line.color = {1, 1, 1, 1};
+    f.ui.push_back(line);
+    const Image full = Draw(f);
+    EXPECT_EQ(renderer_->stats().sceneWidth, kWidth);
+
+    renderer_->SetSceneScale(0.5f);
+    const Image half = Draw(f);
+    EXPECT_EQ(renderer_->stats().sceneWidth, kWidth / 2);
+    EXPECT_EQ(renderer_->stats().sceneHeight, kHeight / 2);
+    renderer_->SetSceneScale(1.0f);
+
+    for (const Image* image : {&full, &half}) {
+        EXPECT_NEAR(At(*image, 40, 45).r, 1.0f, 0.01f) << "the UI line";
+        EXPECT_LT(At(*image, 42, 45).r, 0.5f) << "and nothing of it beside";
+    }
+    EXPECT_NEAR(Centre(half).r, Centre(full).r, 0.05f) << "the box where it was";
+    EXPECT_NEAR(At(half, 5, 5).g, At(full, 5, 5).g, 0.05f) << "the clear colour around it";
+}
+
+TEST(DynamicResolutionTest, TheViewScalesToFitTheFrameAndHoldsWhenItDoes) {
+    const double frame = 1.0 / 60.0;
+    struct Case {
+        const char* what;
+        double draw, other;  // seconds at the scale reached so far
+        int frames;
+        float lowest, highest;
+    };
+    const Case cases[] = {
+        {"a frame that fits stays at full scale", frame * 0.5, frame * 0.2, 60, 1.0f, 1.0f},
+        {"twice over the budget settles near 1/sqrt(2.2)", frame * 2.0, 0.0, 200, 0.6f, 0.72f},
+        {"a hopeless frame stops at half scale", frame * 20.0, 0.0, 200, 0.5f, 0.5f},
+        {"a slow game step leaves the drawing a quarter of the frame", frame * 0.3, frame * 2.0,
+         200, 0.75f, 0.95f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        desktop::DynamicResolution r;
+        // Drawing costs what it cost at full scale times the share of the pixels drawn.
+        float scale = 1.0f;
+        for (int i = 0; i < c.frames; ++i)
+            scale = r.Next(c.draw * scale * scale, c.other);
+        EXPECT_GE(scale, c.lowest);
+        EXPECT_LE(scale, c.highest);
+    }
+    desktop::DynamicResolution r;
+    r.Next(frame * 4.0, 0.0);
+    const float after = r.scale();
+    EXPECT_LT(after, 1.0f);
+    EXPECT_EQ(r.Next(std::nan(""), 0.0), after) << "a broken measurement changes nothing";
+    EXPECT_EQ(r.Next(0.0, 0.0), after);
+    // Room again: the view comes back to full scale, gently.
+    float scale = after;
+    for (int i = 0; i < 200; ++i)
+        scale = r.Next(frame * 0.3 * scale * scale, 0.0);
+    EXPECT_EQ(scale, 1.0f);
 }
 
 }  // namespace
