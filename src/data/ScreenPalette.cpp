@@ -17,7 +17,7 @@ constexpr std::array<PaletteEntry, 19> kPalette{{
     {"clear", {0.0f, 0.0f, 0.0f, 0.0f}, kLight, false},
     {"shade", {0.0f, 0.0f, 0.0f, 0.62f}, kLight, false},
     {"backdrop", {0.05f, 0.07f, 0.1f, 1.0f}, kLight, false},
-    {"panel", {0.08f, 0.11f, 0.15f, 0.96f}, kLight, true},
+    {"panel", {0.08f, 0.11f, 0.15f, 1.0f}, kLight, true},
     {"sheet", {0.13f, 0.17f, 0.22f, 1.0f}, kLight, false},
     {"strip", {0.0f, 0.0f, 0.0f, 0.35f}, kLight, false},
     {"button", {0.2f, 0.26f, 0.33f, 1.0f}, kLight, true},

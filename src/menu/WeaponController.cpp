@@ -4,6 +4,7 @@
 
 #include "menu/Purchase.h"
 #include "platform/engine/World.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Label.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
@@ -166,6 +167,14 @@ void WeaponController::BuyWeapon(int weapon) {
     SetActive(IsRifle(weapon) ? rifleEquip[slot + 1] : sniperEquip[slot + 1], true);
     RefreshHub();
     if (buyEffect) {
+        // The sparks fly from the card of the weapon just bought.
+        const auto& bought = IsRifle(weapon) ? rifleUpgrade[slot] : sniperUpgrade[slot];
+        if (bought && bought->transform().parent() != nullptr) {
+            buyEffect->transform().SetParent(bought->transform().parent(), false);
+            if (auto* rect = buyEffect->GetComponent<engine::RectTransform>())
+                rect->Place(engine::Vec2{0.5f, 0.3f}, engine::Vec2{0.0f}, engine::Vec2{10.0f});
+        }
+        buyEffect->SetActive(false);
         buyEffect->SetActive(true);
         StartTask(HideBuyEffect());
     }

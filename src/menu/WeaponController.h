@@ -32,7 +32,7 @@ public:
     WeaponController();
 
     // The catalogue: prices, package contents.
-    std::shared_ptr<const data::ShopTable> shop;
+    const data::ShopTable* shop = nullptr;
 
     // --- the scene's references ---
     // The hub, told to refresh its currency counts (`SetCashGoldEnergy_Texts`) after a purchase.

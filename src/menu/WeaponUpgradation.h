@@ -38,7 +38,7 @@ public:
     WeaponUpgradation();
 
     // The catalogue: weapon names and upgrade prices.
-    std::shared_ptr<const data::ShopTable> shop;
+    const data::ShopTable* shop = nullptr;
 
     // --- the scene's references ---
     engine::Ref<weapons::WeaponSelection> _WeaponSelection;

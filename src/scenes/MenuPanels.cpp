@@ -2,6 +2,7 @@
 
 #include "scenes/DailyBonusScreen.h"
 #include "scenes/OfferScreens.h"
+#include "scenes/ShopScreens.h"
 #include "scenes/SpinWheelScreen.h"
 
 namespace scenes {
@@ -15,6 +16,7 @@ constexpr MenuPanelInstaller kInstallers[] = {
     InstallSpinWheel,
     InstallDailyBonus,
     InstallEnergyTimer,
+    InstallShop,
     nullptr,
 };
 

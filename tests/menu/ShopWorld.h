@@ -130,7 +130,7 @@ private:
         GameObject* upPanel = Make("weaponUpPanel", nullptr, false);
 
         shop = storePanel->AddComponent<menu::WeaponController>();
-        shop->shop = catalogue;
+        shop->shop = catalogue.get();
         shop->MainUi = hub;
         shop->mainS = mainS;
         shop->main1 = main1;
@@ -179,7 +179,7 @@ private:
             models->weapons.emplace_back(Make("model" + std::to_string(i), display, false));
 
         workshop = upPanel->AddComponent<menu::WeaponUpgradation>();
-        workshop->shop = catalogue;
+        workshop->shop = catalogue.get();
         workshop->_WeaponSelection = models;
         workshop->weaponUpPanel = upPanel;
         workshop->weaponBuyPanel = storePanel;
