@@ -306,7 +306,8 @@ int Game::Run() {
         const std::string why = options_.frames > 0 && frames >= options_.frames
                                     ? "--frames " + std::to_string(options_.frames) + " ran out"
                                 : stopRequested != 0 ? "the program was asked to stop"
-                                                     : "the window was closed";
+                                : options_.headless  ? "the game quit"
+                                                     : "the window was closed or the game quit";
         std::fprintf(stderr,
                      "final-shot: %s:%d: %s before the script ended; the rest was not run\n",
                      options_.script.c_str(), s.runner->pendingLine(), why.c_str());
