@@ -4,11 +4,10 @@
 
 #include "platform/engine/World.h"
 #include "platform/engine/prefs/Preferences.h"
-#include "platform/engine/ui/UiSystem.h"
-#include "platform/touch/Controls.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 #include "scenes/GameScenes.h"
+#include "scenes/GameSystems.h"
 
 namespace bench_support {
 
@@ -23,9 +22,9 @@ inline std::shared_ptr<const scenes::SceneData> ShippedData() {
 // mission stored; loading the mission scene is left to the benchmark.
 inline void PrepareMissionWorld(engine::World& world, int mission) {
     world.AddSystem<engine::Preferences>(world);
-    world.AddSystem<engine::UiSystem>(world);
-    world.AddSystem<touch::Controls>(world);
-    scenes::GameScenes::Register(world, ShippedData());
+    scenes::GameSystems systems;
+    systems.data = ShippedData();
+    scenes::InstallGameSystems(world, std::move(systems));
     progress::ProgressStore store(world);
     store.SetInt(progress::key::kTutorialOnce, 1);
     store.SetInt(progress::key::kLevelCount, mission);

@@ -25,20 +25,17 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/QualitySettings.h"
 #include "platform/engine/audio/AudioSystem.h"
-#include "platform/engine/audio/NullAudioOutput.h"
 #include "platform/engine/prefs/Preferences.h"
-#include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/ui/Ui.h"
-#include "platform/services/Analytics.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/HouseAds.h"
-#include "platform/services/Opener.h"
 #include "platform/services/XdgLauncher.h"
 #include "platform/touch/Controls.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 #include "progress/Seeding.h"
 #include "scenes/GameScenes.h"
+#include "scenes/GameSystems.h"
 
 namespace app {
 
@@ -137,6 +134,32 @@ Game::~Game() = default;
 
 int Game::Run() {
     const SteadyClock::time_point started = SteadyClock::now();
+    if (const int refused = CheckOptions(); refused != 0) return refused;
+    if (!options_.autoplay.empty()) return RunAutoplay();
+    AutomationScript::ParseResult script;
+    if (!options_.script.empty()) {
+        script = AutomationScript::Load(options_.script);
+        if (!script.error.empty()) {
+            std::fprintf(stderr, "final-shot: %s\n", script.error.c_str());
+            return 2;
+        }
+    }
+    state_ = std::make_unique<State>(options_.seed);
+    SettingsLoad settings;
+    if (const int failed = OpenSettingsAndStore(settings); failed != 0) return failed;
+    std::unique_ptr<engine::AudioOutput> output;
+    if (const int failed = OpenFrontEnd(settings.settings, output); failed != 0) return failed;
+    if (const int failed = InstallSystems(script.commands, settings.settings, std::move(output));
+        failed != 0)
+        return failed;
+    const std::optional<int> scene = FirstScene();
+    if (!scene) return 2;
+    state_->world.scenes().LoadScene(*scene);
+    const std::int64_t frames = StepUntilTheEnd(started);
+    return Finish(frames);
+}
+
+int Game::CheckOptions() const {
     if (options_.headless && !options_.screenshot.empty()) {
         std::fprintf(stderr,
                      "final-shot: --screenshot needs the window; leave out --headless "
@@ -147,22 +170,13 @@ int Game::Run() {
         std::fprintf(stderr, "final-shot: --data %s is not a folder\n", options_.data.c_str());
         return 2;
     }
-    if (!options_.autoplay.empty()) return RunAutoplay();
-    AutomationScript::ParseResult script;
-    if (!options_.script.empty()) {
-        script = AutomationScript::Load(options_.script);
-        if (!script.error.empty()) {
-            std::fprintf(stderr, "final-shot: %s\n", script.error.c_str());
-            return 2;
-        }
-    }
+    return 0;
+}
 
-    state_ = std::make_unique<State>(options_.seed);
-    State& s = *state_;
-    engine::World& world = s.world;
-
+int Game::OpenSettingsAndStore(SettingsLoad& settings) {
+    engine::World& world = state_->world;
     const auto settingsFile = SettingsPath(options_.configDir);
-    const SettingsLoad settings = LoadSettings(settingsFile);
+    settings = LoadSettings(settingsFile);
     if (const std::string problems = settings.Summary(settingsFile); !problems.empty())
         world.log().Warning(problems);
     ApplySettings(world, settings.settings);
@@ -178,57 +192,54 @@ int Game::Run() {
         if (!options_.headless) desktop::MessageBox::ShowError("Final Shot", message);
         return 1;
     }
+    return 0;
+}
 
-    // Systems run in the order added: the window's events first, then the script, so that both
-    // reach the controls before they latch the frame's input.
-    std::unique_ptr<engine::AudioOutput> output;
-    if (!options_.headless) {
-        const services::WindowSettings& w = settings.settings.window;
-        desktop::FrontEndOptions frontEndOptions;
-        frontEndOptions.window.width = w.width;
-        frontEndOptions.window.height = w.height;
-        frontEndOptions.window.fullscreen = w.fullscreen;
-        frontEndOptions.window.vsync = w.vsync;
-        frontEndOptions.pauseWhenUnfocused = w.pauseWhenUnfocused;
-        frontEndOptions.dynamicResolution = w.dynamicResolution;
-        s.frontEnd = &world.AddSystem<desktop::DesktopFrontEnd>(world, frontEndOptions, s.frames);
-        std::string error;
-        if (!s.frontEnd->Open(error)) {
-            std::fprintf(stderr, "final-shot: %s (--headless runs without a window)\n",
-                         error.c_str());
-            return 1;
-        }
-        auto device = desktop::AudioDevice::Open(engine::AudioSystem::kDefaultSampleRate, 2, error);
-        if (device) {
-            s.frontEnd->SetAudioDevice(device.get());
-            auto sdl = std::make_unique<desktop::SdlAudioOutput>(std::move(device));
-            sdl->SetGain(settings.settings.audio.volume);
-            output = std::move(sdl);
-        } else {
-            world.log().Warning("audio: no sound device (" + error + "); the game plays silently");
-        }
-    } else {
+// The window and its sound device come first among the systems: the window's events must reach
+// the controls before they latch the frame's input. Headless, a stop signal ends the run instead.
+int Game::OpenFrontEnd(const services::Settings& settings,
+                       std::unique_ptr<engine::AudioOutput>& output) {
+    State& s = *state_;
+    engine::World& world = s.world;
+    if (options_.headless) {
         std::signal(SIGINT, RequestStop);
         std::signal(SIGTERM, RequestStop);
+        return 0;
     }
-    if (!output) output = std::make_unique<engine::NullAudioOutput>();
-    if (!options_.script.empty())
-        s.runner = &world.AddSystem<ScriptRunner>(world, s, options_.script, script.commands);
-    auto& controls = world.AddSystem<touch::Controls>(world);
-    s.controlsInput = std::make_unique<desktop::ControlsInput>(controls);
-    world.AddSystem<engine::UiSystem>(world);
-    world.AddSystem<engine::AudioSystem>(world, std::move(output));
-    // Made now rather than on first use: the front end first asks for it while the world is
-    // walking its systems, and a system added during that walk would move the list under it.
-    engine::RenderSystem::Of(world);
+    const services::WindowSettings& w = settings.window;
+    desktop::FrontEndOptions frontEndOptions;
+    frontEndOptions.window.width = w.width;
+    frontEndOptions.window.height = w.height;
+    frontEndOptions.window.fullscreen = w.fullscreen;
+    frontEndOptions.window.vsync = w.vsync;
+    frontEndOptions.pauseWhenUnfocused = w.pauseWhenUnfocused;
+    frontEndOptions.dynamicResolution = w.dynamicResolution;
+    s.frontEnd = &world.AddSystem<desktop::DesktopFrontEnd>(world, frontEndOptions, s.frames);
+    std::string error;
+    if (!s.frontEnd->Open(error)) {
+        std::fprintf(stderr, "final-shot: %s (--headless runs without a window)\n", error.c_str());
+        return 1;
+    }
+    auto device = desktop::AudioDevice::Open(engine::AudioSystem::kDefaultSampleRate, 2, error);
+    if (device) {
+        s.frontEnd->SetAudioDevice(device.get());
+        auto sdl = std::make_unique<desktop::SdlAudioOutput>(std::move(device));
+        sdl->SetGain(settings.audio.volume);
+        output = std::move(sdl);
+    } else {
+        world.log().Warning("audio: no sound device (" + error + "); the game plays silently");
+    }
+    return 0;
+}
 
-    dev::DemonstrationScene::Register(world);
-    world.AddSystem<services::Analytics>(
-        world, std::make_unique<services::JsonLinesSink>(std::filesystem::path(options_.dataDir) /
-                                                         "analytics.jsonl"));
-    world.AddSystem<services::Opener>(world, std::make_unique<services::XdgLauncher>());
-    // The desktop has no ad network: the studio's own ads stand in for both services.
-    world.AddSystem<services::HouseAds>(world, settings.settings.ads.house);
+int Game::InstallSystems(const std::vector<ScriptCommand>& script,
+                         const services::Settings& settings,
+                         std::unique_ptr<engine::AudioOutput> output) {
+    State& s = *state_;
+    engine::World& world = s.world;
+    // The script presses the controls too, so it goes before them.
+    if (!options_.script.empty())
+        s.runner = &world.AddSystem<ScriptRunner>(world, s, options_.script, script);
     // The game's own scenes, from its data files; a fault in them is reported, and the
     // missions it touches refuse to start.
     const std::string dataFolder = options_.data.empty() ? FS_DEFAULT_DATA_DIR : options_.data;
@@ -242,16 +253,31 @@ int Game::Run() {
                      *options_.mission);
         return 1;
     }
-    scenes::GameScenes::Register(world, std::move(sceneData));
+    scenes::GameSystems systems;
+    systems.data = std::move(sceneData);
+    systems.audio = std::move(output);
+    systems.analytics = std::make_unique<services::JsonLinesSink>(
+        std::filesystem::path(options_.dataDir) / "analytics.jsonl");
+    systems.launcher = std::make_unique<services::XdgLauncher>();
+    scenes::InstallGameSystems(world, std::move(systems));
+    // The desktop has no ad network: the studio's own ads stand in for both services.
+    world.AddSystem<services::HouseAds>(world, settings.ads.house);
+    s.controlsInput = std::make_unique<desktop::ControlsInput>(*touch::Controls::Of(world));
+    dev::DemonstrationScene::Register(world);
     // The shooter kit's yard: a few enemies to walk, aim and shoot at, for development.
     world.scenes().Register(kYardScene, "yard", &dev::BuildDemoYard);
+    return 0;
+}
+
+std::optional<int> Game::FirstScene() {
+    engine::World& world = state_->world;
     int scene = world.scenes().IsRegistered(0) ? 0 : dev::DemonstrationScene::kIndex;
     if (options_.mission) {
         if (!world.scenes().IsRegistered(kMissionScene)) {
             std::fprintf(stderr,
                          "final-shot: --mission needs the mission scene (scene 1), "
                          "which this build does not have yet\n");
-            return 2;
+            return std::nullopt;
         }
         progress::ProgressStore store(world);
         store.SetInt(progress::key::kLevelCount, *options_.mission);
@@ -266,12 +292,15 @@ int Game::Run() {
     if (options_.scene) {
         if (!world.scenes().IsRegistered(*options_.scene)) {
             std::fprintf(stderr, "final-shot: there is no scene %d\n", *options_.scene);
-            return 2;
+            return std::nullopt;
         }
         scene = *options_.scene;
     }
-    world.scenes().LoadScene(scene);
+    return scene;
+}
 
+std::int64_t Game::StepUntilTheEnd(std::chrono::steady_clock::time_point started) {
+    engine::World& world = state_->world;
     SteadyClock::time_point last = SteadyClock::now();
     double frameTime = kFrameTime;
     std::int64_t frames = 0;
@@ -296,7 +325,11 @@ int Game::Run() {
         frameTime = std::chrono::duration<double>(now - last).count();
         last = now;
     }
+    return frames;
+}
 
+int Game::Finish(std::int64_t frames) {
+    State& s = *state_;
     int status = 0;
     if (s.runner != nullptr && s.runner->failed()) {
         std::fprintf(stderr, "final-shot: %s\n", s.runner->error().c_str());
@@ -306,7 +339,8 @@ int Game::Run() {
         const std::string why = options_.frames > 0 && frames >= options_.frames
                                     ? "--frames " + std::to_string(options_.frames) + " ran out"
                                 : stopRequested != 0 ? "the program was asked to stop"
-                                                     : "the window was closed";
+                                : options_.headless  ? "the game quit"
+                                                     : "the window was closed or the game quit";
         std::fprintf(stderr,
                      "final-shot: %s:%d: %s before the script ended; the rest was not run\n",
                      options_.script.c_str(), s.runner->pendingLine(), why.c_str());

@@ -10,20 +10,14 @@
 
 #include "autoplay/MissionRecorder.h"
 #include "platform/engine/World.h"
-#include "platform/engine/audio/AudioSystem.h"
-#include "platform/engine/audio/NullAudioOutput.h"
-#include "platform/engine/render/RenderSystem.h"
-#include "platform/engine/ui/UiSystem.h"
-#include "platform/services/Analytics.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/Launcher.h"
-#include "platform/services/Opener.h"
 #include "platform/shooter/Layers.h"
-#include "platform/touch/Controls.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 #include "progress/Seeding.h"
 #include "scenes/GameScenes.h"
+#include "scenes/GameSystems.h"
 
 namespace autoplay {
 
@@ -173,14 +167,11 @@ MissionRecorder* AutoplayRunner::SetUpMission(engine::World& world, int mission,
         shooter::layers::kSightBlockers | engine::LayerBit(shooter::layers::kProps);
     // The bot's hand goes onto the controls before they latch the frame's input.
     world.AddSystem<AutoplayBot>(world, tuning);
-    world.AddSystem<touch::Controls>(world);
-    world.AddSystem<engine::UiSystem>(world);
-    world.AddSystem<engine::AudioSystem>(world, std::make_unique<engine::NullAudioOutput>());
-    engine::RenderSystem::Of(world);
-    world.AddSystem<services::Analytics>(
-        world, std::make_unique<services::JsonLinesSink>(folder / "analytics.jsonl"));
-    world.AddSystem<services::Opener>(world, std::make_unique<NoBrowser>());
-    scenes::GameScenes::Register(world, std::move(data));
+    scenes::GameSystems systems;
+    systems.data = std::move(data);
+    systems.analytics = std::make_unique<services::JsonLinesSink>(folder / "analytics.jsonl");
+    systems.launcher = std::make_unique<NoBrowser>();
+    scenes::InstallGameSystems(world, std::move(systems));
 
     progress::ProgressStore store(world);
     SeedPlayer(store, options.upgradeLevel);

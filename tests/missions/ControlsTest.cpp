@@ -12,6 +12,7 @@
 #include "platform/shooter/Grenade.h"
 #include "platform/shooter/InputControl.h"
 #include "platform/shooter/WeaponManager.h"
+#include "platform/touch/Controls.h"
 #include "weapons/WeaponBehavior.h"
 
 namespace missions_test {

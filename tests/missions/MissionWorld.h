@@ -11,13 +11,13 @@
 #include "platform/engine/ui/UiSystem.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AnalyticsSink.h"
-#include "platform/services/Opener.h"
 #include "platform/services/RecordingLauncher.h"
 #include "platform/shooter/PlayerController.h"
 #include "platform/touch/Controls.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 #include "scenes/GameScenes.h"
+#include "scenes/GameSystems.h"
 
 namespace missions_test {
 
@@ -40,15 +40,17 @@ class MissionWorld : public testing_support::TestWorld {
 public:
     explicit MissionWorld(std::shared_ptr<const scenes::SceneData> data = ShippedData(),
                           bool tapHintSeen = true) {
-        ui = &AddSystem<engine::UiSystem>(*this);
-        AddSystem<touch::Controls>(*this);
+        scenes::GameSystems systems;
+        systems.data = std::move(data);
         auto recording = std::make_unique<services::RecordingSink>();
         sink = recording.get();
-        analytics = &AddSystem<services::Analytics>(*this, std::move(recording));
+        systems.analytics = std::move(recording);
         auto browser = std::make_unique<services::RecordingLauncher>();
         launcher = browser.get();
-        AddSystem<services::Opener>(*this, std::move(browser));
-        scenes::GameScenes::Register(*this, std::move(data));
+        systems.launcher = std::move(browser);
+        scenes::InstallGameSystems(*this, std::move(systems));
+        ui = FindSystem<engine::UiSystem>();
+        analytics = FindSystem<services::Analytics>();
         if (tapHintSeen) Store().SetInt(key::kTutorialOnce, 1);
     }
 
