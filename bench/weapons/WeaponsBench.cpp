@@ -53,11 +53,11 @@ BENCHMARK(BM_ArmedPlayerFrame)->Unit(benchmark::kMicrosecond);
 void BM_HitScanShot(benchmark::State& state) {
     ArmedPlayer run;
     weapons::WeaponBehavior* gun = run.arsenal.guns.front();
-    gun->projectileCount = static_cast<int>(state.range(0));
-    gun->ammo = 1 << 30;
+    gun->tuning.projectileCount = static_cast<int>(state.range(0));
+    gun->tuning.ammo = 1 << 30;
     engine::Time& time = run.world.time();
     for (auto _ : state) {
-        gun->bulletsLeft = gun->bulletsPerClip;
+        gun->bulletsLeft = gun->tuning.bulletsPerClip;
         time.SetAudioTime(time.audioTime() + 1.0);
         gun->Fire();
     }

@@ -44,7 +44,7 @@ void MissionRecorder::CountShots() {
     for (const weapons::WeaponBehavior* weapon :
          world_.FindObjectsOfType<weapons::WeaponBehavior>(true)) {
         // The guns only: the grenade's throws are counted from its stock.
-        if (weapon->upgrades.weaponNumber == 0) continue;
+        if (weapon->tuning.upgrades.weaponNumber == 0) continue;
         shots += weapon->shotsFired();
         hits += weapon->enemyHits();
     }
@@ -59,9 +59,10 @@ void MissionRecorder::NoteWeapons() {
     for (const shooter::WeaponManager::Slot& slot : manager->weaponOrder) {
         const auto* weapon =
             slot.object ? slot.object->GetComponent<weapons::WeaponBehavior>() : nullptr;
-        if (!slot.carried || weapon == nullptr || weapon->upgrades.weaponNumber == 0) continue;
-        outcome_.weapons.push_back(
-            {weapon->gameObject().name(), weapon->damage, weapon->range, weapon->bulletsPerClip});
+        if (!slot.carried || weapon == nullptr || weapon->tuning.upgrades.weaponNumber == 0)
+            continue;
+        outcome_.weapons.push_back({weapon->gameObject().name(), weapon->tuning.damage,
+                                    weapon->tuning.range, weapon->tuning.bulletsPerClip});
     }
 }
 

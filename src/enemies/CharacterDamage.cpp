@@ -106,7 +106,7 @@ void CharacterDamage::ApplyDamage(float damage, const Vec3& attackDir, const Vec
             if (engine::GameObject* w = player->weaponManager->CurrentWeaponObject())
                 weapon = w->GetComponent<weapons::WeaponBehavior>();
         bool swinging =
-            weapon != nullptr && (weapon->meleeSwingDelay > 0.0f || weapon->meleeActive);
+            weapon != nullptr && (weapon->tuning.meleeSwingDelay > 0.0f || weapon->meleeActive);
         if (ai != nullptr && ai->playerIsBehind && swinging) {
             hitPoints -= kBackstabFactor * damage;
             if (sloMoBackstab && player != nullptr)

@@ -121,7 +121,11 @@ void SpinWheel::Update() {
 
 void SpinWheel::RefreshCountdown() {
     progress::ProgressStore store(world());
-    if (store.GetInt(progress::key::kSpin) != 0) {
+    const bool ready = store.GetInt(progress::key::kSpin) != 0;
+    if (freeSpinReady && freeSpinReady->activeSelf() != ready) freeSpinReady->SetActive(ready);
+    if (freeSpinWaiting && freeSpinWaiting->activeSelf() == ready)
+        freeSpinWaiting->SetActive(!ready);
+    if (ready) {
         Write(time, StoredDate::Countdown(0));
         return;
     }
@@ -141,6 +145,8 @@ void SpinWheel::RefreshCountdown() {
     if (elapsed.totalHours >= kCooldownHours) {
         store.SetInt(progress::key::kSpin, 1);
         Write(time, StoredDate::Countdown(0));
+        if (freeSpinReady) freeSpinReady->SetActive(true);
+        if (freeSpinWaiting) freeSpinWaiting->SetActive(false);
         return;
     }
     Write(time, StoredDate::Countdown(kCooldownHours * 3600 - 1 - elapsed.totalSeconds));

@@ -81,6 +81,8 @@ public:
     engine::Ref<engine::Label> prizeAmount;
     engine::Ref<engine::GameObject> prizeBurst;
     engine::Ref<engine::GameObject> pointer;
+    // Shown while a free spin is available, and while one is being waited for (the countdown).
+    engine::Ref<engine::GameObject> freeSpinReady, freeSpinWaiting;
 
     void Spin();
     void OnGoldSpin();

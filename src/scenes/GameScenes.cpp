@@ -229,7 +229,7 @@ void BuildPlayer(engine::World& world, const SceneData& data, const MissionHud& 
             store.GetInt(progress::key::kSecondaryWeapon));
         // The grenade weapon throws the player's own grenades.
         if (arsenal.grenade != nullptr) {
-            arsenal.grenade->ammo = arsenal.grenade->maxAmmo =
+            arsenal.grenade->tuning.ammo = arsenal.grenade->tuning.maxAmmo =
                 store.GetInt(progress::key::kGernade);
             arsenal.grenade->ammoIsGrenadeStock = true;
         }

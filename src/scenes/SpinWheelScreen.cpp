@@ -33,6 +33,8 @@ void InstallSpinWheel(MenuContext& context) {
     wheel->time = screen.Get<engine::Label>("time");
     wheel->prizeAmount = screen.Get<engine::Label>("prizeAmount");
     wheel->pointer = screen.Object("pointer");
+    wheel->freeSpinReady = screen.Object("spinReady");
+    wheel->freeSpinWaiting = screen.Object("spinWaiting");
     if ((wheel->particles = screen.Object("particles"))) {
         auto* burst = wheel->particles->AddComponent<menu::PrizeBurst>();
         burst->icon = engine::Icon::Disc;

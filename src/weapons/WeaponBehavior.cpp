@@ -113,17 +113,17 @@ bool WeaponBehavior::playerAlive(float above) const {
 void WeaponBehavior::Awake() {
     // The ten upgradable guns take their figures from the stored levels; a level outside
     // 1..5 (a gun never bought) leaves that one figure at the scene's value.
-    if (const data::WeaponStats& stats = upgrades; stats.weaponNumber != 0) {
+    if (const data::WeaponStats& stats = tuning.upgrades; stats.weaponNumber != 0) {
         progress::ProgressStore store(world());
         R1Damage = store.GetInt(progress::key::DamageLevel(stats.weaponNumber));
         R1Range = store.GetInt(progress::key::RangeLevel(stats.weaponNumber));
         R1Bullets = store.GetInt(progress::key::MagazineLevel(stats.weaponNumber));
-        if (auto d = stats.DamageAt(R1Damage)) damage = *d;
-        if (auto m = stats.MagazineAt(R1Bullets)) bulletsPerClip = *m;
-        if (auto r = stats.RangeAt(R1Range)) range = *r;
+        if (auto d = stats.DamageAt(R1Damage)) tuning.damage = *d;
+        if (auto m = stats.MagazineAt(R1Bullets)) tuning.bulletsPerClip = *m;
+        if (auto r = stats.RangeAt(R1Range)) tuning.range = *r;
     }
-    bulletsToReload = bulletsPerClip;
-    bulletsLeft = bulletsPerClip;
+    tuning.bulletsToReload = tuning.bulletsPerClip;
+    bulletsLeft = tuning.bulletsPerClip;
 }
 
 void WeaponBehavior::Link() {
@@ -196,7 +196,8 @@ void WeaponBehavior::LinkAudio() {
 void WeaponBehavior::ReportAmmo() {
     // A weapon that reloads shows what is left to reload from; the others have no spare.
     play::MissionEvents::Of(world()).ReportAmmo(
-        {bulletsLeft, bulletsPerClip, doReload ? std::optional<int>(ammo) : std::nullopt});
+        {bulletsLeft, tuning.bulletsPerClip,
+         tuning.doReload ? std::optional<int>(tuning.ammo) : std::nullopt});
 }
 
 void WeaponBehavior::Start() {
@@ -224,19 +225,19 @@ void WeaponBehavior::Start() {
     if (!shotOrigin && muzzleFlash) muzzleFlash->transform().SetLocalRotation(math::kIdentity);
     if (muzzleFlash) muzzleRendererComponent = muzzleFlash->GetComponent<engine::MeshRenderer>();
     if (muzzleLightObj) muzzleLightComponent = muzzleLightObj->GetComponent<engine::Light>();
-    if (unarmed) return;
+    if (tuning.unarmed) return;
     if (meleeWeapon()) {
-        bulletsLeft = bulletsPerClip;
+        bulletsLeft = tuning.bulletsPerClip;
     } else {
         if (muzzleRendererComponent) muzzleRendererComponent->SetEnabled(false);
         if (muzzleLightComponent) muzzleLightComponent->SetEnabled(false);
-        bulletsLeft = std::clamp(bulletsLeft, 0, bulletsPerClip);
+        bulletsLeft = std::clamp(bulletsLeft, 0, tuning.bulletsPerClip);
     }
-    muzzleFlashReduction = projectileCount >= 2 ? 2.0f : semiAuto ? 3.5f : 6.5f;
-    liquidMask = bulletMask & ~engine::LayerBit(kLiquidExcludedLayer) &
+    muzzleFlashReduction = tuning.projectileCount >= 2 ? 2.0f : tuning.semiAuto ? 3.5f : 6.5f;
+    liquidMask = tuning.bulletMask & ~engine::LayerBit(kLiquidExcludedLayer) &
                  ~engine::LayerBit(shooter::layers::kWater);
     shootStartTime = -1.0f;
-    shotSpreadAmt = shotSpread;
+    shotSpreadAmt = tuning.shotSpread;
     gunAngles = gunAnglesTarget;
     if (weaponMesh) initialRollAngle = weaponMesh->transform().localEulerAngles().z;
     transform().SetLocalRotation(math::Euler(gunAngles));
@@ -244,14 +245,14 @@ void WeaponBehavior::Start() {
         if (engine::AnimationState* st = Clip(a, n)) st->SetSpeed(s);
     };
     speed(myAnimation, "RifleSprinting", -1.5f);
-    if (PistolSprintAnim) speed(myAnimation, "PistolSprinting", -1.5f);
-    speed(weaponAnimation, "Fire", fireAnimSpeed);
-    speed(weaponAnimation, "Ready", readyAnimSpeed);
-    speed(weaponAnimation, "Reload", reloadAnimSpeed);
-    initialSilentShots = silentShots;
-    ammo = std::clamp(ammo, 0, maxAmmo);
-    bulletsToReload = std::clamp(bulletsToReload, 0, bulletsPerClip);
-    recoveryTimeAmt = PistolSprintAnim ? 0.2f : 0.4f;
+    if (tuning.PistolSprintAnim) speed(myAnimation, "PistolSprinting", -1.5f);
+    speed(weaponAnimation, "Fire", tuning.fireAnimSpeed);
+    speed(weaponAnimation, "Ready", tuning.readyAnimSpeed);
+    speed(weaponAnimation, "Reload", tuning.reloadAnimSpeed);
+    initialSilentShots = tuning.silentShots;
+    tuning.ammo = std::clamp(tuning.ammo, 0, tuning.maxAmmo);
+    tuning.bulletsToReload = std::clamp(tuning.bulletsToReload, 0, tuning.bulletsPerClip);
+    recoveryTimeAmt = tuning.PistolSprintAnim ? 0.2f : 0.4f;
 }
 
 void WeaponBehavior::CancelWeaponPull() {
@@ -266,43 +267,44 @@ void WeaponBehavior::InitializeWeapon() {
     Link();
     LinkAudio();
     CancelWeaponPull();
-    firingPauseMinimumTime = fireRate;
+    tuning.firingPauseMinimumTime = tuning.fireRate;
     if (shooter::PlayerController* pc = FPSPlayerComponent.Get()) {
-        pc->zoomFov = zoomFOV;
-        pc->canZoom = canZoom;
+        pc->zoomFov = tuning.zoomFOV;
+        pc->canZoom = tuning.canZoom;
     }
-    if (MouseLookComponent) MouseLookComponent->zoomSensitivity = zoomSensitivity;
+    if (MouseLookComponent) MouseLookComponent->zoomSensitivity = tuning.zoomSensitivity;
     shooter::FPSMovement* mv = FPSWalkerComponent.Get();
     if (mv != nullptr) {
         // The drawn weapon answers a reload pressed while sprinting.
         engine::Ref<WeaponBehavior> self(this);
         mv->checkForReload = [self] { return self && self->CheckForReload(); };
     }
-    if (!unarmed && !doReload && !nonReloadWeapon && ammo <= 0 && mv != nullptr)
+    if (!tuning.unarmed && !tuning.doReload && !tuning.nonReloadWeapon && tuning.ammo <= 0 &&
+        mv != nullptr)
         mv->hideWeapon = true;
-    if (unarmed) return;
-    if (ammo <= 0 && !doReload && !(meleeSwingDelay > 0.0f)) return;
+    if (tuning.unarmed) return;
+    if (tuning.ammo <= 0 && !tuning.doReload && !(tuning.meleeSwingDelay > 0.0f)) return;
     if (world().time().timeSinceLevelLoad() <= kNoReloadAfterLoad) return;
     if (!PlayerWeaponsComponent || !PlayerWeaponsComponent->switching) return;
     StopReload();
     startTime = now();
     gunAngles = gunAnglesTarget;
     transform().SetLocalRotation(math::Euler(gunAngles));
-    if (fireOnRelease || bulletsPerClip != bulletsToReload) {
+    if (tuning.fireOnRelease || tuning.bulletsPerClip != tuning.bulletsToReload) {
         if (weaponAnimation) weaponAnimation->SetPlayAutomatically(true);
         SnapToEnd(weaponAnimation, "Ready");
         SnapToEnd(weaponAnimation, "Fire");
     }
     if (isOffhandThrow) {
-        readyTimeAmt = readyTime * offhandThrowReadyMod;
+        readyTimeAmt = tuning.readyTime * tuning.offhandThrowReadyMod;
         isOffhandThrow = false;
         return;
     }
-    readyTimeAmt = readyTime;
+    readyTimeAmt = tuning.readyTime;
     if (otherfx) otherfx->SetVolume(1.0f);
     OneShot(otherfx, readySnd, 1.0f);
     if (!PlayerWeaponsComponent->offhandThrowActive)
-        PlayClip(weaponAnimation, "Ready", readyAnimSpeed, 0.35f);
+        PlayClip(weaponAnimation, "Ready", tuning.readyAnimSpeed, 0.35f);
 }
 
 void WeaponBehavior::OnDisable() {
@@ -339,11 +341,12 @@ void WeaponBehavior::Update() {
                 thirdpersonState = false;
             }
         }
-        if (!doReload && !nonReloadWeapon && ammo < 1 && mv != nullptr) mv->hideWeapon = true;
+        if (!tuning.doReload && !tuning.nonReloadWeapon && tuning.ammo < 1 && mv != nullptr)
+            mv->hideWeapon = true;
         ShadeWeapon(dt);
         if (!shotOrigin && muzzleFlash) muzzleFlash->transform().SetLocalRotation(math::kIdentity);
         if (armed() && playerAlive(1.0f)) {
-            if (doReload && !meleeActive) {
+            if (tuning.doReload && !meleeActive) {
                 bool fireHeld = in != nullptr && in->fireHold;
                 bool interrupt = mv != nullptr &&
                                  (mv->hideWeapon ||
@@ -378,7 +381,7 @@ void WeaponBehavior::Update() {
             }
             EmptyClick();
             FireModeSwitch();
-            if (SinceLastShot() > fireRate + 0.2f) bulletsJustFired = 0;
+            if (SinceLastShot() > tuning.fireRate + 0.2f) bulletsJustFired = 0;
             SprintClip();
         }
     }
@@ -390,7 +393,7 @@ void WeaponBehavior::Update() {
     if (scale <= 0.0f) return;
     if (armed() && FPSPlayerComponent && FPSPlayerComponent->hitPoints > 0.0f) {
         FadeMuzzle();
-        if (doReload) ReloadButton();
+        if (tuning.doReload) ReloadButton();
         PullAndThrow();
         QuickMelee();
         Trigger();
@@ -421,7 +424,7 @@ void WeaponBehavior::ShadeWeapon(float dt) {
             Vec3 probe = c.position() - c.up() * 0.25f;
             if (!manualShadingMode)
                 shaded = bool(engine::PhysicsWorld::Of(world()).Linecast(
-                    probe, sunLightObj->transform().position(), bulletMask));
+                    probe, sunLightObj->transform().position(), tuning.bulletMask));
         }
         if (shaded && smoothedColor.r > shadeColor.r)
             smoothedColor = EaseColour(smoothedColor, shadeColor, 5.0f * dt);
@@ -490,8 +493,8 @@ void WeaponBehavior::LeaveSprintPose(bool fromPoseRule) {
 void WeaponBehavior::EmptyClick() {
     shooter::InputControl* in = InputComponent.Get();
     if (in != nullptr && in->fireHold) {
-        if (cantFireState && canShoot && doReload && bulletsLeft < 1 && ammo < 1 &&
-            !meleeIfNoAmmo && SprintNormalizedTime() < kSprintClipThreshold) {
+        if (cantFireState && canShoot && tuning.doReload && bulletsLeft < 1 && tuning.ammo < 1 &&
+            !tuning.meleeIfNoAmmo && SprintNormalizedTime() < kSprintClipThreshold) {
             if (otherfx) otherfx->SetVolume(1.0f);
             OneShot(otherfx, noammoSnd, 1.0f);
             cantFireState = false;
@@ -505,7 +508,7 @@ void WeaponBehavior::EmptyClick() {
 
 float WeaponBehavior::SprintNormalizedTime() const {
     engine::AnimationState* s =
-        Clip(myAnimation, PistolSprintAnim ? "PistolSprinting" : "RifleSprinting");
+        Clip(myAnimation, tuning.PistolSprintAnim ? "PistolSprinting" : "RifleSprinting");
     return s != nullptr ? s->normalizedTime() : 0.0f;
 }
 
@@ -522,17 +525,17 @@ void WeaponBehavior::FireModeSwitch() {
     burstShotsFired = 0;
     burstState = false;
     doReleaseFire = false;
-    if (!fireModeSelectable) return;
-    bool pellets = projectileCount > 1;
-    if (semiAuto) {
-        semiAuto = false;
-        if (burstAndAuto) burstFire = true;
+    if (!tuning.fireModeSelectable) return;
+    bool pellets = tuning.projectileCount > 1;
+    if (tuning.semiAuto) {
+        tuning.semiAuto = false;
+        if (tuning.burstAndAuto) tuning.burstFire = true;
         muzzleFlashReduction = pellets ? 2.0f : 6.5f;
     } else {
-        if (burstAndAuto && burstFire)
-            burstFire = false;
+        if (tuning.burstAndAuto && tuning.burstFire)
+            tuning.burstFire = false;
         else
-            semiAuto = true;
+            tuning.semiAuto = true;
         muzzleFlashReduction = pellets ? 2.0f : 3.5f;
     }
     fireModeState = false;
@@ -543,8 +546,8 @@ void WeaponBehavior::FireModeSwitch() {
 void WeaponBehavior::SprintClip() {
     shooter::FPSMovement* mv = FPSWalkerComponent.Get();
     engine::Animation* anim = myAnimation.Get();
-    const char* name = PistolSprintAnim ? "PistolSprinting" : "RifleSprinting";
-    float clipSpeed = PistolSprintAnim ? 4.0f : 2.0f;
+    const char* name = tuning.PistolSprintAnim ? "PistolSprinting" : "RifleSprinting";
+    float clipSpeed = tuning.PistolSprintAnim ? 4.0f : 2.0f;
     engine::AnimationState* s = Clip(myAnimation, name);
     bool out = canShoot || mv == nullptr || mv->hideWeapon || mv->crouched || mv->risingFromProne ||
                reloading() || mv->cancelSprint || !mv->moving;
@@ -574,30 +577,31 @@ void WeaponBehavior::SprintClip() {
 void WeaponBehavior::Trigger() {
     shooter::InputControl* in = InputComponent.Get();
     bool fireHeld = in != nullptr && in->fireHold;
-    bool active = fireOnRelease ? (doReleaseFire && !waterFireState) : (fireHeld && !meleeActive);
+    bool active =
+        tuning.fireOnRelease ? (doReleaseFire && !waterFireState) : (fireHeld && !meleeActive);
     if (!active) {
         burstHold = false;
         semiState = false;
-    } else if (semiAuto) {
+    } else if (tuning.semiAuto) {
         if (!semiState) {
             Fire();
             semiState = true;
         }
-    } else if (burstFire) {
+    } else if (tuning.burstFire) {
         if (!burstState && !burstHold) {
             burstState = true;
-            if (burstShotsFired < burstShots) burstHold = true;
+            if (burstShotsFired < tuning.burstShots) burstHold = true;
         }
     } else {
         Fire();
     }
-    if (burstState && burstFire) {
+    if (burstState && tuning.burstFire) {
         bool switching = PlayerWeaponsComponent && PlayerWeaponsComponent->switching;
         bool mayGoOn = canShoot && !reloading() && !switching &&
                        SprintNormalizedTime() <= kSprintClipThreshold &&
                        now() >= startTime + readyTimeAmt;
         if (mayGoOn) {
-            if (burstShotsFired >= burstShots) {
+            if (burstShotsFired >= tuning.burstShots) {
                 burstShotsFired = 0;
                 burstState = false;
             } else {
@@ -606,7 +610,7 @@ void WeaponBehavior::Trigger() {
         } else {
             burstShotsFired = 0;
             burstState = false;
-            if (burstShots > 0) Fire();
+            if (tuning.burstShots > 0) Fire();
         }
     }
 }
@@ -618,12 +622,12 @@ void WeaponBehavior::Fire() {
     shooter::FPSMovement* mv = FPSWalkerComponent.Get();
     if (cam != nullptr && cam->thirdPerson) cam->SetThirdPerson(false);
     if (!meleeActive) {
-        if (doReload ? bulletsLeft <= 0 : ammo <= 0) return;
-        if (semiAuto && semiState) return;
+        if (tuning.doReload ? magazine().empty() : tuning.ammo <= 0) return;
+        if (tuning.semiAuto && semiState) return;
     }
     if (cam != nullptr && cam->rotating) return;
     if (mv != nullptr && mv->holdingBreath && !meleeActive &&
-        (!fireableUnderwater || mv->lowerGunForSwim)) {
+        (!tuning.fireableUnderwater || mv->lowerGunForSwim)) {
         if (cantFireState) {
             if (otherfx) otherfx->SetVolume(1.0f);
             OneShot(otherfx, noammoSnd, 1.0f);
@@ -632,7 +636,7 @@ void WeaponBehavior::Fire() {
         }
         return;
     }
-    if (reloading() && doReload && !meleeActive) return;
+    if (reloading() && tuning.doReload && !meleeActive) return;
     bool switching = PlayerWeaponsComponent && PlayerWeaponsComponent->switching;
     if (!((canShoot && !switching) || doReleaseFire || meleeActive)) return;
     if (!doReleaseFire && !meleeActive && !(now() > recoveryTime + recoveryTimeAmt)) return;
@@ -641,24 +645,24 @@ void WeaponBehavior::Fire() {
     // The shot clock runs on the audio clock so the sound can be scheduled to the sample.
     engine::Time& time = world().time();
     double dsp = time.audioTime();
-    if (lastFireTime + 0.8 * fireRate > dsp) return;
-    if (dsp > lastFireTime + firingPauseMinimumTime) nextFireTime = dsp;
-    if (time.timeScale() < 1.0f && !(now() > shootStartTime + fireRate)) return;
-    if (!(dsp > nextFireTime - schedulingTime)) return;
+    if (lastFireTime + 0.8 * tuning.fireRate > dsp) return;
+    if (dsp > lastFireTime + tuning.firingPauseMinimumTime) nextFireTime = dsp;
+    if (time.timeScale() < 1.0f && !(now() > shootStartTime + tuning.fireRate)) return;
+    if (!(dsp > nextFireTime - tuning.schedulingTime)) return;
 
     firePitch = world().random().Range(0.96f, 1.0f);
     if (meleeActive) {
-        OneShot(firefx, meleeSnd, fireVol);
-        silentShots = true;
+        OneShot(firefx, meleeSnd, tuning.fireVol);
+        tuning.silentShots = true;
     } else {
         if (time.timeScale() == 1.0f)
             PlayerAltAutoFireSources(nextFireTime);
         else
-            OneShot(firefx, fireSnd, fireVol);
-        silentShots = initialSilentShots;
+            OneShot(firefx, fireSnd, tuning.fireVol);
+        tuning.silentShots = initialSilentShots;
     }
     lastFireTime = nextFireTime;
-    nextFireTime += fireRate;
+    nextFireTime += tuning.fireRate;
     ++shotsFired_;
     bool gunShot = !meleeWeapon() && !meleeActive;
     if (shotTask_.valid()) StopTask(shotTask_);
@@ -666,7 +670,7 @@ void WeaponBehavior::Fire() {
     StopReload();
     if (gunShot) {
         MuzzFlash();
-        if (spawnShell) shellTask_ = StartTask(SpawnShell());
+        if (tuning.spawnShell) shellTask_ = StartTask(SpawnShell());
         ++bulletsJustFired;
     }
     if (mv == nullptr || !mv->holdingObject) {
@@ -684,7 +688,7 @@ void WeaponBehavior::PlayerAltAutoFireSources(double playTime) {
         curAutofireAsource ? autoFireAsource1.Get() : autoFireAsource2.Get();
     if (source == nullptr) source = firefx.Get();
     if (source != nullptr) {
-        source->SetVolume(fireVol);
+        source->SetVolume(tuning.fireVol);
         source->PlayScheduled(playTime);
     }
     curAutofireAsource = !curAutofireAsource;
@@ -701,29 +705,31 @@ engine::Task WeaponBehavior::FireOneShot() {
         if ((!swingSide && !backstab) || quickMelee) {
             PlayClip(cameraAnimation, "CameraMeleeSwingLeft", 1.6f, 0.35f);
             if (!quickMelee) {
-                PlayClip(weaponAnimation, "MeleeSwingLeft", fireAnimSpeed, 0.1f);
+                PlayClip(weaponAnimation, "MeleeSwingLeft", tuning.fireAnimSpeed, 0.1f);
                 swingSide = true;
             } else {
-                PlayClip(weaponAnimation, "Melee", meleeAnimSpeed, 0.1f);
+                PlayClip(weaponAnimation, "Melee", tuning.meleeAnimSpeed, 0.1f);
             }
         } else {
             PlayClip(cameraAnimation, "CameraMeleeSwingRight", 1.7f, 0.35f);
-            PlayClip(weaponAnimation, "MeleeSwingRight", fireAnimSpeed, 0.1f);
+            PlayClip(weaponAnimation, "MeleeSwingRight", tuning.fireAnimSpeed, 0.1f);
             swingSide = false;
         }
-        co_await engine::WaitSeconds(quickMelee ? offhandMeleeDelay : meleeSwingDelay);
+        co_await engine::WaitSeconds(quickMelee ? tuning.offhandMeleeDelay
+                                                : tuning.meleeSwingDelay);
     } else {
-        if (useWeaponKick) PlayClip(weaponAnimation, "Fire", fireAnimSpeed, fireAnimFadeSpeed);
+        if (tuning.useWeaponKick)
+            PlayClip(weaponAnimation, "Fire", tuning.fireAnimSpeed, tuning.fireAnimFadeSpeed);
         SpendRound();
-        if (burstFire) ++burstShotsFired;
+        if (tuning.burstFire) ++burstShotsFired;
     }
     shotStruckEnemy_ = false;
-    for (int pellet = 0; pellet < projectileCount; ++pellet) {
+    for (int pellet = 0; pellet < tuning.projectileCount; ++pellet) {
         direction = SprayDirection();
         if (swing) {
             MeleeSweep(quickMelee);
             if (quickMelee) break;
-        } else if (projectilePoolIndex == 0) {
+        } else if (tuning.projectilePoolIndex == 0) {
             HitScanPellet();
         } else {
             LaunchProjectile();
@@ -732,28 +738,37 @@ engine::Task WeaponBehavior::FireOneShot() {
     if (shotStruckEnemy_) ++enemyHits_;
     // The round has left along the line the reticle showed when the trigger fired; only now
     // does the kick turn the view. Kicked first, a sniper's round would go a degree high.
-    if (!swing && useWeaponKick) WeaponKick();
+    if (!swing && tuning.useWeaponKick) WeaponKick();
 }
 
 float WeaponBehavior::AimSpread() {
     bool zoomed = FPSPlayerComponent && FPSPlayerComponent->zoomed;
-    bool selectedSingle = fireModeSelectable && semiAuto;
+    bool selectedSingle = tuning.fireModeSelectable && tuning.semiAuto;
     float spread;
     if (zoomed && !meleeWeapon())
-        spread = selectedSingle ? shotSpread / 5.0f : shotSpread / 3.0f;
+        spread = selectedSingle ? tuning.shotSpread / 5.0f : tuning.shotSpread / 3.0f;
     else
-        spread = selectedSingle ? shotSpread * 0.5f : shotSpread;
+        spread = selectedSingle ? tuning.shotSpread * 0.5f : tuning.shotSpread;
     bool crouched = FPSWalkerComponent && FPSWalkerComponent->crouched;
     shotSpreadAmt = spread * (crouched ? 0.75f : 1.0f);
     return shotSpreadAmt;
 }
 
+Recoil WeaponBehavior::recoil() const {
+    return Recoil{tuning.kickUp,
+                  tuning.kickSide,
+                  tuning.useRecoilIncrease,
+                  tuning.shotsBeforeRecoil,
+                  tuning.viewKickIncrease,
+                  tuning.aimDirRecoilIncrease};
+}
+
+Magazine WeaponBehavior::magazine() const {
+    return Magazine{bulletsLeft, tuning.bulletsPerClip, tuning.ammo};
+}
+
 float WeaponBehavior::SprayGrowth() const {
-    if (!useRecoilIncrease) return 1.0f;
-    if (bulletsJustFired > shotsBeforeRecoil)
-        return std::pow(static_cast<float>(bulletsJustFired - shotsBeforeRecoil + 1),
-                        1.2f / aimDirRecoilIncrease);
-    return 1.2f;
+    return recoil().SprayGrowth(bulletsJustFired);
 }
 
 Vec3 WeaponBehavior::SprayDirection() {
@@ -779,7 +794,7 @@ void WeaponBehavior::HitScanPellet() {
     Vec3 origin = CameraPosition();
     Vec3 along = weaponLookDirection + direction;
     Vec3 ray = math::NormalizedOrZero(freeAim ? along : direction);
-    engine::RaycastHit hit = physics.Raycast(origin, ray, range, bulletMask);
+    engine::RaycastHit hit = physics.Raycast(origin, ray, tuning.range, tuning.bulletMask);
     if (hit) {
         engine::GameObject& struck = hit.collider->gameObject();
         if (struck.layer() == shooter::layers::kEnemy) shotStruckEnemy_ = true;
@@ -797,17 +812,18 @@ void WeaponBehavior::HitScanPellet() {
         else
             HitObject(hit, along, false);
         if (struck.CompareTag("Water")) {
-            engine::RaycastHit below =
-                physics.Raycast(hit.point, math::NormalizedOrZero(direction), range, liquidMask);
+            engine::RaycastHit below = physics.Raycast(hit.point, math::NormalizedOrZero(direction),
+                                                       tuning.range, liquidMask);
             if (below) HitObject(below, along, true);
         }
     }
-    if (useTracers && mainCamera) {
+    if (tuning.useTracers && mainCamera) {
         if (shooter::Effects* effects = SceneEffects()) {
             engine::Transform& c = mainCamera->transform();
-            Vec3 start = c.position() + c.right() * tracerOffset.x + c.up() * tracerOffset.y +
-                         c.forward() * smokeForward + weaponLookDirection * tracerOffset.z;
-            effects->BulletTracers(along, start, tracerDist, tracerSwimDist, true);
+            Vec3 start = c.position() + c.right() * tuning.tracerOffset.x +
+                         c.up() * tuning.tracerOffset.y + c.forward() * tuning.smokeForward +
+                         weaponLookDirection * tuning.tracerOffset.z;
+            effects->BulletTracers(along, start, tuning.tracerDist, tuning.tracerSwimDist, true);
         }
     }
 }
@@ -846,14 +862,14 @@ void WeaponBehavior::FinalShot(const engine::RaycastHit& hit, const Vec3& along)
 
 void WeaponBehavior::MeleeSweep(bool quickMelee) {
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world());
-    rangeAmt = quickMelee ? offhandMeleeRange : range;
+    rangeAmt = quickMelee ? tuning.offhandMeleeRange : tuning.range;
     float radius = 0.3f * (capsule ? capsule->radius() : 0.5f);
     float heightFactor = FPSWalkerComponent ? FPSWalkerComponent->heightFactor : 0.0f;
     Vec3 origin = CameraPosition();
     Vec3 dir = math::NormalizedOrZero(weaponLookDirection + direction);
     engine::RaycastHit hit = physics.SphereCast(
-        origin, radius, dir, rangeAmt + rangeAmt * heightFactor * 0.5f, bulletMask);
-    if (!hit) hit = physics.Raycast(origin, dir, rangeAmt, bulletMask);
+        origin, radius, dir, rangeAmt + rangeAmt * heightFactor * 0.5f, tuning.bulletMask);
+    if (!hit) hit = physics.Raycast(origin, dir, rangeAmt, tuning.bulletMask);
     if (hit) HitObject(hit, direction, false);
 }
 
@@ -862,28 +878,31 @@ void WeaponBehavior::LaunchProjectile() {
     if (pool == nullptr || !mainCamera) return;
     engine::Transform& c = mainCamera->transform();
     bool freeAim = MouseLookComponent && MouseLookComponent->freeAim;
-    Vec3 at = c.position() + c.forward() * (freeAim ? 0.5f : projSpawnForward);
-    engine::GameObject* go = pool->Spawn(projectilePoolIndex, at, c.rotation());
+    Vec3 at = c.position() + c.forward() * (freeAim ? 0.5f : tuning.projSpawnForward);
+    engine::GameObject* go = pool->Spawn(tuning.projectilePoolIndex, at, c.rotation());
     if (go == nullptr) return;
     projectile = go;
     if (capsule)
         if (auto* collider = go->GetComponentInChildren<engine::Collider>(true))
             engine::PhysicsWorld::Of(world()).IgnoreCollision(*collider, *capsule);
-    projectileForceAmt =
-        pullProjectileForce ? projectileForce * fireHoldMult + minimumProjForce : projectileForce;
+    projectileForceAmt = tuning.pullProjectileForce
+                             ? tuning.projectileForce * fireHoldMult + tuning.minimumProjForce
+                             : tuning.projectileForce;
     if (auto* body = go->GetComponent<engine::Rigidbody>()) {
         body->SetVelocity(Vec3{0.0f});
         body->SetAngularVelocity(Vec3{0.0f});
         body->AddForce(direction * projectileForceAmt, engine::ForceMode::Impulse);
-        if (projRotUp > 0.0f || projRotSide > 0.0f) {
+        if (tuning.projRotUp > 0.0f || tuning.projRotSide > 0.0f) {
             engine::Random& random = world().random();
             body->SetMaxAngularVelocity(10.0f);
-            body->AddRelativeTorque(math::kUp * random.Range(projRotSide, 1.5f * projRotSide));
-            body->AddRelativeTorque(math::kRight * random.Range(projRotUp, 1.5f * projRotUp));
+            body->AddRelativeTorque(math::kUp *
+                                    random.Range(tuning.projRotSide, 1.5f * tuning.projRotSide));
+            body->AddRelativeTorque(math::kRight *
+                                    random.Range(tuning.projRotUp, 1.5f * tuning.projRotUp));
         }
     }
     if (auto* grenade = go->GetComponent<shooter::Grenade>())
-        grenade->SetFuse(fuseTime * (1.0f - fireHoldMult) + 0.2f);
+        grenade->SetFuse(tuning.fuseTime * (1.0f - fireHoldMult) + 0.2f);
     fireHoldTimer = 0.0f;
     fireHoldMult = 0.0f;
 }
@@ -892,9 +911,9 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, const Vec3& dir, b
     if (hit.collider == nullptr) return;
     if (engine::Rigidbody* body = hit.rigidbody; body != nullptr && body->useGravity())
         body->AddForceAtPosition(
-            static_cast<float>(force) * dir / (world().time().fixedDeltaTime() * 100.0f),
+            static_cast<float>(tuning.force) * dir / (world().time().fixedDeltaTime() * 100.0f),
             hit.point);
-    damageAmt = meleeActive ? offhandMeleeDamage : static_cast<float>(damage);
+    damageAmt = meleeActive ? tuning.offhandMeleeDamage : static_cast<float>(tuning.damage);
     engine::GameObject& struck = hit.collider->gameObject();
     shooter::DamageInfo info;
     info.amount = damageAmt;
@@ -952,31 +971,30 @@ void WeaponBehavior::StopReload() {
 }
 
 void WeaponBehavior::FillMagazine() {
-    bulletsNeeded = bulletsPerClip - bulletsLeft;
-    if (ammo < bulletsNeeded) {
-        bulletsLeft += ammo;
-        ammo = 0;
-    } else {
-        ammo -= bulletsNeeded;
-        bulletsLeft = bulletsPerClip;
-    }
+    Magazine m = magazine();
+    bulletsNeeded = m.missing();
+    m.Reload();
+    bulletsLeft = m.left;
+    tuning.ammo = m.reserve;
 }
 
 void WeaponBehavior::SpendRound() {
-    if (doReload) {
-        --bulletsLeft;
+    if (tuning.doReload) {
+        Magazine m = magazine();
+        m.Spend();
+        bulletsLeft = m.left;
         return;
     }
-    --ammo;
+    --tuning.ammo;
     if (!ammoIsGrenadeStock) return;
     progress::ProgressStore store(world());
     const int stock = std::max(0, store.GetInt(progress::key::kGernade) - 1);
     store.SetInt(progress::key::kGernade, stock);
-    ammo = stock;
+    tuning.ammo = stock;
 }
 
 const char* WeaponBehavior::CameraReloadClip() const {
-    if (PistolSprintAnim) return "CameraReloadPistol";
+    if (tuning.PistolSprintAnim) return "CameraReloadPistol";
     if (weaponNumber >= 5 && weaponNumber <= 7) return "CameraReloadAK47";
     return "CameraReloadMP5";
 }
@@ -988,7 +1006,7 @@ engine::Task WeaponBehavior::Reload() {
         (std::abs(horizontal) > kSprintStickRun || std::abs(vertical) > kSprintStickRun) &&
         !mv->cancelSprint && !mv->reloadWhileSprinting;
     if (meleeActive || world().time().timeSinceLevelLoad() <= kNoReloadAfterLoad || running ||
-        (mv != nullptr && mv->hideWeapon) || ammo < 1)
+        (mv != nullptr && mv->hideWeapon) || tuning.ammo < 1)
         co_return;
     if (FPSPlayerComponent) FPSPlayerComponent->zoomed = false;
     if (otherfx) {
@@ -997,12 +1015,12 @@ engine::Task WeaponBehavior::Reload() {
         if (reloadSnd) otherfx->Play();
     }
     PlayClip(cameraAnimation, CameraReloadClip(), 1.0f, 0.35f);
-    PlayClip(weaponAnimation, "Reload", reloadAnimSpeed, 0.35f);
+    PlayClip(weaponAnimation, "Reload", tuning.reloadAnimSpeed, 0.35f);
     if (IronsightsComponent) IronsightsComponent->reloading = true;
     reloadStartTime = now();
     burstState = false;
     burstShotsFired = 0;
-    co_await engine::WaitSeconds(reloadTime);
+    co_await engine::WaitSeconds(tuning.reloadTime);
     if (IronsightsComponent) IronsightsComponent->reloading = false;
     FillMagazine();
 }
@@ -1014,7 +1032,7 @@ void WeaponBehavior::InterruptReload() {
     for (const char* clip : {"CameraReloadMP5", "CameraReloadAK47", "CameraReloadPistol",
                              "CameraReloadSingle", "CameraSwitch"})
         SnapToEnd(cameraAnimation, clip);
-    if (now() - reloadStartTime > reloadTime * 0.5f && !sprintReloadState) {
+    if (now() - reloadStartTime > tuning.reloadTime * 0.5f && !sprintReloadState) {
         // Past its point of no return the reload counts as done.
         FillMagazine();
         sprintReloadState = true;
@@ -1022,7 +1040,7 @@ void WeaponBehavior::InterruptReload() {
     }
     if (otherfx) otherfx->SetClip(nullptr);
     if (engine::AnimationState* s = Clip(weaponAnimation, "Reload")) {
-        s->SetSpeed(-1.5f * reloadAnimSpeed);
+        s->SetSpeed(-1.5f * tuning.reloadAnimSpeed);
         weaponAnimation->CrossFade("Reload", 0.35f);
     }
 }
@@ -1030,22 +1048,23 @@ void WeaponBehavior::InterruptReload() {
 void WeaponBehavior::EmptyMagazineReload() {
     shooter::FPSMovement* mv = FPSWalkerComponent.Get();
     bool switching = PlayerWeaponsComponent && PlayerWeaponsComponent->switching;
-    if (bulletsLeft <= 0 && SinceLastShot() > fireRate &&
-        (canShoot || (mv != nullptr && mv->reloadWhileSprinting)) && ammo >= 1 && !reloading() &&
-        !switching && ready()) {
+    if (magazine().empty() && SinceLastShot() > tuning.fireRate &&
+        (canShoot || (mv != nullptr && mv->reloadWhileSprinting)) && tuning.ammo >= 1 &&
+        !reloading() && !switching && ready()) {
         if (StartReload()) {
             if (engine::AnimationState* s = Clip(weaponAnimation, "Reload"))
-                s->SetSpeed(reloadAnimSpeed);
+                s->SetSpeed(tuning.reloadAnimSpeed);
             if (engine::AnimationState* s = Clip(weaponAnimation, "Ready"))
-                s->SetSpeed(readyAnimSpeed);
+                s->SetSpeed(tuning.readyAnimSpeed);
         }
     }
 }
 
 bool WeaponBehavior::ReloadAllowed(bool needsBullets) const {
     shooter::InputControl* in = InputComponent.Get();
-    return !reloading() && (needsBullets ? ammo >= 1 : ammo > 0) && bulletsLeft < bulletsPerClip &&
-           SinceLastShot() > fireRate && !(in != nullptr && in->fireHold);
+    return !reloading() && (needsBullets ? tuning.ammo >= 1 : tuning.ammo > 0) &&
+           !magazine().full() && SinceLastShot() > tuning.fireRate &&
+           !(in != nullptr && in->fireHold);
 }
 
 void WeaponBehavior::ReloadButton() {
@@ -1056,7 +1075,7 @@ void WeaponBehavior::ReloadButton() {
 }
 
 bool WeaponBehavior::CheckForReload() {
-    if (!doReload || !ReloadAllowed(false)) return false;
+    if (!tuning.doReload || !ReloadAllowed(false)) return false;
     sprintReloadState = true;
     StartReload();
     return true;
@@ -1069,16 +1088,12 @@ void WeaponBehavior::WeaponKick() {
     shooter::FPSMovement* mv = FPSWalkerComponent.Get();
     bool zoomed = FPSPlayerComponent && FPSPlayerComponent->zoomed;
     bool prone = mv != nullptr && mv->prone;
-    if ((zoomed || prone) && !meleeWeapon()) {
-        kickUpAmt = kickUp;
-        kickSideAmt = kickSide;
-    } else {
-        bool crouchedMoving =
-            mv != nullptr && mv->crouched && (horizontal != 0.0f || vertical != 0.0f);
-        float factor = crouchedMoving ? 2.75f : 1.75f;
-        kickUpAmt = kickUp * factor;
-        kickSideAmt = kickSide * factor;
-    }
+    const Recoil kick = recoil();
+    const bool crouchedMoving =
+        mv != nullptr && mv->crouched && (horizontal != 0.0f || vertical != 0.0f);
+    const engine::Vec2 amounts = kick.Amounts((zoomed || prone) && !meleeWeapon(), crouchedMoving);
+    kickUpAmt = amounts.x;
+    kickSideAmt = amounts.y;
     engine::Random& random = world().random();
     float side = random.Range(-2.0f * kickSideAmt, 2.0f * kickSideAmt);
     float up = random.Range(1.5f * kickUpAmt, 2.0f * kickUpAmt);
@@ -1090,20 +1105,14 @@ void WeaponBehavior::WeaponKick() {
         t.SetLocalRotation(math::Slerp(t.localRotation(), kickRotation, 0.1f));
     }
     shooter::MouseLook* look = MouseLookComponent.Get();
-    if (!useViewClimb || look == nullptr || look->freeAim) return;
-    float v = 1.0f;
-    if (useRecoilIncrease) {
-        if (bulletsJustFired > shotsBeforeRecoil && !prone)
-            v = std::pow(static_cast<float>(bulletsJustFired - shotsBeforeRecoil + 1),
-                         1.2f / viewKickIncrease);
-        else
-            v = prone ? 0.5f : 1.2f;
-    }
-    if (viewClimbUp > 0.0f)
-        look->recoilY += up * 0.125f * viewClimbUp * (useRecoilIncrease ? v / 6.0f : 1.0f);
-    if (viewClimbSide > 0.0f || viewClimbRight > 0.0f)
-        look->recoilX +=
-            (viewClimbRight + side * 0.25f * viewClimbSide) * (useRecoilIncrease ? v * 0.5f : 1.0f);
+    if (!tuning.useViewClimb || look == nullptr || look->freeAim) return;
+    const float v = kick.ClimbGrowth(bulletsJustFired, prone);
+    if (tuning.viewClimbUp > 0.0f)
+        look->recoilY +=
+            up * 0.125f * tuning.viewClimbUp * (tuning.useRecoilIncrease ? v / 6.0f : 1.0f);
+    if (tuning.viewClimbSide > 0.0f || tuning.viewClimbRight > 0.0f)
+        look->recoilX += (tuning.viewClimbRight + side * 0.25f * tuning.viewClimbSide) *
+                         (tuning.useRecoilIncrease ? v * 0.5f : 1.0f);
 }
 
 void WeaponBehavior::MuzzFlash() {
@@ -1142,49 +1151,49 @@ void WeaponBehavior::FadeMuzzle() {
     }
     if (engine::Light* light = muzzleLightComponent.Get();
         light && !thirdPerson && light->enabled()) {
-        if (light->intensity > 0.0f && SinceLastShot() > muzzleLightDelay)
-            light->intensity -= muzzleLightReduction * dt;
+        if (light->intensity > 0.0f && SinceLastShot() > tuning.muzzleLightDelay)
+            light->intensity -= tuning.muzzleLightReduction * dt;
         if (light->intensity <= 0.0f) light->SetEnabled(false);
     }
 }
 
 engine::Task WeaponBehavior::SpawnShell() {
-    if (shellEjectDelay > 0.0f) co_await engine::WaitSeconds(shellEjectDelay);
+    if (tuning.shellEjectDelay > 0.0f) co_await engine::WaitSeconds(tuning.shellEjectDelay);
     bool zoomed = FPSPlayerComponent && FPSPlayerComponent->zoomed;
     engine::GameObject* point =
         shellEjectPositionZoom && zoomed ? shellEjectPositionZoom.Get() : shellEjectPosition.Get();
     shooter::ObjectPool* pool = shooter::ObjectPool::Of(world());
     if (point == nullptr || pool == nullptr) co_return;
-    engine::GameObject* go =
-        pool->Spawn(shellRBPoolIndex, point->transform().position(), point->transform().rotation());
+    engine::GameObject* go = pool->Spawn(tuning.shellRBPoolIndex, point->transform().position(),
+                                         point->transform().rotation());
     if (go == nullptr) co_return;
     shell = go;
-    go->transform().SetLocalScale(shellScale);
+    go->transform().SetLocalScale(tuning.shellScale);
     if (auto* pooled = go->GetComponent<shooter::PooledObject>())
-        pooled->lifetime = static_cast<float>(shellDuration);
+        pooled->lifetime = static_cast<float>(tuning.shellDuration);
     // A spent case falls past the player: were it to touch his capsule, every shot would push
     // him back, off a roof in a long burst.
     if (engine::CharacterController* self = capsule.Get())
         for (engine::Collider* c : go->GetComponentsInChildren<engine::Collider>(true))
             engine::PhysicsWorld::Of(world()).IgnoreCollision(*c, *self);
     engine::Random& random = world().random();
-    shellEjectDirection =
-        Vec3{shellSide * (0.7f + 0.4f * random.Value()), shellUp * (0.6f + 0.5f * random.Value()),
-             shellForward * (0.4f + 0.2f * random.Value())};
+    shellEjectDirection = Vec3{tuning.shellSide * (0.7f + 0.4f * random.Value()),
+                               tuning.shellUp * (0.6f + 0.5f * random.Value()),
+                               tuning.shellForward * (0.4f + 0.2f * random.Value())};
     if (auto* body = go->GetComponent<engine::Rigidbody>()) {
         Vec3 carried = FPSWalkerComponent ? FPSWalkerComponent->velocity : Vec3{0.0f};
         body->SetVelocity(carried);
-        body->AddForce(transform().TransformDirection(shellEjectDirection) * shellForce,
+        body->AddForce(transform().TransformDirection(shellEjectDirection) * tuning.shellForce,
                        engine::ForceMode::Impulse);
-        body->SetAngularVelocity(
-            transform().TransformDirection(Vec3{shellRotateUp, shellRotateSide, 0.0f} * 60.0f));
+        body->SetAngularVelocity(transform().TransformDirection(
+            Vec3{tuning.shellRotateUp, tuning.shellRotateSide, 0.0f} * 60.0f));
     }
 }
 
 // --- pull-and-throw and quick melee ---
 
 void WeaponBehavior::PullAndThrow() {
-    if (!fireOnRelease) return;
+    if (!tuning.fireOnRelease) return;
     shooter::WeaponManager* wm = PlayerWeaponsComponent.Get();
     shooter::InputControl* in = InputComponent.Get();
     shooter::FPSMovement* mv = FPSWalkerComponent.Get();
@@ -1192,22 +1201,23 @@ void WeaponBehavior::PullAndThrow() {
     bool offhand = wm != nullptr && wm->offhandThrowActive;
     bool holding = mv != nullptr && mv->holdingObject;
     bool fireHeld = in != nullptr && in->fireHold;
-    bool pulling = ammo >= 1 && !meleeActive && !holding &&
+    bool pulling = tuning.ammo >= 1 && !meleeActive && !holding &&
                    ((fireHeld && !offhand) || (isGrenade && wm->pullGrenadeState));
     float t = now();
     if (pulling) {
-        if (SinceLastShot() > fireRate && t - releaseTimer > releaseTime) {
-            if (fireHoldTimer < maxHoldTime) {
+        if (SinceLastShot() > tuning.fireRate && t - releaseTimer > tuning.releaseTime) {
+            if (fireHoldTimer < tuning.maxHoldTime) {
                 fireHoldTimer += world().time().deltaTime();
-                fireHoldMult = std::min(fireHoldTimer / maxHoldTime, 1.0f);
+                fireHoldMult = std::min(fireHoldTimer / tuning.maxHoldTime, 1.0f);
             }
             if (!pullAnimState && !releaseAnimState) {
-                PlayClip(weaponAnimation, "Pull", PullAnimSpeed * (offhand ? 1.25f : 1.0f), 0.35f,
-                         engine::PlayMode::StopSameLayer, 1);
-                if (doCamPullAnim1)
-                    PlayClip(cameraAnimation, "CameraMeleeSwingRight", CamPullAnim1speed, 0.35f);
-                if (doCamPullAnim2)
-                    PlayClip(cameraAnimation, "CameraSwitch", CamPullAnim2speed, 0.1f);
+                PlayClip(weaponAnimation, "Pull", tuning.PullAnimSpeed * (offhand ? 1.25f : 1.0f),
+                         0.35f, engine::PlayMode::StopSameLayer, 1);
+                if (tuning.doCamPullAnim1)
+                    PlayClip(cameraAnimation, "CameraMeleeSwingRight", tuning.CamPullAnim1speed,
+                             0.35f);
+                if (tuning.doCamPullAnim2)
+                    PlayClip(cameraAnimation, "CameraSwitch", tuning.CamPullAnim2speed, 0.1f);
                 if (otherfx) otherfx->SetVolume(1.0f);
                 OneShot(otherfx, pullSnd, 1.0f);
                 pullAnimState = true;
@@ -1220,21 +1230,23 @@ void WeaponBehavior::PullAndThrow() {
             if (isGrenade && wm->pullGrenadeState && !(in != nullptr && in->grenadeHold))
                 wm->pullGrenadeState = false;
         }
-    } else if (fireOnReleaseState && t - pullTimer > pullTime && ready()) {
+    } else if (fireOnReleaseState && t - pullTimer > tuning.pullTime && ready()) {
         pullAnimState = false;
         releaseTimer = t;
-        if (!(doReload && reloading())) {
+        if (!(tuning.doReload && reloading())) {
             if (engine::AnimationState* s = Clip(weaponAnimation, "Fire")) s->SetTime(0.0f);
-            PlayClip(weaponAnimation, "Fire", fireAnimSpeed, 0.15f, engine::PlayMode::StopAll, 1);
-            if (doCamReleaseAnim1)
-                PlayClip(cameraAnimation, "CameraMeleeSwingRight", CamReleaseAnim1speed, 0.35f);
-            if (doCamReleaseAnim2)
-                PlayClip(cameraAnimation, "CameraSwitch", CamReleaseAnim2speed, 0.1f);
+            PlayClip(weaponAnimation, "Fire", tuning.fireAnimSpeed, 0.15f,
+                     engine::PlayMode::StopAll, 1);
+            if (tuning.doCamReleaseAnim1)
+                PlayClip(cameraAnimation, "CameraMeleeSwingRight", tuning.CamReleaseAnim1speed,
+                         0.35f);
+            if (tuning.doCamReleaseAnim2)
+                PlayClip(cameraAnimation, "CameraSwitch", tuning.CamReleaseAnim2speed, 0.1f);
         }
         fireOnReleaseState = false;
     }
-    if (!fireOnReleaseState && t - releaseTimer > releaseTime && releaseAnimState) {
-        if (!(doReload && reloading())) {
+    if (!fireOnReleaseState && t - releaseTimer > tuning.releaseTime && releaseAnimState) {
+        if (!(tuning.doReload && reloading())) {
             doReleaseFire = true;
             if (otherfx) otherfx->Stop();
         }
@@ -1244,21 +1256,22 @@ void WeaponBehavior::PullAndThrow() {
 }
 
 void WeaponBehavior::QuickMelee() {
-    if (!offhandMeleeAttack) return;
+    if (!tuning.offhandMeleeAttack) return;
     float t = now();
     shooter::InputControl* in = InputComponent.Get();
     shooter::FPSMovement* mv = FPSWalkerComponent.Get();
     shooter::WeaponManager* wm = PlayerWeaponsComponent.Get();
     bool holding = mv != nullptr && mv->holdingObject;
     bool lookOk =
-        allowDownwardMelee || !MouseLookComponent || MouseLookComponent->rotationY > -70.0f;
+        tuning.allowDownwardMelee || !MouseLookComponent || MouseLookComponent->rotationY > -70.0f;
     if (!meleeActive && !holding && lookOk && in != nullptr) {
-        bool asked =
-            in->meleePress || (meleeIfNoAmmo && ammo == 0 && bulletsLeft == 0 && in->firePress);
+        bool asked = in->meleePress || (tuning.meleeIfNoAmmo && tuning.ammo == 0 &&
+                                        bulletsLeft == 0 && in->firePress);
         bool offhand = wm != nullptr && wm->offhandThrowActive;
         bool proneMoving = mv != nullptr && mv->prone && mv->moving;
-        if (asked && SinceLastShot() > fireRate && t - lastMeleeTime > meleeAttackTime &&
-            !offhand && fireHoldMult == 0.0f && ready() && !proneMoving && !burstState) {
+        if (asked && SinceLastShot() > tuning.fireRate &&
+            t - lastMeleeTime > tuning.meleeAttackTime && !offhand && fireHoldMult == 0.0f &&
+            ready() && !proneMoving && !burstState) {
             meleeActive = true;
             nextFireTime = 0.0;
             lastFireTime = 0.0;
@@ -1273,7 +1286,7 @@ void WeaponBehavior::QuickMelee() {
             Fire();
         }
     }
-    if (meleeActive && t - lastMeleeTime > meleeAttackTime) meleeActive = false;
+    if (meleeActive && t - lastMeleeTime > tuning.meleeAttackTime) meleeActive = false;
 }
 
 // --- after the updates: the weapon roll ---
@@ -1281,35 +1294,35 @@ void WeaponBehavior::QuickMelee() {
 void WeaponBehavior::LateUpdate() {
     engine::Time& time = world().time();
     float dt = time.deltaTime();
-    if (!doWeaponRoll || time.timeScale() <= 0.0f || dt <= 0.0f || !weaponMesh) return;
+    if (!tuning.doWeaponRoll || time.timeScale() <= 0.0f || dt <= 0.0f || !weaponMesh) return;
     engine::GameObject* pivot = muzzleFlash ? muzzleFlash.Get() : shotOrigin.Get();
     if (pivot == nullptr) return;
     shooter::FPSMovement* mv = FPSWalkerComponent.Get();
     shooter::WeaponAiming* aim = IronsightsComponent.Get();
     bool zoomed = FPSPlayerComponent && FPSPlayerComponent->zoomed;
     bool backstab = FPSPlayerComponent && FPSPlayerComponent->canBackstab;
-    float rollBob = (mv != nullptr && mv->canRun)               ? sprintRollBob
-                    : (!zoomed || reloading() || meleeWeapon()) ? walkRollBob
-                                                                : zoomRollBob;
-    float smoothing = zoomed && meleeWeapon() ? 0.2f : rollSmoothSpeed;
+    float rollBob = (mv != nullptr && mv->canRun)               ? tuning.sprintRollBob
+                    : (!zoomed || reloading() || meleeWeapon()) ? tuning.walkRollBob
+                                                                : tuning.zoomRollBob;
+    float smoothing = zoomed && meleeWeapon() ? 0.2f : tuning.rollSmoothSpeed;
     float target = 0.0f;
-    if (SinceLastShot() >= fireRate) {
-        if (zoomIsBlock && zoomed)
-            target = backstab ? backstabRoll : blockRoll;
+    if (SinceLastShot() >= tuning.fireRate) {
+        if (tuning.zoomIsBlock && zoomed)
+            target = backstab ? tuning.backstabRoll : tuning.blockRoll;
         else
-            target = backstab ? backstabRoll : 0.0f;
+            target = backstab ? tuning.backstabRoll : 0.0f;
     }
     strafeSmoothed =
         math::MoveTowards(strafeSmoothed, mv != nullptr ? mv->inputX : 0.0f, 7.0f * dt);
     engine::Transform& model = weaponMesh->transform();
     rollNeutralAngle = math::DeltaAngle(model.localEulerAngles().z, initialRollAngle + target);
     float goal;
-    if (!zoomed || zoomIsBlock) {
+    if (!zoomed || tuning.zoomIsBlock) {
         float sway = aim != nullptr ? aim->sideSway : 0.0f;
         float bob = aim != nullptr ? aim->horizontalBob : 0.0f;
         goal = 60.0f * dt *
-               (rollNeutralAngle * smoothing + sway * rollSwayAmt - strafeSmoothed * strafeRoll -
-                2.5f * bob * rollBob);
+               (rollNeutralAngle * smoothing + sway * tuning.rollSwayAmt -
+                strafeSmoothed * tuning.strafeRoll - 2.5f * bob * rollBob);
     } else {
         goal = 60.0f * dt * rollNeutralAngle * smoothing;
         model.SetLocalPosition(

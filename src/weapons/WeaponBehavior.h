@@ -8,6 +8,8 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Task.h"
+#include "weapons/Magazine.h"
+#include "weapons/Recoil.h"
 
 namespace engine {
 class Animation;
@@ -48,9 +50,14 @@ namespace weapons {
 //
 // Shots are timed on the audio clock, not on game time, so an automatic weapon's shots can be
 // scheduled to the sample and keep an even rhythm whatever the frame rate.
-class WeaponBehavior : public engine::Component, public data::WeaponTuning {
+class WeaponBehavior : public engine::Component {
 public:
     WeaponBehavior();
+
+    // What the weapon data tunes, by the data's own names (`tuning.fireRate`). The fire mode
+    // (`semiAuto`, `burstFire`), the rounds (`ammo`) and the upgraded figures (`damage`,
+    // `range`, `bulletsPerClip`) change at run time.
+    data::WeaponTuning tuning;
 
     // --- scene references ---
     int weaponNumber = 0;  // position in the weapon manager's list
@@ -215,6 +222,9 @@ public:
     // that long strings of shots put on it.
     float AimSpread();
     float SprayGrowth() const;
+    // The weapon's rounds and its recoil as small values of their own, from its fields.
+    Magazine magazine() const;
+    Recoil recoil() const;
 
     // The last kick given to the camera: degrees up and to the side.
     engine::Vec2 lastKick{0.0f};
@@ -248,8 +258,8 @@ private:
     void StopReload();
     void FinishReload();
     void InterruptReload();
-    bool armed() const { return !unarmed; }
-    bool meleeWeapon() const { return meleeSwingDelay != 0.0f; }
+    bool armed() const { return !tuning.unarmed; }
+    bool meleeWeapon() const { return tuning.meleeSwingDelay != 0.0f; }
     bool playerAlive(float above) const;
     void DecideSprintPose();
     void LeaveSprintPose(bool fromPoseRule);

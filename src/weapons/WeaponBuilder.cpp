@@ -131,9 +131,9 @@ engine::GameObject* BuildWeapon(engine::World& world, engine::Transform& holder,
     engine::GameObject* root = world.CreateObject(spec.name, &holder);
     root->transform().SetLocalPosition(spec.holdPosition);
     auto* weapon = root->AddComponent<WeaponBehavior>();
-    static_cast<data::WeaponTuning&>(*weapon) = spec.tuning;
-    if (spec.tuning.projectilePoolIndex != 0) weapon->projectilePoolIndex = projectileEntry;
-    weapon->shellRBPoolIndex = shellEntry;
+    weapon->tuning = spec.tuning;
+    if (spec.tuning.projectilePoolIndex != 0) weapon->tuning.projectilePoolIndex = projectileEntry;
+    weapon->tuning.shellRBPoolIndex = shellEntry;
     weapon->fireSnd = Sound(spec.fireSnd);
     weapon->meleeSnd = Sound(spec.meleeSnd);
     weapon->reloadSnd = Sound(spec.reloadSnd);
@@ -253,7 +253,7 @@ Arsenal ArmPlayer(engine::World& world, engine::GameObject& player, const data::
         out.grenade = weapon;
         manager->grenadeWeapon = index;
         engine::Ref<WeaponBehavior> grenade(weapon);
-        manager->hasGrenade = [grenade] { return grenade && grenade->ammo >= 1; };
+        manager->hasGrenade = [grenade] { return grenade && grenade->tuning.ammo >= 1; };
         break;
     }
     manager->currentWeapon = out.primaryIndex >= 0 ? out.primaryIndex : out.secondaryIndex;

@@ -75,7 +75,7 @@ Cinematic PlayFinalShot(MissionFrames& w, const char* part, const std::string& n
     engine::GameObject* target = &enemy->transform().Find(part)->gameObject();
     auto* gun =
         w.Player().weaponManager->CurrentWeaponObject()->GetComponent<weapons::WeaponBehavior>();
-    gun->shotSpread = 0.0f;  // the aim, not the spray, is under test
+    gun->tuning.shotSpread = 0.0f;  // the aim, not the spray, is under test
     auto* look = w.Player().mouseLook.Get();
     const Vec3 eye = engine::Camera::main(w)->transform().position();
     const Vec3 d = target->transform().position() - eye;

@@ -41,6 +41,8 @@ struct WheelScreen {
         wheel->particles = hidden("particles");
         wheel->time = world.CreateObject("time")->AddComponent<engine::Label>();
         wheel->goldCount = world.CreateObject("goldCount")->AddComponent<engine::Label>();
+        wheel->freeSpinReady = world.CreateObject("ready");
+        wheel->freeSpinWaiting = world.CreateObject("waiting");
         world.StepFrames(1);
     }
     void Press(std::string_view handler) { ASSERT_TRUE(wheel->gameObject().SendMessage(handler)); }
@@ -120,6 +122,9 @@ TEST(SpinWheel, TheFreeSpinComesBackTwelveHoursAfterItWasUsed) {
         world.StepFrames(1);
         EXPECT_EQ(store.GetInt(key::kSpin), s.spin) << s.label;
         EXPECT_EQ(screen.wheel->time->text, s.label);
+        // The countdown shows while the spin is waited for, the ready notice once it is back.
+        EXPECT_EQ(screen.wheel->freeSpinReady->activeSelf(), s.spin == 1);
+        EXPECT_EQ(screen.wheel->freeSpinWaiting->activeSelf(), s.spin == 0);
     }
 }
 

@@ -363,7 +363,7 @@ TEST(MissionControls, TheModeAndMeleeButtonsReachTheDrawnRifle) {
     w.StepSeconds(2.5);
     auto* rifle =
         w.Player().weaponManager->CurrentWeaponObject()->GetComponent<weapons::WeaponBehavior>();
-    ASSERT_TRUE(rifle->burstFire && !rifle->semiAuto);
+    ASSERT_TRUE(rifle->tuning.burstFire && !rifle->tuning.semiAuto);
     auto tap = [&](const char* button) {
         const engine::Vec2 at = CentreOf(w, button);
         w.ui->PointerDown(1, at);
@@ -372,10 +372,10 @@ TEST(MissionControls, TheModeAndMeleeButtonsReachTheDrawnRifle) {
         w.StepFrames(2);
     };
     tap("fireMode");
-    EXPECT_FALSE(rifle->burstFire) << "burst to automatic";
-    EXPECT_FALSE(rifle->semiAuto);
+    EXPECT_FALSE(rifle->tuning.burstFire) << "burst to automatic";
+    EXPECT_FALSE(rifle->tuning.semiAuto);
     tap("fireMode");
-    EXPECT_TRUE(rifle->semiAuto) << "automatic to single";
+    EXPECT_TRUE(rifle->tuning.semiAuto) << "automatic to single";
     tap("melee");
     EXPECT_TRUE(rifle->meleeActive);
 }
@@ -391,16 +391,16 @@ TEST(MissionControls, TheSpareRoundsShowUnderTheMagazine) {
         w.Player().weaponManager->CurrentWeaponObject()->GetComponent<weapons::WeaponBehavior>();
     const auto* magazine = w.Find("reloadText")->GetComponent<engine::Label>();
     const auto* spare = w.Find("reserveText")->GetComponent<engine::Label>();
-    EXPECT_EQ(magazine->text, std::to_string(rifle->bulletsPerClip) + " / " +
-                                  std::to_string(rifle->bulletsPerClip));
-    EXPECT_EQ(spare->text, "SPARE " + std::to_string(rifle->ammo));
-    const int before = rifle->ammo;
+    EXPECT_EQ(magazine->text, std::to_string(rifle->tuning.bulletsPerClip) + " / " +
+                                  std::to_string(rifle->tuning.bulletsPerClip));
+    EXPECT_EQ(spare->text, "SPARE " + std::to_string(rifle->tuning.ammo));
+    const int before = rifle->tuning.ammo;
     rifle->bulletsLeft = 5;
     touch::Controls::Of(w)->KeyDown(touch::Key::R);
     w.StepFrames(1);
     touch::Controls::Of(w)->KeyUp(touch::Key::R);
-    w.StepSeconds(rifle->reloadTime + 0.2);
-    EXPECT_EQ(spare->text, "SPARE " + std::to_string(before - (rifle->bulletsPerClip - 5)));
+    w.StepSeconds(rifle->tuning.reloadTime + 0.2);
+    EXPECT_EQ(spare->text, "SPARE " + std::to_string(before - (rifle->tuning.bulletsPerClip - 5)));
 }
 
 // A sniper's scope covers the middle of the screen with its lens: every control stays outside

@@ -47,7 +47,7 @@ TEST(WeaponAim, TheRoundGoesWhereTheReticleWasWhenTheTriggerFired) {
                 WeaponWorld w;
                 WeaponBehavior* gun = secondaryFirst ? w.Draw(w.arsenal.secondaryIndex) : w.Drawn();
                 ASSERT_NE(gun, nullptr);
-                gun->range = 400.0f;
+                gun->tuning.range = 400.0f;
                 Take(w, stance);
                 const engine::Vec3 eye = engine::Camera::main(w)->transform().position();
                 const engine::Vec3 aim{0.0f, eye.y, distance};

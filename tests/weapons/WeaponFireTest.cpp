@@ -50,10 +50,10 @@ TEST(WeaponFire, TriggerModesFireOnePressAsTheModeSays) {
         SCOPED_TRACE(c.label);
         WeaponWorld w;
         WeaponBehavior* gun = w.Drawn();
-        gun->semiAuto = c.semiAuto;
-        gun->burstFire = c.burstFire;
-        gun->fireRate = 0.1f;
-        gun->firingPauseMinimumTime = 0.1;
+        gun->tuning.semiAuto = c.semiAuto;
+        gun->tuning.burstFire = c.burstFire;
+        gun->tuning.fireRate = 0.1f;
+        gun->tuning.firingPauseMinimumTime = 0.1;
         int before = gun->bulletsLeft;
         HoldAndRecord(w, *gun, c.hold);
         w.StepSeconds(0.5);  // a burst finishes on its own
@@ -68,11 +68,11 @@ TEST(WeaponFire, TriggerModesFireOnePressAsTheModeSays) {
 TEST(WeaponFire, AutomaticFireKeepsTheAudioClockCadenceAndRestartsAfterAPause) {
     WeaponWorld w;
     WeaponBehavior* gun = w.Drawn();
-    gun->semiAuto = gun->burstFire = false;
-    gun->fireRate = 0.097f;
-    gun->firingPauseMinimumTime = gun->fireRate;
-    gun->ammo = 1000;
-    gun->bulletsLeft = gun->bulletsPerClip = 200;
+    gun->tuning.semiAuto = gun->tuning.burstFire = false;
+    gun->tuning.fireRate = 0.097f;
+    gun->tuning.firingPauseMinimumTime = gun->tuning.fireRate;
+    gun->tuning.ammo = 1000;
+    gun->bulletsLeft = gun->tuning.bulletsPerClip = 200;
     std::vector<double> shots = HoldAndRecord(w, *gun, 1.0);
     ASSERT_GE(shots.size(), 9u);
     for (std::size_t i = 1; i < shots.size(); ++i)
@@ -92,8 +92,8 @@ TEST(WeaponFire, AutomaticFireKeepsTheAudioClockCadenceAndRestartsAfterAPause) {
 TEST(WeaponFire, AShotSoonerThanEightTenthsOfTheRateIsRefused) {
     WeaponWorld w;
     WeaponBehavior* gun = w.Drawn();
-    gun->semiAuto = false;
-    gun->fireRate = 0.097f;
+    gun->tuning.semiAuto = false;
+    gun->tuning.fireRate = 0.097f;
     double t0 = w.time().audioTime();
     gun->Fire();
     ASSERT_EQ(gun->shotsFired(), 1);
@@ -112,9 +112,9 @@ TEST(WeaponFire, EightPelletsSpendOneBulletEachCanHurtAndFleshShowsOneImpact) {
         c->gameObject().SetTag("Flesh");
     w.StepFrames(2);
     WeaponBehavior* gun = w.Drawn();
-    gun->projectileCount = 8;
-    gun->shotSpread = 0.0f;
-    gun->damage = 10;
+    gun->tuning.projectileCount = 8;
+    gun->tuning.shotSpread = 0.0f;
+    gun->tuning.damage = 10;
     w.LookAt(enemy->transform().position() + engine::Vec3{0.0f, 1.3f, 0.0f});
     w.StepFrames(1);
     auto* effects = shooter::Effects::Of(w);
@@ -138,10 +138,10 @@ TEST(WeaponFire, AShotIntoWaterStrikesTheSurfaceAndWhatLiesBelow) {
         w.Crate(engine::Vec3{0.0f, 1.5f, 9.0f}, engine::Vec3{2.0f, 4.0f, 0.5f});
     w.StepFrames(2);
     WeaponBehavior* gun = w.Drawn();
-    gun->shotSpread = 0.0f;
+    gun->tuning.shotSpread = 0.0f;
     auto* effects = shooter::Effects::Of(w);
     gun->Fire();
-    EXPECT_FLOAT_EQ(breakable->hitPoints, 1000.0f - static_cast<float>(gun->damage));
+    EXPECT_FLOAT_EQ(breakable->hitPoints, 1000.0f - static_cast<float>(gun->tuning.damage));
     EXPECT_EQ(effects->impactsShown(shooter::Surface::Water), 1);
     EXPECT_EQ(effects->impactsShown(shooter::Surface::Dust), 0);  // none on the crate below
 }
@@ -153,7 +153,7 @@ TEST(WeaponFire, AHitPushesALooseBody) {
     body->SetMass(2.0f);
     w.StepFrames(2);
     WeaponBehavior* gun = w.Drawn();
-    gun->shotSpread = 0.0f;
+    gun->tuning.shotSpread = 0.0f;
     w.LookAt(box->transform().position());
     w.StepFrames(1);
     gun->Fire();
@@ -202,7 +202,7 @@ TEST(WeaponFire, TheLastEnemyIsHandedToTheBulletCamera) {
         w.LookAt(part->transform().position());
         w.StepFrames(1);
         WeaponBehavior* gun = w.Drawn();
-        gun->shotSpread = 0.0f;
+        gun->tuning.shotSpread = 0.0f;
         float hp = enemy->hitPoints;
         gun->Fire();
         engine::GameObject* bullet = w.Find("Bullet");
@@ -245,7 +245,7 @@ TEST(WeaponFire, AFallenBodyIsNoTargetForTheFinalShot) {
     w.LookAt(chest->transform().position());
     w.StepFrames(1);
     WeaponBehavior* gun = w.Drawn();
-    gun->shotSpread = 0.0f;
+    gun->tuning.shotSpread = 0.0f;
     gun->Fire();
     EXPECT_EQ(w.Find("Bullet"), nullptr);
     EXPECT_EQ(w.store().GetInt(key::kFinalBulletFired), 0);
@@ -260,10 +260,10 @@ TEST(WeaponFire, WithoutTheBulletTemplateTheFinalShotHitsDirectlyAndSaysSoOnce) 
     w.LookAt(w.Find("Chest")->transform().position());
     w.StepFrames(1);
     WeaponBehavior* gun = w.Drawn();
-    gun->shotSpread = 0.0f;
+    gun->tuning.shotSpread = 0.0f;
     float hp = enemy->hitPoints;
     gun->Fire();
-    EXPECT_FLOAT_EQ(hp - enemy->hitPoints, static_cast<float>(gun->damage));
+    EXPECT_FLOAT_EQ(hp - enemy->hitPoints, static_cast<float>(gun->tuning.damage));
     EXPECT_EQ(w.store().GetInt(key::kFinalBulletFired), 0);
     w.time().SetAudioTime(w.time().audioTime() + 1.0);
     gun->Fire();
@@ -286,12 +286,12 @@ TEST(WeaponFire, SpreadFollowsZoomCrouchAndFireMode) {
     };
     WeaponWorld w;
     WeaponBehavior* gun = w.Drawn();
-    gun->shotSpread = 0.06f;
+    gun->tuning.shotSpread = 0.06f;
     for (const Case& c : cases) {
         w.pc->zoomed = c.zoomed;
         w.pc->movement->crouched = c.crouched;
-        gun->fireModeSelectable = c.selectable;
-        gun->semiAuto = c.single;
+        gun->tuning.fireModeSelectable = c.selectable;
+        gun->tuning.semiAuto = c.single;
         EXPECT_NEAR(gun->AimSpread(), 0.06f * c.factor, 1e-6f)
             << c.zoomed << c.crouched << c.selectable << c.single;
     }
@@ -300,24 +300,24 @@ TEST(WeaponFire, SpreadFollowsZoomCrouchAndFireMode) {
 TEST(WeaponFire, RecoilGrowthStartsAfterTheAllowedShots) {
     WeaponWorld w;
     WeaponBehavior* gun = w.Drawn();
-    gun->useRecoilIncrease = true;
-    gun->shotsBeforeRecoil = 4;
-    gun->aimDirRecoilIncrease = 2.0f;
+    gun->tuning.useRecoilIncrease = true;
+    gun->tuning.shotsBeforeRecoil = 4;
+    gun->tuning.aimDirRecoilIncrease = 2.0f;
     const float expected[] = {
         1.2f, 1.2f, 1.2f, 1.2f, 1.2f, std::pow(2.0f, 0.6f), std::pow(3.0f, 0.6f)};
     for (int n = 0; n < 7; ++n) {
         gun->bulletsJustFired = n;
         EXPECT_NEAR(gun->SprayGrowth(), expected[n], 1e-4f) << n;
     }
-    gun->useRecoilIncrease = false;
+    gun->tuning.useRecoilIncrease = false;
     gun->bulletsJustFired = 6;
     EXPECT_FLOAT_EQ(gun->SprayGrowth(), 1.0f);
     // A pellet's deviation stays inside growth x spread on both axes.
-    gun->useRecoilIncrease = true;
-    gun->shotSpread = 0.05f;
+    gun->tuning.useRecoilIncrease = true;
+    gun->tuning.shotSpread = 0.05f;
     w.pc->zoomed = false;
     w.pc->movement->crouched = false;
-    gun->fireModeSelectable = false;
+    gun->tuning.fireModeSelectable = false;
     float bound = gun->SprayGrowth() * 0.05f;
     float widest = 0.0f;
     for (int i = 0; i < 200; ++i) {

@@ -38,7 +38,7 @@ TEST(WeaponMission, TheMissionSceneArmsThePlayerAndTheCounterFollowsTheMagazine)
         carried += slot.carried;
     EXPECT_EQ(carried, 3);  // the two equipped guns and the grenade
     engine::GameObject* grenade = manager->weaponOrder[manager->grenadeWeapon].object.Get();
-    EXPECT_EQ(grenade->GetComponent<weapons::WeaponBehavior>()->ammo, 4);
+    EXPECT_EQ(grenade->GetComponent<weapons::WeaponBehavior>()->tuning.ammo, 4);
 }
 
 }  // namespace

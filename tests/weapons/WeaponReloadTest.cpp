@@ -23,15 +23,15 @@ TEST(WeaponReload, TheReloadTakesOnlyTheMissingBulletsFromTheReserve) {
         SCOPED_TRACE(std::to_string(c.left) + " left, reserve " + std::to_string(c.reserve));
         WeaponWorld w;
         WeaponBehavior* gun = w.Drawn();
-        gun->bulletsPerClip = c.magazine;
+        gun->tuning.bulletsPerClip = c.magazine;
         gun->bulletsLeft = c.left;
-        gun->ammo = c.reserve;
+        gun->tuning.ammo = c.reserve;
         w.Tap("Reload");
         EXPECT_TRUE(gun->reloading());
-        w.StepSeconds(gun->reloadTime + 0.1);
+        w.StepSeconds(gun->tuning.reloadTime + 0.1);
         EXPECT_FALSE(gun->reloading());
         EXPECT_EQ(gun->bulletsLeft, c.leftAfter);
-        EXPECT_EQ(gun->ammo, c.reserveAfter);
+        EXPECT_EQ(gun->tuning.ammo, c.reserveAfter);
     }
 }
 
@@ -40,14 +40,14 @@ TEST(WeaponReload, NoReloadStartsInTheFirstTwoSecondsAndNoneIsQueued) {
     w.StepSeconds(0.5);
     WeaponBehavior* gun = w.Drawn();
     gun->bulletsLeft = 12;
-    int reserve = gun->ammo;
+    int reserve = gun->tuning.ammo;
     w.Tap("Reload");
     w.StepSeconds(3.0);
     EXPECT_EQ(gun->bulletsLeft, 12);
-    EXPECT_EQ(gun->ammo, reserve);
+    EXPECT_EQ(gun->tuning.ammo, reserve);
     w.Tap("Reload");
-    w.StepSeconds(gun->reloadTime + 0.1);
-    EXPECT_EQ(gun->bulletsLeft, gun->bulletsPerClip);
+    w.StepSeconds(gun->tuning.reloadTime + 0.1);
+    EXPECT_EQ(gun->bulletsLeft, gun->tuning.bulletsPerClip);
 }
 
 TEST(WeaponReload, SprintingCutsAReloadShortCompletingItPastHalfTime) {
@@ -59,9 +59,9 @@ TEST(WeaponReload, SprintingCutsAReloadShortCompletingItPastHalfTime) {
         SCOPED_TRACE(c.before);
         WeaponWorld w;
         WeaponBehavior* gun = w.Drawn();
-        gun->reloadTime = 1.75f;
+        gun->tuning.reloadTime = 1.75f;
         gun->bulletsLeft = 5;
-        gun->ammo = 100;
+        gun->tuning.ammo = 100;
         w.Tap("Reload");
         ASSERT_TRUE(gun->reloading());
         w.StepSeconds(c.before - 2 * w.frameTime());
@@ -71,16 +71,16 @@ TEST(WeaponReload, SprintingCutsAReloadShortCompletingItPastHalfTime) {
         EXPECT_FALSE(gun->reloading());
         EXPECT_FALSE(gun->canShoot);  // lowered into the sprint pose
         if (c.completes) {
-            EXPECT_EQ(gun->bulletsLeft, gun->bulletsPerClip);
-            EXPECT_EQ(gun->ammo, 100 - (gun->bulletsPerClip - 5));
+            EXPECT_EQ(gun->bulletsLeft, gun->tuning.bulletsPerClip);
+            EXPECT_EQ(gun->tuning.ammo, 100 - (gun->tuning.bulletsPerClip - 5));
             EXPECT_TRUE(gun->sprintReloadState);
         } else {
             EXPECT_EQ(gun->bulletsLeft, 5);
-            EXPECT_EQ(gun->ammo, 100);
+            EXPECT_EQ(gun->tuning.ammo, 100);
             EXPECT_LT(gun->weaponAnimation->GetState("Reload")->speed(), 0.0f);
         }
         w.StepSeconds(2.0);  // the cut reload does not finish on its own later
-        EXPECT_EQ(gun->bulletsLeft, c.completes ? gun->bulletsPerClip : 5);
+        EXPECT_EQ(gun->bulletsLeft, c.completes ? gun->tuning.bulletsPerClip : 5);
     }
 }
 
@@ -88,25 +88,25 @@ TEST(WeaponReload, ASingleRoundSniperReloadsAfterEveryShot) {
     WeaponWorld w;
     WeaponBehavior* sniper = w.Draw(w.arsenal.secondaryIndex);
     ASSERT_EQ(sniper->gameObject().name(), "AS50");
-    sniper->bulletsPerClip = 1;
+    sniper->tuning.bulletsPerClip = 1;
     sniper->bulletsLeft = 1;
-    sniper->ammo = 3;
+    sniper->tuning.ammo = 3;
     w.Hold("Fire", true);
     w.StepFrames(1);
     w.Hold("Fire", false);
     EXPECT_EQ(sniper->bulletsLeft, 0);
-    w.StepSeconds(sniper->fireRate + 0.1);
+    w.StepSeconds(sniper->tuning.fireRate + 0.1);
     EXPECT_TRUE(sniper->reloading());
-    w.StepSeconds(sniper->reloadTime + 0.1);
+    w.StepSeconds(sniper->tuning.reloadTime + 0.1);
     EXPECT_EQ(sniper->bulletsLeft, 1);
-    EXPECT_EQ(sniper->ammo, 2);
+    EXPECT_EQ(sniper->tuning.ammo, 2);
 }
 
 TEST(WeaponReload, AnEmptyGunWithoutReserveClicksOncePerPress) {
     WeaponWorld w;
     WeaponBehavior* gun = w.Drawn();
     gun->bulletsLeft = 0;
-    gun->ammo = 0;
+    gun->tuning.ammo = 0;
     int clicks = 0;
     for (int press = 0; press < 2; ++press) {
         w.Hold("Fire", true);
@@ -134,8 +134,8 @@ TEST(WeaponRecoil, TheKickGrowsWhenNotZoomedAndMoreWhenCrouchedAndMoving) {
                           {false, true, 1.0f, 4.125f, 5.5f}};
     WeaponWorld w;
     WeaponBehavior* gun = w.Drawn();
-    gun->kickUp = 2.0f;
-    gun->kickSide = 1.0f;
+    gun->tuning.kickUp = 2.0f;
+    gun->tuning.kickSide = 1.0f;
     for (const Case& c : cases) {
         w.pc->zoomed = c.zoomed;
         w.pc->movement->crouched = c.crouched;
@@ -161,7 +161,7 @@ TEST(WeaponRecoil, TheKickGrowsWhenNotZoomedAndMoreWhenCrouchedAndMoving) {
 TEST(WeaponRecoil, AShotKicksTheCameraClimbsTheAimAndFlashesTheMuzzle) {
     WeaponWorld w;
     WeaponBehavior* gun = w.Drawn();
-    ASSERT_TRUE(gun->useViewClimb);
+    ASSERT_TRUE(gun->tuning.useViewClimb);
     engine::Quat before = gun->mainCamera->transform().localRotation();
     float climb = w.pc->mouseLook->recoilY;
     gun->Fire();
@@ -184,10 +184,10 @@ TEST(WeaponRecoil, AShotKicksTheCameraClimbsTheAimAndFlashesTheMuzzle) {
 TEST(WeaponRecoil, SpentCasesAreCartridgeSized) {
     WeaponWorld w;
     WeaponBehavior* gun = w.Drawn();
-    ASSERT_TRUE(gun->spawnShell);
+    ASSERT_TRUE(gun->tuning.spawnShell);
     for (int shot = 0; shot < 30; ++shot) {
         gun->Fire();
-        w.StepSeconds(gun->fireRate + gun->shellEjectDelay + 0.02);
+        w.StepSeconds(gun->tuning.fireRate + gun->tuning.shellEjectDelay + 0.02);
     }
     int seen = 0;
     for (engine::MeshRenderer* r : w.FindObjectsOfType<engine::MeshRenderer>()) {

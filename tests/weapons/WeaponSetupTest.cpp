@@ -51,11 +51,11 @@ TEST(WeaponSetup, UpgradeLevelsSetDamageRangeAndMagazineEachOnItsOwn) {
         const data::WeaponSpec* spec = ShippedWeapons().Find(c.name);
         ASSERT_NE(spec, nullptr);
         WeaponBehavior* weapon = BuildWith(w, *spec, c.number, c.d, c.r, c.bu);
-        EXPECT_EQ(weapon->damage, c.damage);
-        EXPECT_FLOAT_EQ(weapon->range, c.range);
-        EXPECT_EQ(weapon->bulletsPerClip, c.magazine);
+        EXPECT_EQ(weapon->tuning.damage, c.damage);
+        EXPECT_FLOAT_EQ(weapon->tuning.range, c.range);
+        EXPECT_EQ(weapon->tuning.bulletsPerClip, c.magazine);
         EXPECT_EQ(weapon->bulletsLeft, c.magazine);  // every mission starts with a full magazine
-        EXPECT_EQ(weapon->bulletsToReload, c.magazine);
+        EXPECT_EQ(weapon->tuning.bulletsToReload, c.magazine);
         EXPECT_EQ(weapon->R1Damage, c.d);
     }
 }
@@ -72,7 +72,7 @@ TEST(WeaponSetup, AWeaponWithoutUpgradesIgnoresTheStore) {
     for (int n = 1; n <= 10; ++n)
         w.store().SetInt(key::DamageLevel(n), 5);
     WeaponBehavior* weapon = BuildWith(w, spec, 0, 0, 0, 0);
-    EXPECT_EQ(weapon->damage, 17);
+    EXPECT_EQ(weapon->tuning.damage, 17);
     EXPECT_EQ(weapon->bulletsLeft, 12);
     EXPECT_EQ(weapon->R1Damage, 0);
 }
@@ -140,7 +140,7 @@ TEST(WeaponSetup, SceneStartClearsTheFinalShotAndDrawsWithinTwoSecondsStaySilent
     w.StepSeconds(1.0);
     WeaponBehavior* rifle = w.Draw(w.arsenal.primaryIndex);
     EXPECT_GT(rifle->startTime, 2.0f);
-    EXPECT_FLOAT_EQ(rifle->readyTimeAmt, rifle->readyTime);
+    EXPECT_FLOAT_EQ(rifle->readyTimeAmt, rifle->tuning.readyTime);
     EXPECT_TRUE(rifle->weaponAnimation->IsPlaying("Ready"));
 }
 

@@ -12,7 +12,7 @@ using weapons::WeaponBehavior;
 using weapons_test::WeaponWorld;
 
 const char* ModeOf(const WeaponBehavior& gun) {
-    return gun.semiAuto ? "single" : gun.burstFire ? "burst" : "auto";
+    return gun.tuning.semiAuto ? "single" : gun.tuning.burstFire ? "burst" : "auto";
 }
 
 TEST(WeaponState, TheFireModeCyclesOneStepPerPress) {
@@ -25,10 +25,10 @@ TEST(WeaponState, TheFireModeCyclesOneStepPerPress) {
     for (const Case& c : cases) {
         WeaponWorld w;
         WeaponBehavior* gun = w.Drawn();
-        gun->fireModeSelectable = true;
-        gun->burstAndAuto = c.burstAndAuto;
-        gun->semiAuto = true;
-        gun->burstFire = false;
+        gun->tuning.fireModeSelectable = true;
+        gun->tuning.burstAndAuto = c.burstAndAuto;
+        gun->tuning.semiAuto = true;
+        gun->tuning.burstFire = false;
         for (std::size_t i = 1; i < c.cycle.size(); ++i) {
             // Held for many frames, the input switches once.
             w.Hold("FireMode", true);
@@ -41,8 +41,8 @@ TEST(WeaponState, TheFireModeCyclesOneStepPerPress) {
     // A weapon without selectable modes keeps its mode.
     WeaponWorld w;
     WeaponBehavior* gun = w.Drawn();
-    gun->fireModeSelectable = false;
-    gun->semiAuto = false;
+    gun->tuning.fireModeSelectable = false;
+    gun->tuning.semiAuto = false;
     w.Tap("FireMode");
     EXPECT_STREQ(ModeOf(*gun), "auto");
 }
@@ -74,13 +74,13 @@ TEST(WeaponState, SprintingLowersTheGunAndTheFirstShotWaitsForTheRecovery) {
 TEST(WeaponState, TheShotStringCountEndsAfterAPause) {
     WeaponWorld w;
     WeaponBehavior* gun = w.Drawn();
-    gun->semiAuto = gun->burstFire = false;
+    gun->tuning.semiAuto = gun->tuning.burstFire = false;
     w.Hold("Fire", true);
     w.StepSeconds(0.5);
     w.Hold("Fire", false);
     w.StepFrames(1);
     EXPECT_GT(gun->bulletsJustFired, 3);
-    w.StepSeconds(gun->fireRate + 0.1);
+    w.StepSeconds(gun->tuning.fireRate + 0.1);
     EXPECT_GT(gun->bulletsJustFired, 0);
     w.StepSeconds(0.15);
     EXPECT_EQ(gun->bulletsJustFired, 0);

@@ -12,12 +12,12 @@ using weapons_test::WeaponWorld;
 shooter::Grenade* ThrowAfterHolding(WeaponWorld& w, double seconds, float* holdMult,
                                     double* thrownAfter) {
     WeaponBehavior* grenade = w.arsenal.grenade;
-    int stock = grenade->ammo;
+    int stock = grenade->tuning.ammo;
     w.Hold("Grenade", true);
     w.StepSeconds(seconds);
     w.Hold("Grenade", false);
     double start = grenade->pullTimer;
-    for (int f = 0; f < 300 && grenade->ammo == stock; ++f) {
+    for (int f = 0; f < 300 && grenade->tuning.ammo == stock; ++f) {
         *holdMult = grenade->fireHoldMult;
         w.StepFrames(1);
     }
@@ -29,17 +29,17 @@ TEST(WeaponThrow, AHalfPullThrowsAtHalfStrengthWithAHalfFuse) {
     WeaponWorld w;
     WeaponBehavior* grenade = w.arsenal.grenade;
     ASSERT_NE(grenade, nullptr);
-    grenade->ammo = 3;
+    grenade->tuning.ammo = 3;
     float mult = 0.0f;
     double after = 0.0;
     shooter::Grenade* thrown = ThrowAfterHolding(w, 1.5, &mult, &after);
     ASSERT_NE(thrown, nullptr);
-    EXPECT_EQ(grenade->ammo, 2);
+    EXPECT_EQ(grenade->tuning.ammo, 2);
     EXPECT_NEAR(mult, 0.5f, 0.03f);
     // Fuse fuseTime x (1 - 0.5) + 0.2 s, less the frame since the throw.
-    EXPECT_NEAR(thrown->fuseLeft(), grenade->fuseTime * 0.5f + 0.2f, 0.1f);
+    EXPECT_NEAR(thrown->fuseLeft(), grenade->tuning.fuseTime * 0.5f + 0.2f, 0.1f);
     EXPECT_NEAR(grenade->projectileForceAmt,
-                grenade->projectileForce * mult + grenade->minimumProjForce, 0.2f);
+                grenade->tuning.projectileForce * mult + grenade->tuning.minimumProjForce, 0.2f);
     EXPECT_EQ(grenade->fireHoldMult, 0.0f);
     EXPECT_FALSE(grenade->doReleaseFire);
     // The gun comes back once the grenade is gone.
@@ -50,21 +50,21 @@ TEST(WeaponThrow, AHalfPullThrowsAtHalfStrengthWithAHalfFuse) {
 TEST(WeaponThrow, ATapShorterThanThePullStillThrowsWhenThePullIsDone) {
     WeaponWorld w;
     WeaponBehavior* grenade = w.arsenal.grenade;
-    grenade->ammo = 1;
+    grenade->tuning.ammo = 1;
     float mult = 0.0f;
     double after = 0.0;
     shooter::Grenade* thrown = ThrowAfterHolding(w, 0.1, &mult, &after);
     ASSERT_NE(thrown, nullptr);
     EXPECT_LT(mult, 0.1f);
-    EXPECT_GT(after, grenade->pullTime + grenade->releaseTime);
-    EXPECT_LT(after, grenade->pullTime + grenade->releaseTime + 0.1);
-    EXPECT_EQ(grenade->ammo, 0);
+    EXPECT_GT(after, grenade->tuning.pullTime + grenade->tuning.releaseTime);
+    EXPECT_LT(after, grenade->tuning.pullTime + grenade->tuning.releaseTime + 0.1);
+    EXPECT_EQ(grenade->tuning.ammo, 0);
 }
 
 TEST(WeaponThrow, WithoutGrenadesNoPullStarts) {
     WeaponWorld w;
     WeaponBehavior* grenade = w.arsenal.grenade;
-    grenade->ammo = 0;
+    grenade->tuning.ammo = 0;
     w.Hold("Grenade", true);
     w.StepSeconds(1.0);
     w.Hold("Grenade", false);
@@ -83,27 +83,27 @@ TEST(WeaponMelee, AQuickMeleeHitsOncePerAttackTime) {
         w.Crate(engine::Vec3{0.0f, 1.6f, 1.1f}, engine::Vec3{1.0f, 1.0f, 0.4f});
     w.StepFrames(2);
     WeaponBehavior* gun = w.Drawn();
-    ASSERT_TRUE(gun->offhandMeleeAttack);
+    ASSERT_TRUE(gun->tuning.offhandMeleeAttack);
     int bullets = gun->bulletsLeft;
     w.Tap("Melee");
     EXPECT_TRUE(gun->meleeActive);
     w.Tap("Melee");  // within meleeAttackTime: no second blow
-    w.StepSeconds(gun->offhandMeleeDelay + 0.1);
-    EXPECT_FLOAT_EQ(breakable->hitPoints, 1000.0f - gun->offhandMeleeDamage);
+    w.StepSeconds(gun->tuning.offhandMeleeDelay + 0.1);
+    EXPECT_FLOAT_EQ(breakable->hitPoints, 1000.0f - gun->tuning.offhandMeleeDamage);
     EXPECT_EQ(gun->bulletsLeft, bullets);  // a blow spends no bullet
-    w.StepSeconds(gun->meleeAttackTime);
+    w.StepSeconds(gun->tuning.meleeAttackTime);
     EXPECT_FALSE(gun->meleeActive);
     w.Tap("Melee");
-    w.StepSeconds(gun->offhandMeleeDelay + 0.1);
-    EXPECT_FLOAT_EQ(breakable->hitPoints, 1000.0f - 2.0f * gun->offhandMeleeDamage);
+    w.StepSeconds(gun->tuning.offhandMeleeDelay + 0.1);
+    EXPECT_FLOAT_EQ(breakable->hitPoints, 1000.0f - 2.0f * gun->tuning.offhandMeleeDamage);
 }
 
 TEST(WeaponMelee, AnEmptyGunSwingsInsteadOfClickingWhenSoSet) {
     WeaponWorld w;
     WeaponBehavior* gun = w.Drawn();
-    gun->meleeIfNoAmmo = true;
+    gun->tuning.meleeIfNoAmmo = true;
     gun->bulletsLeft = 0;
-    gun->ammo = 0;
+    gun->tuning.ammo = 0;
     w.Hold("Fire", true);
     w.StepFrames(1);
     EXPECT_TRUE(gun->meleeActive);
