@@ -192,15 +192,17 @@ void WeaponUpgradation::WeaponDisplay(int weapon) {
                                                          {Stat::Burst, &canBurst},
                                                          {Stat::Bullets, &canBullets},
                                                          {Stat::Range, &canRange}};
+    bool someAtTop = false;
     for (const auto& [stat, marker] : markers)
         if (AtTop(weapon, stat)) {
-            ShowFull();
+            someAtTop = true;
             SetActive(*marker, false);
         }
     ShowLevels(weapon);
 
     // The selected page decides the price shown, so the buy button and the sign end up
-    // following that stat alone.
+    // following that stat alone. The button is set once a frame, to where it ends up: hidden
+    // and shown again within a frame, it would drop a press the player is making.
     if (Active(burstP))
         SelectPage(Stat::Burst);
     else if (Active(damageP))
@@ -209,6 +211,8 @@ void WeaponUpgradation::WeaponDisplay(int weapon) {
         SelectPage(Stat::Bullets);
     else if (Active(rangeP))
         SelectPage(Stat::Range);
+    else if (someAtTop)
+        ShowFull();
 }
 
 void WeaponUpgradation::ShowFull() {
@@ -225,8 +229,6 @@ void WeaponUpgradation::ShowPrice(data::Price price) {
     SetShown(goldRate, inGold);
     if (inCash) SetText(cashRate, std::to_string(price.amount));
     if (inGold) SetText(goldRate, std::to_string(price.amount));
-    // A step the catalogue has no valid price for cannot be bought.
-    if (!price.forSale()) SetActive(buyUpgrade, false);
 }
 
 void WeaponUpgradation::SelectPage(Stat stat) {
@@ -234,17 +236,21 @@ void WeaponUpgradation::SelectPage(Stat stat) {
     SetActive(burstP, stat == Stat::Burst);
     SetActive(bulletsP, stat == Stat::Bullets);
     SetActive(rangeP, stat == Stat::Range);
-    SetActive(buyUpgrade, true);
-    SetActive(fullyUpgraded, false);
     const int weapon = progress::ProgressStore(world()).GetInt(key::kRifle);
-    if (!IsWeapon(weapon)) return;
-    if (AtTop(weapon, stat)) {
+    if (IsWeapon(weapon) && AtTop(weapon, stat)) {
         ShowFull();
         return;
     }
-    if (!shop) return;
-    ShowPrice(stat == Stat::Burst ? shop->BurstPrice(weapon)
-                                  : shop->UpgradePrice(weapon, Level(weapon, stat)));
+    SetActive(fullyUpgraded, false);
+    if (!IsWeapon(weapon) || !shop) {
+        SetActive(buyUpgrade, true);
+        return;
+    }
+    const data::Price price = stat == Stat::Burst ? shop->BurstPrice(weapon)
+                                                  : shop->UpgradePrice(weapon, Level(weapon, stat));
+    // A step the catalogue has no valid price for cannot be bought.
+    SetActive(buyUpgrade, price.forSale());
+    ShowPrice(price);
 }
 
 void WeaponUpgradation::OnDamage() {

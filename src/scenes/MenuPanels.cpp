@@ -1,6 +1,7 @@
 #include "scenes/MenuPanels.h"
 
 #include "scenes/DailyBonusScreen.h"
+#include "scenes/OfferScreens.h"
 #include "scenes/ShopScreens.h"
 #include "scenes/SpinWheelScreen.h"
 
@@ -10,6 +11,8 @@ namespace {
 
 // One line per panel; each installer lives in the file of its own screen.
 constexpr MenuPanelInstaller kInstallers[] = {
+    // First: the other panels bind their offer buttons to the rewardedScene it makes.
+    InstallOffers,
     InstallSpinWheel,
     InstallDailyBonus,
     InstallEnergyTimer,

@@ -104,6 +104,24 @@ TEST_F(ShopProgram, ARifleBoughtUpgradedAndEquippedIsTheOneTheNextMissionCarries
     EXPECT_EQ(weapons[1]["name"], "AS50");
 }
 
+// Through the pointer, as a player presses it: the sniper rifle's burst is always full, and
+// the workshop must not flicker the buy button over it.
+TEST_F(ShopProgram, ASniperRiflesDamageIsBoughtWithARealPress) {
+    WriteSavedUpPlayer();
+    const std::string script = WriteScript(
+        "frames 3\nclick OnShop\nframes 2\nclick OnSniper\nframes 2\nclick Sniper1Upgrade\n"
+        "frames 2\nclick OnUpgrade\nframes 2\nstore-dump " +
+        Path("after.json") + "\nquit\n");
+    ASSERT_EQ(Run("--headless --fixed-dt 0.02 --store '" + Path("progress.db") + "' --script '" +
+                  script + "'"),
+              0)
+        << output;
+    const nlohmann::json after = Dump("after.json");
+    ASSERT_TRUE(after.is_object()) << output;
+    EXPECT_EQ(after["S1D"], 2);
+    EXPECT_EQ(after["cash"], 5000 - 600);
+}
+
 TEST_F(ShopProgram, APurchaseThePlayerCannotAffordOpensTheTopUpAndChangesNothing) {
     WriteSavedUpPlayer();
     const std::string script = WriteScript(

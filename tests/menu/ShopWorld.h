@@ -37,6 +37,13 @@ public:
     }
 };
 
+// Counts how often its object is switched off: a button switched off drops the press on it.
+class SwitchOffCounter : public engine::Component {
+public:
+    int switchedOff = 0;
+    void OnDisable() override { ++switchedOff; }
+};
+
 // The store and the workshop wired as the menu wires them, on the shipped catalogue and a store
 // seeded as the hub seeds a new player. Every referenced object is named after its field
 // ("rifleBuy3" for element 3 of rifleBuy) and found again through Object / Shown.
@@ -227,6 +234,7 @@ private:
         workshop->rangeBar = MakeBar("rangeBar", upPanel);
         workshop->fullyUpgraded = Make("fullyUpgraded", upPanel, false);
         workshop->buyUpgrade = Make("buyUpgrade", upPanel);
+        workshop->buyUpgrade->AddComponent<SwitchOffCounter>();
         workshop->particleEffect = Make("particleEffect", upPanel, false);
     }
 

@@ -202,6 +202,33 @@ TEST(Workshop, ASniperBurstIsAlwaysFullAndCannotBeBought) {
     }
 }
 
+// A press lasts from one frame to the next; the buy button must stay up through the frames
+// the workshop redraws itself, or the press never becomes a purchase.
+TEST(Workshop, TheBuyButtonStaysUpFromFrameToFrameWhateverIsFullyUpgraded) {
+    struct Case {
+        int weapon;
+        const char* page;
+        std::string (*maxedKey)(int);
+    };
+    for (Case c : {Case{6, "OnDamage", nullptr}, Case{10, "OnRange", nullptr},
+                   Case{2, "OnBullets", key::DamageLevel}, Case{3, "OnDamage", key::Burst}}) {
+        SCOPED_TRACE(c.weapon);
+        ShopWorld w;
+        OwnAll(w, {c.weapon});
+        if (c.maxedKey) w.Store().SetInt(c.maxedKey(c.weapon), c.maxedKey == key::Burst ? 1 : 5);
+        w.Store().SetInt(key::kCash, 5000);
+        w.OpenWorkshopOn(c.weapon);
+        w.Press(*w.workshop, c.page);
+        auto* counter = w.Object("buyUpgrade")->GetComponent<SwitchOffCounter>();
+        const int before = counter->switchedOff;
+        w.StepFrames(5);
+        EXPECT_TRUE(w.Shown("buyUpgrade"));
+        EXPECT_EQ(counter->switchedOff, before);
+        w.Press(*w.workshop, "OnUpgrade");
+        EXPECT_LT(w.Store().GetInt(key::kCash), 5000);
+    }
+}
+
 TEST(Workshop, WithTwoPagesSelectedTheBuyButtonBuysDamage) {
     ShopWorld w;
     w.Store().SetInt(key::kCash, 10000);

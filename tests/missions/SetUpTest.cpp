@@ -121,12 +121,11 @@ TEST(MissionSetUp, TheTestSwitchPlacesThePlayerAtItsMissionsStart) {
     w.Controller().Testing_LevelID = 12;
     w.StepFrames(3);
     const data::PlayerPlacement& start = ShippedContent().missions().Find(12)->start;
-    {
-        auto p = w.Player().transform().position();
-        printf("at %f %f %f want %f %f %f\n", p.x, p.y, p.z, start.position.x, start.position.y,
-               start.position.z);
-    }
-    EXPECT_LT(glm::distance(w.Player().transform().position(), start.position), 1.0f);
+    const engine::Vec3 at = w.Player().transform().position();
+    EXPECT_LT(glm::distance(at, start.position), 1.0f)
+        << "the player stands at " << at.x << ", " << at.y << ", " << at.z
+        << "; mission 12 starts at " << start.position.x << ", " << start.position.y << ", "
+        << start.position.z;
     const engine::Vec3 facing = w.Player().transform().forward();
     const float yaw = glm::degrees(std::atan2(facing.x, facing.z));
     EXPECT_NEAR(std::remainder(yaw - start.yaw, 360.0f), 0.0f, 1.0f);

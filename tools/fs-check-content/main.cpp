@@ -10,6 +10,7 @@
 
 #include "data/ContentSet.h"
 #include "data/MapPlan.h"
+#include "data/ScreenSet.h"
 #include "data/ShopTable.h"
 
 namespace {
@@ -80,6 +81,17 @@ int main(int argc, char** argv) {
             set.missions().count(), set.weapons().weapons().size(),
             set.enemyTypes().types().size());
     }
+    // The menu's screens: their layout and looks here; their handlers are checked against the
+    // menu's components when the menu is built.
+    const data::ScreenSet screens = data::ScreenSet::Load(dataDir + "/screens");
+    const std::vector<std::string> screenProblems = screens.problems();
+    for (const std::string& problem : screenProblems)
+        std::printf("%s\n", problem.c_str());
+    if (screenProblems.empty())
+        std::printf("screens ok: %zu screen files\n", screens.names().size());
+    else
+        std::printf("%zu problem%s in the screen files\n", screenProblems.size(),
+                    screenProblems.size() == 1 ? "" : "s");
     bool plans = planDir.empty() || WritePlans(set, planDir);
-    return report.ok() && plans ? 0 : 1;
+    return report.ok() && screenProblems.empty() && plans ? 0 : 1;
 }

@@ -12,23 +12,42 @@ namespace {
 using desktop::Image;
 using desktop::PngWriter;
 
-TEST(PngWriter, ChecksumsMatchTheirPublishedCheckValues) {
-    const std::string text = "123456789";
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    EXPECT_EQ(PngWriter::Crc32(bytes, text.size()), 0xcbf43926u);
-    EXPECT_EQ(PngWriter::Adler32(bytes, text.size()), 0x091e01deu);
-    // Long runs of 0xff are where a missing modulo overflows Adler-32.
-    std::vector<std::uint8_t> ones(100000, 0xff);
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t v : ones) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    EXPECT_EQ(PngWriter::Adler32(ones.data(), ones.size()), (b << 16) | a);
+// A screenshot is mostly large even areas (sky, ground, panels): such a picture must come out
+// compressed, not as its raw pixels.
+TEST(PngWriter, AScreenOfEvenAreasIsWrittenCompressed) {
+    Image image;
+    image.width = 1280;
+    image.height = 720;
+    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            std::uint8_t* p =
+                image.rgba.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
+            const bool sky = y < 400;
+            p[0] = sky ? 120 : 90;
+            p[1] = sky ? 170 : 80;
+            p[2] = sky ? 230 : 60;
+            p[3] = 255;
+        }
+    const std::vector<std::uint8_t> png = PngWriter::Encode(image);
+    ASSERT_FALSE(png.empty());
+    EXPECT_LT(png.size(), image.rgba.size() / 50) << png.size() << " bytes";
+}
+
+// Pixels that do not fill the picture's size are refused, not read past their end.
+TEST(PngWriter, APictureShortOfItsPixelsIsRefusedWithItsSize) {
+    Image image;
+    image.width = 4;
+    image.height = 4;
+    image.rgba.assign(4 * 3 * 4, 200);
+    EXPECT_TRUE(PngWriter::Encode(image).empty());
+    std::string error;
+    EXPECT_FALSE(PngWriter::Write(::testing::TempDir() + "short.png", image, error));
+    EXPECT_NE(error.find("4x4"), std::string::npos) << error;
 }
 
 TEST(PngWriter, PicturesOfEverySizeReadBackPixelForPixel) {
-    // 1x1; one row; a picture whose data spans several stored blocks (over 64 KiB).
+    // 1x1; one row; a picture of varied pixels over 64 KiB.
     const std::pair<int, int> sizes[] = {{1, 1}, {7, 1}, {300, 80}};
     for (auto [w, h] : sizes) {
         Image image;
