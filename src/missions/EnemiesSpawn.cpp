@@ -11,7 +11,7 @@ void EnemiesSpawn::Start() {
     totalSpawned = 0;
     onceHeli = true;
     onceHeli1 = true;
-    if (_GameController) levelNumber = _GameController->levelNumber;
+    if (gameController) levelNumber = gameController->levelNumber;
     if (!IsMission(levelNumber)) return;
     const std::string& barrels = levelBarrels[static_cast<std::size_t>(levelNumber - 1)];
     if (engine::GameObject* group = spawnLevels[levelNumber - 1].Get()) group->SetActive(true);

@@ -20,7 +20,9 @@ class EnemiesSpawn : public engine::Component {
 public:
     using ObjectRef = engine::Ref<engine::GameObject>;
 
-    engine::Ref<GameController> _GameController;
+    // The scene calls this field `_GameController`; a leading underscore and a capital are
+    // reserved in C++.
+    engine::Ref<GameController> gameController;
     int levelNumber = 0;
     ObjectRef barrelsC1, barrelsC2_1, barrelsC2_2, barrelsC2_3;
     ObjectRef barrel3_1, barrel3_2, barrel3_3, barrel3_4, barrel3_5;

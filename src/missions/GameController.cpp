@@ -177,14 +177,7 @@ void GameController::SwitchOnMissionScene(const data::MissionScene& scene) {
     Show(areas[static_cast<int>(scene.area)], true);
     engine::RenderSystem::Of(world()).SetSkybox(scene.sky == data::Sky::Day ? day : night);
     StartTask(SpawnAtEndOfFrame());
-    const std::pair<std::string_view, ObjectRef> blocks[] = {
-        {"roadblock1", roadblock1}, {"roadblock2", roadblock2}, {"blockC2_1", blockC2_1},
-        {"blockC2_2", blockC2_2},   {"blockC2_3", blockC2_3},   {"blockC2_4", blockC2_4},
-        {"blockC3_1", blockC3_1},   {"blockC3_2", blockC3_2},   {"blockC3_3", blockC3_3},
-        {"blockC3_4", blockC3_4},   {"blockC3_5", blockC3_5},
-    };
-    for (const auto& [name, block] : blocks)
-        if (name == scene.block) Show(block, true);
+    if (auto block = blocks.find(scene.block); block != blocks.end()) Show(block->second, true);
 }
 
 // The spawner copies levelNumber when it starts; switching it on only at the end of the

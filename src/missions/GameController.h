@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,9 +76,9 @@ public:
     bool once3 = false;
     engine::Ref<engine::AudioSource> BGMusic;
     ObjectRef winPanel, coming_soon_panel;
-    ObjectRef roadblock1, roadblock2;
-    ObjectRef blockC2_1, blockC2_2, blockC2_3, blockC2_4;
-    ObjectRef blockC3_1, blockC3_2, blockC3_3, blockC3_4, blockC3_5;
+    // The blocking objects by their scene names (`roadblock1`, `roadblock2`, `blockC2_1` ...
+    // `blockC3_5`); a mission switches on the one its record names.
+    std::map<std::string, ObjectRef, std::less<>> blocks;
     ObjectRef spawner;
     ObjectRef chapter1, chapter2, chapter3;
     ObjectRef InGameUI, InGameUI2, LookPad;

@@ -8,11 +8,11 @@
 namespace missions {
 
 void SetMissionObjectives::Start() {
-    if (!_GameController) return;
-    MissionOBJ_2_Strs = _GameController->mission2_strs;
-    MissionOBJ_3_Strs = _GameController->mission3_strs;
-    int n = _GameController->Testing_Level_ID
-                ? _GameController->Testing_LevelID
+    if (!gameController) return;
+    MissionOBJ_2_Strs = gameController->mission2_strs;
+    MissionOBJ_3_Strs = gameController->mission3_strs;
+    int n = gameController->Testing_Level_ID
+                ? gameController->Testing_LevelID
                 : progress::ProgressStore(world()).GetInt(progress::key::kLevelCount);
     // The controller reports a number that is no mission and plays mission 1; so does this.
     if (!IsMission(n)) n = 1;

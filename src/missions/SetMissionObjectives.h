@@ -19,7 +19,9 @@ class GameController;
 // mission being played.
 class SetMissionObjectives : public engine::Component {
 public:
-    engine::Ref<GameController> _GameController;
+    // The scene calls this field `_GameController`; a leading underscore and a capital are
+    // reserved in C++.
+    engine::Ref<GameController> gameController;
     std::array<std::string, data::kMissionCount> MissionOBJ_2_Strs;
     std::array<std::string, data::kMissionCount> MissionOBJ_3_Strs;
     engine::Ref<engine::Label> Obj_1_txt, Obj_2_txt, Obj_3_txt;

@@ -17,8 +17,10 @@ namespace props {
 // music through the controller; the rotor's own source needs this.
 class HeliSoundControl : public engine::Component {
 public:
-    engine::Ref<missions::GameController> _Gamecontroller;
-    engine::Ref<engine::AudioSource> _AudioSource;
+    // The scene calls these `_Gamecontroller` and `_AudioSource`; a leading underscore and a
+    // capital are reserved in C++.
+    engine::Ref<missions::GameController> gameController;
+    engine::Ref<engine::AudioSource> audioSource;
 
     void Start() override;
     void Update() override;

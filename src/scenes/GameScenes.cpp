@@ -86,14 +86,6 @@ void BuildAreas(engine::World& world, const data::MapSet& maps, missions::GameCo
                 missions::EnemiesSpawn& spawn) {
     ShapeBuilder shapes(world);
     engine::Ref<GameObject>* areaRefs[] = {&gc.chapter1, &gc.chapter2, &gc.chapter3};
-    const std::pair<std::string_view, engine::Ref<GameObject>*> blocks[] = {
-        {"roadblock1", &gc.roadblock1}, {"roadblock2", &gc.roadblock2},
-        {"blockC2_1", &gc.blockC2_1},   {"blockC2_2", &gc.blockC2_2},
-        {"blockC2_3", &gc.blockC2_3},   {"blockC2_4", &gc.blockC2_4},
-        {"blockC3_1", &gc.blockC3_1},   {"blockC3_2", &gc.blockC3_2},
-        {"blockC3_3", &gc.blockC3_3},   {"blockC3_4", &gc.blockC3_4},
-        {"blockC3_5", &gc.blockC3_5},
-    };
     const std::pair<std::string_view, engine::Ref<GameObject>*> barrels[] = {
         {"barrelsC1", &spawn.barrelsC1},     {"barrelsC2_1", &spawn.barrelsC2_1},
         {"barrelsC2_2", &spawn.barrelsC2_2}, {"barrelsC2_3", &spawn.barrelsC2_3},
@@ -107,9 +99,7 @@ void BuildAreas(engine::World& world, const data::MapSet& maps, missions::GameCo
         for (const data::Shape& shape : map.shapes)
             shapes.Build(shape, &root->transform());
         for (const data::ShapeGroup& group : map.blocks) {
-            GameObject* object = shapes.BuildGroup(group, &root->transform());
-            for (const auto& [name, ref] : blocks)
-                if (name == group.name) *ref = object;
+            gc.blocks[group.name] = shapes.BuildGroup(group, &root->transform());
         }
         for (const data::ShapeGroup& group : map.barrelGroups) {
             GameObject* object = shapes.BuildGroup(group, &root->transform());
@@ -179,7 +169,7 @@ void BuildSpawner(engine::World& world, const SceneData& data, missions::GameCon
                   missions::EnemiesSpawn*& spawn) {
     GameObject* spawner = world.CreateObject("spawner");
     spawn = spawner->AddComponent<missions::EnemiesSpawn>();
-    spawn->_GameController = &gc;
+    spawn->gameController = &gc;
     auto outfit = std::make_shared<enemies::EnemyOutfit>();
     outfit->zones = data.content.hitZones();
     // Enemy health by the mission number itself, as the enemies index it; element 0 repeats

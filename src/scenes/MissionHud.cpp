@@ -312,7 +312,7 @@ private:
         GameObject* panel = ui_.Panel("pausePanell", canvas_, Vec2{760.0f, 560.0f}, "PAUSED");
         GameObject* body = PanelBody(panel);
         auto* objectives = body->AddComponent<missions::SetMissionObjectives>();
-        objectives->_GameController = gc_;
+        objectives->gameController = gc_;
         engine::Ref<engine::Label>* lines[] = {&objectives->Obj_1_txt, &objectives->Obj_2_txt,
                                                &objectives->Obj_3_txt};
         for (int i = 0; i < 3; ++i)

@@ -21,6 +21,7 @@
 #include "props/ActivateControl.h"
 #include "props/DI_Controller.h"
 #include "props/DeActivateObject.h"
+#include "props/HeliSoundControl.h"
 #include "props/Paint.h"
 #include "props/RandomRotate.h"
 #include "props/Rotate.h"
@@ -273,6 +274,26 @@ TEST(SceneBehaviours, TheHelicopterFallsSilentUnderThePauseAndTheRatingPanels) {
     w.Controller().rateU->SetActive(true);
     w.StepFrames(1);
     EXPECT_TRUE(rotor->mute());
+}
+
+// A helicopter missing a link keeps flying loud; the log says which link and what to do.
+TEST(SceneBehaviours, AHelicopterMissingALinkSaysWhichOnce) {
+    struct Case {
+        bool withSource;
+        const char* said;
+    };
+    const Case cases[] = {{true, "no mission controller"}, {false, "no audio source"}};
+    for (const Case& c : cases) {
+        TestWorld w;
+        GameObject* heli = w.CreateObject("Helicopter");
+        if (c.withSource) heli->AddComponent<engine::AudioSource>();
+        heli->AddComponent<props::HeliSoundControl>();
+        w.StepFrames(3);
+        int said = 0;
+        for (const std::string& m : w.messages())
+            said += m.find(c.said) != std::string::npos;
+        EXPECT_EQ(said, 1) << c.said;
+    }
 }
 
 TEST(SceneBehaviours, ThePointerIsHeldWhilePlayingAndFreeUnderEveryPanel) {
