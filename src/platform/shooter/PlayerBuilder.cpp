@@ -39,6 +39,9 @@ engine::Image* HudImage(engine::World& world, engine::Transform& canvas, const c
 void BuildHud(engine::World& world, PlayerController& player) {
     engine::GameObject* hud = world.CreateObject("FPS Player HUD");
     auto* canvas = hud->AddComponent<engine::Canvas>();
+    // Without a rect of its own a canvas lays its children out on the reference screen, so
+    // on any screen not 16:9 its middle would not be the screen's.
+    hud->AddComponent<engine::RectTransform>();
     // Over the world and the scope, under the game's own screens (sort order 10 and up): the
     // death's fade darkens the world, and what the game shows after a death (its fail panel,
     // the loading screen of a restart) must be seen over the black.
@@ -56,6 +59,7 @@ void BuildHud(engine::World& world, PlayerController& player) {
     // It has a canvas of its own under every other: the game's controls must stay in reach.
     engine::GameObject* scope = world.CreateObject("FPS Scope");
     scope->AddComponent<engine::Canvas>()->sortOrder = -100;
+    scope->AddComponent<engine::RectTransform>();
     engine::Image* lens = HudImage(world, scope->transform(), "Lens", engine::Vec4{1.0f});
     lens->icon = engine::Icon::Scope;
     lens->rectTransform()->Place(engine::Vec2{0.5f}, engine::Vec2{0.0f}, engine::Vec2{720.0f});
