@@ -247,13 +247,16 @@ TEST_F(ProgramTest, ARealXClickUnderXvfbPressesTheButton) {
     // The first frame is drawn in a window that SDL has already seen mapped.
     ASSERT_TRUE(game.WaitFor("first frame")) << game.said();
 
+    // The pointer query after the click is a round trip on xdotool's own connection: when it
+    // answers, the server has handled the fake press and release and sent them on to the game,
+    // however slowly a loaded machine let it run. The game then reads the click from its
+    // connection before the quit that this termination becomes, and saves the last frame as it
+    // ends.
     const std::string click = "env " + displayVariable +
                               " sh -c 'w=$(xdotool search --name \"Final Shot\" | head -1) && "
-                              "xdotool mousemove --window $w 640 600 click 1' 2>&1";
+                              "xdotool mousemove --window $w 640 600 click 1 getmouselocation' "
+                              ">/dev/null 2>&1";
     ASSERT_EQ(std::system(click.c_str()), 0);
-    // xdotool returns once the server has taken the click, so the game reads the click from
-    // its connection before it reads the quit that this termination becomes; it saves the
-    // last frame as it ends.
     game.Terminate();
     const int status = game.Wait();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << game.said();
