@@ -308,7 +308,7 @@ private:
 
     static engine::Icon ReadIcon(const DataNode& node) {
         const std::string name = node.String("");
-        for (int i = 0; i <= static_cast<int>(engine::Icon::Scope); ++i) {
+        for (int i = 0; i <= static_cast<int>(engine::kLastIcon); ++i) {
             auto icon = static_cast<engine::Icon>(i);
             if (engine::IconName(icon) == name) return icon;
         }

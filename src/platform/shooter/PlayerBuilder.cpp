@@ -1,5 +1,7 @@
 #include "platform/shooter/PlayerBuilder.h"
 
+#include <string>
+
 #include "platform/engine/World.h"
 #include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -11,6 +13,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/shooter/CameraControl.h"
+#include "platform/shooter/DamageFeedback.h"
 #include "platform/shooter/FPSMovement.h"
 #include "platform/shooter/InputControl.h"
 #include "platform/shooter/Layers.h"
@@ -70,6 +73,29 @@ void BuildHud(engine::World& world, PlayerController& player) {
         centreMark("Crosshair", engine::Icon::Crosshair, engine::Vec4{1.0f, 1.0f, 1.0f, 0.9f});
     player.hitMarker =
         centreMark("HitMarker", engine::Icon::HitMarker, engine::Vec4{1.0f, 0.9f, 0.8f, 0.9f});
+
+    // Under the death's fade, which darkens it with the world.
+    auto* feedback = hud->AddComponent<DamageFeedback>();
+    feedback->player = &player;
+    if (player.cameraControl) feedback->view = &player.cameraControl->gameObject();
+    const engine::Vec4 red{0.85f, 0.0f, 0.0f, 0.0f};
+    engine::Image* vignette = HudImage(world, hud->transform(), "DamageVignette", red);
+    vignette->icon = engine::Icon::Vignette;
+    vignette->rectTransform()->Stretch();
+    vignette->gameObject().SetActive(false);
+    feedback->vignette = vignette;
+    for (int i = 0; i < DamageFeedback::kMarks; ++i) {
+        const std::string name = "HitDirection" + std::to_string(i);
+        engine::Image* mark =
+            HudImage(world, hud->transform(), name.c_str(), engine::Vec4{1.0f, 0.12f, 0.08f, 0.0f});
+        mark->icon = engine::Icon::HitArc;
+        // The ring around the crosshair: the mark is drawn on its rim and turned about its
+        // middle, the screen's.
+        mark->rectTransform()->Place(engine::Vec2{0.5f}, engine::Vec2{0.0f}, engine::Vec2{300.0f});
+        mark->gameObject().SetActive(false);
+        feedback->marks[i] = mark;
+    }
+    player.damageFeedback = feedback;
 
     engine::Image* fade =
         HudImage(world, hud->transform(), "Fade", engine::Vec4{0.0f, 0.0f, 0.0f, 0.0f});

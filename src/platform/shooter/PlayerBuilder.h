@@ -29,7 +29,8 @@ struct PlayerSpec {
 //                      (fire, other, second automatic-fire source) for the weapons, which
 //                      take its layer
 //     "FPS Body"     the player's visible body, shown in third person
-//   "FPS Player HUD" (with hud) a canvas with "Fade" and "HitMarker"
+//   "FPS Player HUD" (with hud) a canvas with "Fade", "HitMarker" and DamageFeedback
+//                  ("DamageVignette", "HitDirection0".."HitDirection3")
 // Returns the player object.
 engine::GameObject* BuildPlayer(engine::World& world, const PlayerSpec& spec);
 

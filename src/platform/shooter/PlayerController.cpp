@@ -7,6 +7,7 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/shooter/CameraControl.h"
+#include "platform/shooter/DamageFeedback.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/EnemyRegistry.h"
 #include "platform/shooter/FPSMovement.h"
@@ -34,13 +35,18 @@ void PlayerController::Awake() {
     if (!audio && cameraControl) audio = cameraControl->GetComponent<engine::AudioSource>();
 }
 
-void PlayerController::ApplyDamage(const DamageInfo& info) {
-    ApplyDamage(info.amount, info.explosion);
+void PlayerController::ApplyDamage(float damage, bool /*explosion*/) {
+    // From nowhere in particular: the screen flashes, no side is marked.
+    DamageInfo info;
+    info.amount = damage;
+    ApplyDamage(info);
 }
 
-void PlayerController::ApplyDamage(float damage, bool /*explosion*/) {
+void PlayerController::ApplyDamage(const DamageInfo& info) {
+    const float damage = info.amount;
     if (dead() || !(damage > 0.0f)) return;
     hitPoints -= damage;
+    if (DamageFeedback* feedback = damageFeedback.Get()) feedback->Hurt(info);
     if (!dead()) {
         if (painSound && audio) audio->PlayOneShot(painSound, 0.8f);
         return;

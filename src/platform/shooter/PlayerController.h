@@ -20,6 +20,7 @@ class Image;
 namespace shooter {
 
 class CameraControl;
+class DamageFeedback;
 class FPSMovement;
 class InputControl;
 class MouseLook;
@@ -64,6 +65,8 @@ public:
     // Full-screen black image that the death fades in, and the hit marker image.
     engine::Ref<engine::Image> fadeImage;
     engine::Ref<engine::GameObject> hitMarker;
+    // Told of every hit taken: the red edges and the marks of where the shots came from.
+    engine::Ref<DamageFeedback> damageFeedback;
     // The aiming crosshair in the middle of the screen. It shows only while it helps: the
     // player alive and looking around, a weapon drawn, the game running and the main camera
     // drawing the world (not under the bullet camera). Zoomed, it stays while

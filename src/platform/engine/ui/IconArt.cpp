@@ -165,6 +165,34 @@ std::vector<IconShape> Scope() {
             Circle({0.5f, 0.5f}, 0.004f, {0.85f, 0.1f, 0.1f, 1.0f})};
 }
 
+std::vector<IconShape> Vignette() {
+    // Bands from the rim inwards, each a frame of four trapezoids (convex, so a fan draws
+    // them); their strength falls off with the square of the depth so the shade has no rim.
+    constexpr int kBands = 10;
+    constexpr float kDepth = 0.3f;  // how far in from each edge the shade reaches
+    std::vector<IconShape> shapes;
+    for (int b = 0; b < kBands; ++b) {
+        const float outer = kDepth * static_cast<float>(b) / kBands;
+        const float inner = kDepth * static_cast<float>(b + 1) / kBands;
+        const float fall = 1.0f - (static_cast<float>(b) + 0.5f) / kBands;
+        const Vec4 color{1.0f, 1.0f, 1.0f, fall * fall};
+        const float o0 = outer, o1 = 1.0f - outer, i0 = inner, i1 = 1.0f - inner;
+        shapes.push_back(Poly({{o0, o0}, {o1, o0}, {i1, i0}, {i0, i0}}, color));
+        shapes.push_back(Poly({{o1, o0}, {o1, o1}, {i1, i1}, {i1, i0}}, color));
+        shapes.push_back(Poly({{o1, o1}, {o0, o1}, {i0, i1}, {i1, i1}}, color));
+        shapes.push_back(Poly({{o0, o1}, {o0, o0}, {i0, i0}, {i0, i1}}, color));
+    }
+    return shapes;
+}
+
+std::vector<IconShape> HitArc() {
+    const Vec2 c{0.5f, 0.5f};
+    return {Ring(c, 0.47f, 0.05f, kWhite, -22.0f, 22.0f),
+            Poly({OnCircle(c, 0.47f, -7.0f), OnCircle(c, 0.5f, 0.0f), OnCircle(c, 0.47f, 7.0f),
+                  OnCircle(c, 0.42f, 0.0f)},
+                 kWhite)};
+}
+
 std::vector<IconShape> Build(Icon icon) {
     switch (icon) {
         case Icon::None:
@@ -203,11 +231,15 @@ std::vector<IconShape> Build(Icon icon) {
             return WheelPointer();
         case Icon::Scope:
             return Scope();
+        case Icon::Vignette:
+            return Vignette();
+        case Icon::HitArc:
+            return HitArc();
     }
     return {};
 }
 
-constexpr int kIconCount = static_cast<int>(Icon::Scope) + 1;
+constexpr int kIconCount = static_cast<int>(kLastIcon) + 1;
 
 }  // namespace
 
@@ -261,6 +293,10 @@ std::string_view IconName(Icon icon) {
             return "wheel pointer";
         case Icon::Scope:
             return "scope";
+        case Icon::Vignette:
+            return "vignette";
+        case Icon::HitArc:
+            return "hit arc";
     }
     return "none";
 }

@@ -106,7 +106,7 @@ TEST(Image, FillAmountIsClampedAndShapesTheFilledPart) {
 
 TEST(IconArt, EveryIconIsDrawableInItsUnitSquare) {
     EXPECT_TRUE(engine::IconArt(engine::Icon::None).empty());
-    for (int i = 1; i <= static_cast<int>(engine::Icon::Scope); ++i) {
+    for (int i = 1; i <= static_cast<int>(engine::kLastIcon); ++i) {
         const auto icon = static_cast<engine::Icon>(i);
         SCOPED_TRACE(std::string(engine::IconName(icon)));
         const auto& shapes = engine::IconArt(icon);
