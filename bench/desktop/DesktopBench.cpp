@@ -11,6 +11,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/desktop/PngWriter.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/Window.h"
 
@@ -107,5 +108,31 @@ void BM_Frame1280x720(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Frame1280x720)->Arg(500)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a 1280x720 screenshot costs to encode, and how large it is: a sky, a ground and a
+// band of small varied shapes, as a mission screen has.
+void BM_PngEncode1280x720(benchmark::State& state) {
+    Image image;
+    image.width = kWidth;
+    image.height = kHeight;
+    image.rgba.resize(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint8_t* p = image.rgba.data() + (static_cast<std::size_t>(y) * kWidth + x) * 4;
+            const bool band = y > 300 && y < 420 && ((x / 17 + y / 13) % 3 == 0);
+            p[0] = band ? static_cast<std::uint8_t>(x * 7) : (y < 360 ? 120 : 90);
+            p[1] = band ? static_cast<std::uint8_t>(y * 5) : (y < 360 ? 170 : 80);
+            p[2] = y < 360 ? static_cast<std::uint8_t>(200 + y / 12) : 60;
+            p[3] = 255;
+        }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<std::uint8_t> png = PngWriter::Encode(image);
+        bytes = png.size();
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PngEncode1280x720)->Unit(benchmark::kMillisecond);
 
 }  // namespace
