@@ -186,12 +186,7 @@ void MainMenuUI::OpenStoreFor(int weapon) {
 void MainMenuUI::mainChange() {
     Click();
     ProgressStore store(world());
-    for (int n = 1; n <= 10; ++n) {
-        if (store.GetInt(key::kPrimaryWeapon) == n) primaryNumber = n;
-        if (store.GetInt(key::kSecondaryWeapon) == n) secondaryNumber = n;
-    }
-    store.SetInt(key::kPrimaryWeapon, secondaryNumber);
-    store.SetInt(key::kSecondaryWeapon, primaryNumber);
+    ui::SwapWeaponSlots(store, primaryNumber, secondaryNumber);
     SetCurrentWeapons();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/ui/Label.h"
+#include "progress/Keys.h"
 #include "progress/ProgressStore.h"
 
 namespace menu::ui {
@@ -41,6 +42,15 @@ void PlayOn(const engine::Ref<engine::GameObject>& cam,
 void WriteCount(const engine::Ref<engine::Label>& label, const progress::ProgressStore& store,
                 std::string_view key) {
     if (label) label->SetText(std::to_string(store.GetInt(key)));
+}
+
+void SwapWeaponSlots(progress::ProgressStore& store, int& primary, int& secondary) {
+    for (int n = 1; n <= 10; ++n) {
+        if (store.GetInt(progress::key::kPrimaryWeapon) == n) primary = n;
+        if (store.GetInt(progress::key::kSecondaryWeapon) == n) secondary = n;
+    }
+    store.SetInt(progress::key::kPrimaryWeapon, secondary);
+    store.SetInt(progress::key::kSecondaryWeapon, primary);
 }
 
 }  // namespace menu::ui

@@ -34,5 +34,9 @@ void PlayOn(const engine::Ref<engine::GameObject>& cam,
 // Writes a stored whole number into a label as plain decimal digits.
 void WriteCount(const engine::Ref<engine::Label>& label, const progress::ProgressStore& store,
                 std::string_view key);
+// Swaps the two equipped weapon slots, as the hub and the briefing both offer: the numbers
+// last seen in the slots (kept in primary and secondary, which a slot outside 1..10 leaves
+// as they were) are written back crosswise.
+void SwapWeaponSlots(progress::ProgressStore& store, int& primary, int& secondary);
 
 }  // namespace menu::ui
