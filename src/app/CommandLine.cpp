@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "SettingsFile.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -46,6 +48,8 @@ std::string UsageText() {
            "  --mission N         start mission N (1 to 30)\n"
            "  --script FILE       run an automation script (see README, \"Automation\")\n"
            "  --screenshot FILE   save the last frame as a PNG\n"
+           "  --gl KIND           the window's GL context: desktop (OpenGL 3.3) or es3 (OpenGL ES\n"
+           "                      3.0 through EGL, as phones have); default from the settings\n"
            "  --data DIR          the game's data files\n"
            "  --data-dir DIR      where progress is kept (default " +
            DefaultDataDir() +
@@ -128,6 +132,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(r.options.script)) break;
         } else if (a == "--screenshot") {
             if (!value(r.options.screenshot)) break;
+        } else if (a == "--gl") {
+            if (!value(v)) break;
+            r.options.gl = GlContextNamed(v);
+            if (!r.options.gl) {
+                r.error = "--gl takes one of " + GlContextNames() + ", not '" + v + "'";
+                break;
+            }
         } else if (a == "--data") {
             if (!value(r.options.data)) break;
         } else if (a == "--data-dir") {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/Settings.h"
+
 namespace app {
 
 // What the command line asked for. Unknown options and bad values are errors, reported with
@@ -24,6 +26,8 @@ struct CommandLine {
     std::string script;          // an automation script to run
     std::optional<int> scene;    // start in this scene
     std::optional<int> mission;  // start this mission (1..30)
+    // The window's GL context (--gl); without it the settings file's stands.
+    std::optional<services::GlContext> gl;
     // --store was given (an autoplay run keeps that store; without it, it plays on a fresh one)
     bool storeGiven = false;
     // Autoplay: the missions the bot plays (empty: no autoplay run), the equipped weapons'

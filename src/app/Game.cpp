@@ -231,6 +231,9 @@ int Game::OpenFrontEnd(const services::Settings& settings,
     frontEndOptions.window.height = w.height;
     frontEndOptions.window.fullscreen = w.fullscreen;
     frontEndOptions.window.vsync = w.vsync;
+    const services::GlContext gl = options_.gl.value_or(w.gl);
+    frontEndOptions.window.gl =
+        gl == services::GlContext::Es3 ? desktop::GlApi::Es3 : desktop::GlApi::Desktop;
     frontEndOptions.pauseWhenUnfocused = w.pauseWhenUnfocused;
     frontEndOptions.dynamicResolution = w.dynamicResolution;
     s.frontEnd = &world.AddSystem<desktop::DesktopFrontEnd>(world, frontEndOptions, s.frames);
@@ -239,6 +242,7 @@ int Game::OpenFrontEnd(const services::Settings& settings,
         std::fprintf(stderr, "final-shot: %s (--headless runs without a window)\n", error.c_str());
         return 1;
     }
+    world.log().Info("window: " + s.frontEnd->window().glVersion());
     auto device = desktop::AudioDevice::Open(engine::AudioSystem::kDefaultSampleRate, 2, error);
     if (device) {
         s.frontEnd->SetAudioDevice(device.get());
