@@ -272,7 +272,6 @@ private:
     void ReportAmmo();
     bool StartReload();
     void StopReload();
-    void FinishReload();
     void InterruptReload();
     // Takes the state through one transition and does what it asks.
     void Go(WeaponEvent event);
