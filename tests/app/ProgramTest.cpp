@@ -145,6 +145,12 @@ TEST_F(ProgramTest, TheGlSettingAndOptionPickTheWindowsContext) {
         EXPECT_EQ(output.compare(said, 22, "window: OpenGL ES 3.0 ") == 0, c.es) << output;
         EXPECT_EQ(Load(Path("shot.png")).width, 1280);
     }
+    // Where no EGL can be loaded there is no ES context: the run ends with a message naming
+    // what could not be had.
+    std::filesystem::remove(Path("settings.json"));
+    EXPECT_EQ(Run("--gl es3 --frames 2", "SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so.1"), 1)
+        << output;
+    EXPECT_NE(output.find("OpenGL ES 3.0 context"), std::string::npos) << output;
 }
 
 TEST_F(ProgramTest, AScriptMistakeEndsTheRunWithStatusTwoAndTheLine) {
