@@ -118,6 +118,35 @@ TEST_F(ProgramTest, ScreenshotOptionSavesTheLastFrameAfterTheGivenFrames) {
     EXPECT_EQ(last.height, 720);
 }
 
+// The settings file picks the window's GL context and the command line overrides it; the
+// program says which context it drew on.
+TEST_F(ProgramTest, TheGlSettingAndOptionPickTheWindowsContext) {
+    const struct {
+        const char* settings;
+        const char* option;
+        bool es;
+    } cases[] = {
+        {"", "", false},
+        {"", "--gl es3", true},
+        {R"({"window": {"gl": "es3"}})", "", true},
+        {R"({"window": {"gl": "es3"}})", "--gl desktop", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + " " + c.option);
+        std::filesystem::remove(Path("settings.json"));
+        if (c.settings[0] != '\0') std::ofstream(Path("settings.json")) << c.settings;
+        ASSERT_EQ(Run(std::string("--frames 2 --fixed-dt 0.02 ") + c.option + " --screenshot '" +
+                          Path("shot.png") + "'",
+                      "MESA_GLES_VERSION_OVERRIDE=3.0"),
+                  0)
+            << output;
+        const auto said = output.find("window: ");
+        ASSERT_NE(said, std::string::npos) << output;
+        EXPECT_EQ(output.compare(said, 22, "window: OpenGL ES 3.0 ") == 0, c.es) << output;
+        EXPECT_EQ(Load(Path("shot.png")).width, 1280);
+    }
+}
+
 TEST_F(ProgramTest, AScriptMistakeEndsTheRunWithStatusTwoAndTheLine) {
     std::string script = WriteScript("frames 1\ndance\n");
     EXPECT_EQ(Run("--script '" + script + "'"), 2);
@@ -272,7 +301,8 @@ TEST_F(ProgramTest, MissionOptionPlaysThatMissionAndTheMenuLeadsBackIn) {
     std::string script =
         WriteScript("frames 3\nclick TapClick\nframes 2\nstore-dump " + Path("mission.json") +
                     "\nclick OnPause\nclick OnPauseQuit\nframes 3\nclick OnCollectOneTime\nwait 2\n"
-                    "click crossDaily\nwait 0.5\nclick OnPlay\nframes 2\nclick OnLevel1\nframes 2\nclick OnStart\nwait 3\n"
+                    "click crossDaily\nwait 0.5\nclick OnPlay\nframes 2\nclick OnLevel1\nframes "
+                    "2\nclick OnStart\nwait 3\n"
                     "frames 2\nclick OnPause\nstore-dump " +
                     Path("again.json") + "\nquit\n");
     ASSERT_EQ(Run("--headless --fixed-dt 0.02 --mission 3 --script '" + script + "'"), 0) << output;
