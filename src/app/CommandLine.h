@@ -35,6 +35,12 @@ struct CommandLine {
     std::vector<int> autoplay;
     std::optional<int> upgrades;
     std::string report;
+    // Career: the bot plays the whole game from a brand-new store through the menus, for at
+    // most careerDays simulated days, spending as the named policy says.
+    bool career = false;
+    std::optional<int> careerDays;
+    std::optional<int> careerUntil;  // the mission whose win ends the career
+    std::string policy;
 };
 
 struct ParseResult {
@@ -53,6 +59,9 @@ std::string DefaultConfigDir();
 // The range of --fixed-dt, in seconds.
 inline constexpr double kMinFixedDt = 0.001;
 inline constexpr double kMaxFixedDt = 1.0;
+
+// The most simulated days a career may be given.
+inline constexpr int kMaxCareerDays = 365;
 
 // The environment variable that moves the progress store to another file.
 inline constexpr const char* kStoreVariable = "FINAL_SHOT_STORE";

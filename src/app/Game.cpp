@@ -14,6 +14,7 @@
 #include "app/ScriptRunner.h"
 #include "app/SettingsFile.h"
 #include "autoplay/AutoplayCommand.h"
+#include "autoplay/CareerCommand.h"
 #include "dev/DemoYard.h"
 #include "dev/DemonstrationScene.h"
 #include "platform/desktop/AudioDevice.h"
@@ -130,12 +131,30 @@ int Game::RunAutoplay() {
     command.reportFile = options_.report;
     return autoplay::RunAutoplayCommand(command);
 }
+
+int Game::RunCareer() {
+    if (!options_.headless) {
+        std::fprintf(stderr, "final-shot: --career runs without a window; add --headless\n");
+        return 2;
+    }
+    autoplay::CareerCommand command;
+    command.options.seed = options_.seed;
+    if (options_.careerDays) command.options.days = *options_.careerDays;
+    if (options_.careerUntil) command.options.lastMission = *options_.careerUntil;
+    if (!options_.policy.empty()) command.options.policy = options_.policy;
+    command.options.frameTime = options_.fixedDt.value_or(kFrameTime);
+    command.dataDir = options_.data.empty() ? FS_DEFAULT_DATA_DIR : options_.data;
+    command.reportFile = options_.report;
+    return autoplay::RunCareerCommand(command);
+}
+
 Game::~Game() = default;
 
 int Game::Run() {
     const SteadyClock::time_point started = SteadyClock::now();
     if (const int refused = CheckOptions(); refused != 0) return refused;
     if (!options_.autoplay.empty()) return RunAutoplay();
+    if (options_.career) return RunCareer();
     AutomationScript::ParseResult script;
     if (!options_.script.empty()) {
         script = AutomationScript::Load(options_.script);
