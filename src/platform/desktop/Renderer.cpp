@@ -604,7 +604,7 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
+    glClearDepthf(1.0f);  // glClearDepth is desktop GL only
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // Below full scale the world is drawn into a smaller frame buffer and stretched onto the
