@@ -128,10 +128,13 @@ bool WalCheckpointer::FoldNow() {
 }
 
 void WalCheckpointer::CommitPointPassed() {
+    const auto now = std::chrono::steady_clock::now();
     bool wake;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++commitPoints_;
+        if (commitPoints_ > 1) commitPeriod_ = now - lastCommitPoint_;
+        lastCommitPoint_ = now;
         wake = waitingForCommitPoint_;
     }
     if (wake) commitPoint_.notify_one();
@@ -208,8 +211,10 @@ bool WalCheckpointer::Cycle() {
                 }
             }
             // Everything is folded and the game has not committed since: restart now, while
-            // the game is somewhere in its frame.
-            if (converged && gameCommits_.load(std::memory_order_relaxed) == commitsBefore) {
+            // the game is somewhere in its frame, unless its next commit is likely to come
+            // before the restart is done.
+            if (converged && gameCommits_.load(std::memory_order_relaxed) == commitsBefore &&
+                (gameWaiting || RestartFitsBeforeNextCommit())) {
                 ReleaseLog();
                 return RestartLog(gameWaiting);
             }
@@ -262,7 +267,16 @@ void WalCheckpointer::ReleaseLog() {
     if (holder_ != nullptr && sqlite3_get_autocommit(holder_) == 0) Exec(holdEnd_);
 }
 
+bool WalCheckpointer::RestartFitsBeforeNextCommit() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto sinceCommit = std::chrono::steady_clock::now() - lastCommitPoint_;
+    // A game that has not reached a commit point for this long is not committing now.
+    if (commitPoints_ < 2 || sinceCommit > kIdleGame) return true;
+    return sinceCommit + restartTime_ < commitPeriod_;
+}
+
 bool WalCheckpointer::RestartLog(bool shrink) {
+    const auto start = std::chrono::steady_clock::now();
     sqlite3_exec(folder_, shrink ? "PRAGMA journal_size_limit=0" : "PRAGMA journal_size_limit=-1",
                  nullptr, nullptr, nullptr);
     if (!(Exec(restartBegin_) && Exec(restartMark_) && Exec(restartCommit_))) {
@@ -277,6 +291,7 @@ bool WalCheckpointer::RestartLog(bool shrink) {
         return false;
     }
     restarts_.fetch_add(1, std::memory_order_relaxed);
+    restartTime_ = std::chrono::steady_clock::now() - start;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -74,6 +75,9 @@ private:
     void ReleaseLog();
     bool RestartLog(bool shrink);
     void WaitForCommitPoint();
+    // Whether a restart started now, taking as long as the last one, ends before the game's
+    // next commit point, judged by the time between its last two.
+    bool RestartFitsBeforeNextCommit();
     bool Fail(sqlite3* db, const std::string& what);
     bool Exec(sqlite3_stmt* statement);
     static int OnWalCommit(void* self, sqlite3* db, const char* name, int frames);
@@ -90,6 +94,7 @@ private:
     sqlite3_stmt* restartMark_ = nullptr;
     sqlite3_stmt* restartCommit_ = nullptr;
     int folderFrames_ = 0;
+    std::chrono::steady_clock::duration restartTime_ = std::chrono::milliseconds(2);
 
     std::thread thread_;
     std::mutex gate_;
@@ -107,6 +112,8 @@ private:
     bool gameWaiting_ = false;
     bool waitingForCommitPoint_ = false;
     std::uint64_t commitPoints_ = 0;
+    std::chrono::steady_clock::time_point lastCommitPoint_{};
+    std::chrono::steady_clock::duration commitPeriod_{};
     std::uint64_t started_ = 0;
     std::uint64_t finished_ = 0;
     bool lastFoldOk_ = true;
