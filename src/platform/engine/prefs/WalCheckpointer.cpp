@@ -225,6 +225,13 @@ bool WalCheckpointer::Cycle() {
             // Taken at a moment when the game is not committing, so that what the holder
             // reads and the commit count below agree.
             std::lock_guard<std::mutex> gate(gate_);
+            // A commit point passed without a commit: the WAL is still all folded, and a read
+            // begun now would not keep the game from restarting it. Restart it here instead,
+            // right after the commit point.
+            if (converged && gameCommits_.load(std::memory_order_relaxed) == commitsBefore) {
+                ReleaseLog();
+                return RestartLog(GameWaiting());
+            }
             if (!HoldLog()) return false;
             commitsBefore = gameCommits_.load(std::memory_order_relaxed);
         }
@@ -265,6 +272,11 @@ bool WalCheckpointer::HoldLog() {
 
 void WalCheckpointer::ReleaseLog() {
     if (holder_ != nullptr && sqlite3_get_autocommit(holder_) == 0) Exec(holdEnd_);
+}
+
+bool WalCheckpointer::GameWaiting() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return gameWaiting_;
 }
 
 bool WalCheckpointer::RestartFitsBeforeNextCommit() {

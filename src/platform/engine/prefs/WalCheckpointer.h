@@ -75,6 +75,7 @@ private:
     void ReleaseLog();
     bool RestartLog(bool shrink);
     void WaitForCommitPoint();
+    bool GameWaiting();
     // Whether a restart started now, taking as long as the last one, ends before the game's
     // next commit point, judged by the time between its last two.
     bool RestartFitsBeforeNextCommit();
