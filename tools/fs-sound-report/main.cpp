@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
         const engine::SoundAnalysis a(clip->data(), clip->frequency());
         std::printf("%-15s %6.2f %5.1f%% %6.1f%% %5.1f%% %6.3f %7.1f %7.1f %7.1f %7.0f %6.2f %4d\n",
                     name.c_str(), clip->length(), 100.0 * a.Share(0.0, 100.0),
-                    100.0 * a.Share(100.0, 200.0), 100.0 * a.Share(200.0, 1e9), a.peak(),
-                    a.rmsDb(), a.LoudestDb(0.05), a.LoudestDb(0.05, 200.0), a.centroidHz(),
+                    100.0 * a.Share(100.0, 200.0), 100.0 * a.Share(200.0, 1e9), a.peak(), a.rmsDb(),
+                    a.LoudestDb(0.05), a.LoudestDb(0.05, 200.0), a.centroidHz(),
                     a.DecaySeconds(30.0), a.clipped());
         if (folder.empty()) continue;
         std::string error;

@@ -25,6 +25,8 @@ float Footsteps::Stride() const {
     const FPSMovement* move = movement.Get();
     if (move == nullptr) return walkStride;
     const float speed = std::hypot(move->velocity.x, move->velocity.z);
+    if (speed < move->walkSpeed)
+        return walkStride * std::max(shortestStride, speed / std::max(0.01f, move->walkSpeed));
     const float span = std::max(0.01f, move->sprintSpeed - move->walkSpeed);
     const float t = std::clamp((speed - move->walkSpeed) / span, 0.0f, 1.0f);
     return walkStride + (sprintStride - walkStride) * t;
@@ -32,9 +34,11 @@ float Footsteps::Stride() const {
 
 void Footsteps::Step(float level) {
     ++steps_;
+    lastLevel_ = level;
     if (clips.empty()) return;
     const auto& clip = clips[static_cast<std::size_t>(steps_) % clips.size()];
-    if (engine::AudioSource* out = source.Get(); out != nullptr && clip) out->PlayOneShot(clip, level);
+    if (engine::AudioSource* out = source.Get(); out != nullptr && clip)
+        out->PlayOneShot(clip, level);
 }
 
 void Footsteps::Update() {

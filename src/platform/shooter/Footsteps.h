@@ -17,7 +17,8 @@ namespace shooter {
 class FPSMovement;
 
 // The player's footfalls, one for every stride his feet cover on the ground, so the steps
-// come quicker the faster he goes: a walk's short stride, lengthening to a sprint's. Steps
+// come quicker the faster he goes: the stride is a walk's at walking speed, shortens as he
+// slows (a crouch's short steps) and lengthens towards a sprint's. Steps
 // are counted from where the body really went, so walking into a wall is silent, and nothing
 // sounds in the air, in water or on a ladder; a landing after a fall is one heavier step.
 // Crouched or prone the steps are softer. The clips take turns, each a little different,
@@ -28,14 +29,16 @@ public:
     engine::Ref<engine::AudioSource> source;
     std::vector<std::shared_ptr<const engine::AudioClip>> clips;
 
-    float walkStride = 0.8f;    // metres between footfalls at walking speed and below
-    float sprintStride = 1.3f;  // and at sprinting speed
+    float walkStride = 1.8f;      // metres between footfalls at walking speed
+    float sprintStride = 2.4f;    // and at sprinting speed
+    float shortestStride = 0.6f;  // slower than a walk the stride shrinks, to this share
     float volume = 0.6f;
     float softVolume = 0.3f;  // crouched or prone
     float landingVolume = 0.9f;
     float landingFall = 0.4f;  // metres fallen before touching down counts as a landing
 
     int steps() const { return steps_; }
+    float lastLevel() const { return lastLevel_; }  // the volume of the last step
 
     void Start() override;
     void Update() override;
@@ -49,6 +52,7 @@ private:
     float highest_ = 0.0f;  // the height the current fall started from
     bool wasOnGround_ = true;
     int steps_ = 0;
+    float lastLevel_ = 0.0f;
 };
 
 }  // namespace shooter

@@ -73,12 +73,17 @@ void BuildHud(engine::World& world, PlayerController& player) {
                                     engine::Vec2{2000.0f},
                                     engine::Vec2{side < 0.0f ? 1.0f : 0.0f, 0.5f});
     }
-    // The rangefinder's reading, low in the lens where it stays clear of the target.
+    // The rangefinder's reading, low in the lens where it stays clear of the target, on a dark
+    // plate so that it reads over a bright sky as well as a dark street.
+    engine::Image* plate =
+        HudImage(world, scope->transform(), "RangePlate", engine::Vec4{0.0f, 0.0f, 0.0f, 0.55f});
+    plate->rectTransform()->Place(engine::Vec2{0.5f}, engine::Vec2{0.0f, 230.0f},
+                                  engine::Vec2{150.0f, 42.0f});
     engine::GameObject* range = world.CreateObject("Range", &scope->transform());
     range->AddComponent<engine::RectTransform>()->Place(
-        engine::Vec2{0.5f}, engine::Vec2{0.0f, -215.0f}, engine::Vec2{220.0f, 40.0f});
+        engine::Vec2{0.5f}, engine::Vec2{0.0f, 230.0f}, engine::Vec2{150.0f, 42.0f});
     auto* reading = range->AddComponent<engine::Label>();
-    reading->fontSize = 30.0f;
+    reading->fontSize = 28.0f;
     reading->wrap = false;
     auto* finder = scope->AddComponent<ScopeRangefinder>();
     finder->readout = reading;

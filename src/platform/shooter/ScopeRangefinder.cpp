@@ -15,8 +15,8 @@ void ScopeRangefinder::LateUpdate() {
     const engine::GameObject* camera = eye.Get();
     if (camera == nullptr) return;
     const engine::Transform& from = camera->transform();
-    const engine::RaycastHit hit = engine::PhysicsWorld::Of(world()).Raycast(
-        from.position(), from.forward(), maxRange, mask);
+    const engine::RaycastHit hit =
+        engine::PhysicsWorld::Of(world()).Raycast(from.position(), from.forward(), maxRange, mask);
     inReach_ = hit.hit;
     range_ = hit.hit ? hit.distance : 0.0f;
     onTarget_ = hit.hit && hit.collider != nullptr && hit.collider->layer() == targetLayer;
