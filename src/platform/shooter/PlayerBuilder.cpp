@@ -72,6 +72,13 @@ void BuildHud(engine::World& world, PlayerController& player) {
         bar->rectTransform()->Place(engine::Vec2{0.5f}, engine::Vec2{359.0f * side, 0.0f},
                                     engine::Vec2{2000.0f},
                                     engine::Vec2{side < 0.0f ? 1.0f : 0.0f, 0.5f});
+        // A screen taller than 16:9 (a tablet's) shows more than the reference above and
+        // below the lens: black there too.
+        engine::Image* cap = HudImage(world, scope->transform(), side < 0.0f ? "Top" : "Bottom",
+                                      engine::Vec4{0.0f, 0.0f, 0.0f, 1.0f});
+        cap->rectTransform()->Place(engine::Vec2{0.5f}, engine::Vec2{0.0f, 359.0f * side},
+                                    engine::Vec2{4000.0f, 2000.0f},
+                                    engine::Vec2{0.5f, side < 0.0f ? 1.0f : 0.0f});
     }
     // The rangefinder's reading, low in the lens where it stays clear of the target, on a dark
     // plate so that it reads over a bright sky as well as a dark street.
