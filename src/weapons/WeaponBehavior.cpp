@@ -231,7 +231,9 @@ void WeaponBehavior::Start() {
     } else {
         if (muzzleRendererComponent) muzzleRendererComponent->SetEnabled(false);
         if (muzzleLightComponent) muzzleLightComponent->SetEnabled(false);
-        bulletsLeft = std::clamp(bulletsLeft, 0, tuning.bulletsPerClip);
+        Magazine m = magazine();
+        m.ClampLeft();
+        bulletsLeft = m.left;
     }
     muzzleFlashReduction = tuning.projectileCount >= 2 ? 2.0f : tuning.semiAuto ? 3.5f : 6.5f;
     liquidMask = tuning.bulletMask & ~engine::LayerBit(kLiquidExcludedLayer) &
@@ -250,7 +252,9 @@ void WeaponBehavior::Start() {
     speed(weaponAnimation, "Ready", tuning.readyAnimSpeed);
     speed(weaponAnimation, "Reload", tuning.reloadAnimSpeed);
     initialSilentShots = tuning.silentShots;
-    tuning.ammo = std::clamp(tuning.ammo, 0, tuning.maxAmmo);
+    Magazine m = magazine();
+    m.ClampReserve(tuning.maxAmmo);
+    tuning.ammo = m.reserve;
     tuning.bulletsToReload = std::clamp(tuning.bulletsToReload, 0, tuning.bulletsPerClip);
     recoveryTimeAmt = tuning.PistolSprintAnim ? 0.2f : 0.4f;
 }
@@ -493,7 +497,7 @@ void WeaponBehavior::LeaveSprintPose(bool fromPoseRule) {
 void WeaponBehavior::EmptyClick() {
     shooter::InputControl* in = InputComponent.Get();
     if (in != nullptr && in->fireHold) {
-        if (cantFireState && canShoot && tuning.doReload && bulletsLeft < 1 && tuning.ammo < 1 &&
+        if (cantFireState && canShoot && tuning.doReload && magazine().dry() &&
             !tuning.meleeIfNoAmmo && SprintNormalizedTime() < kSprintClipThreshold) {
             if (otherfx) otherfx->SetVolume(1.0f);
             OneShot(otherfx, noammoSnd, 1.0f);
@@ -744,13 +748,8 @@ engine::Task WeaponBehavior::FireOneShot() {
 float WeaponBehavior::AimSpread() {
     bool zoomed = FPSPlayerComponent && FPSPlayerComponent->zoomed;
     bool selectedSingle = tuning.fireModeSelectable && tuning.semiAuto;
-    float spread;
-    if (zoomed && !meleeWeapon())
-        spread = selectedSingle ? tuning.shotSpread / 5.0f : tuning.shotSpread / 3.0f;
-    else
-        spread = selectedSingle ? tuning.shotSpread * 0.5f : tuning.shotSpread;
     bool crouched = FPSWalkerComponent && FPSWalkerComponent->crouched;
-    shotSpreadAmt = spread * (crouched ? 0.75f : 1.0f);
+    shotSpreadAmt = recoil().Spread(zoomed && !meleeWeapon(), selectedSingle, crouched);
     return shotSpreadAmt;
 }
 
@@ -760,7 +759,11 @@ Recoil WeaponBehavior::recoil() const {
                   tuning.useRecoilIncrease,
                   tuning.shotsBeforeRecoil,
                   tuning.viewKickIncrease,
-                  tuning.aimDirRecoilIncrease};
+                  tuning.aimDirRecoilIncrease,
+                  tuning.shotSpread,
+                  tuning.viewClimbUp,
+                  tuning.viewClimbSide,
+                  tuning.viewClimbRight};
 }
 
 Magazine WeaponBehavior::magazine() const {
@@ -1048,8 +1051,9 @@ void WeaponBehavior::InterruptReload() {
 void WeaponBehavior::EmptyMagazineReload() {
     shooter::FPSMovement* mv = FPSWalkerComponent.Get();
     bool switching = PlayerWeaponsComponent && PlayerWeaponsComponent->switching;
-    if (magazine().empty() && SinceLastShot() > tuning.fireRate &&
-        (canShoot || (mv != nullptr && mv->reloadWhileSprinting)) && tuning.ammo >= 1 &&
+    const Magazine m = magazine();
+    if (m.empty() && SinceLastShot() > tuning.fireRate &&
+        (canShoot || (mv != nullptr && mv->reloadWhileSprinting)) && m.reserve >= 1 &&
         !reloading() && !switching && ready()) {
         if (StartReload()) {
             if (engine::AnimationState* s = Clip(weaponAnimation, "Reload"))
@@ -1060,22 +1064,21 @@ void WeaponBehavior::EmptyMagazineReload() {
     }
 }
 
-bool WeaponBehavior::ReloadAllowed(bool needsBullets) const {
+bool WeaponBehavior::ReloadAllowed() const {
     shooter::InputControl* in = InputComponent.Get();
-    return !reloading() && (needsBullets ? tuning.ammo >= 1 : tuning.ammo > 0) &&
-           !magazine().full() && SinceLastShot() > tuning.fireRate &&
+    return !reloading() && magazine().Reloadable() && SinceLastShot() > tuning.fireRate &&
            !(in != nullptr && in->fireHold);
 }
 
 void WeaponBehavior::ReloadButton() {
     shooter::InputControl* in = InputComponent.Get();
-    if (in == nullptr || !in->reloadPress || !ReloadAllowed(true)) return;
+    if (in == nullptr || !in->reloadPress || !ReloadAllowed()) return;
     sprintReloadState = true;
     StartReload();
 }
 
 bool WeaponBehavior::CheckForReload() {
-    if (!tuning.doReload || !ReloadAllowed(false)) return false;
+    if (!tuning.doReload || !ReloadAllowed()) return false;
     sprintReloadState = true;
     StartReload();
     return true;
@@ -1106,13 +1109,7 @@ void WeaponBehavior::WeaponKick() {
     }
     shooter::MouseLook* look = MouseLookComponent.Get();
     if (!tuning.useViewClimb || look == nullptr || look->freeAim) return;
-    const float v = kick.ClimbGrowth(bulletsJustFired, prone);
-    if (tuning.viewClimbUp > 0.0f)
-        look->recoilY +=
-            up * 0.125f * tuning.viewClimbUp * (tuning.useRecoilIncrease ? v / 6.0f : 1.0f);
-    if (tuning.viewClimbSide > 0.0f || tuning.viewClimbRight > 0.0f)
-        look->recoilX += (tuning.viewClimbRight + side * 0.25f * tuning.viewClimbSide) *
-                         (tuning.useRecoilIncrease ? v * 0.5f : 1.0f);
+    kick.Climb(up, side, bulletsJustFired, prone, look->recoilY, look->recoilX);
 }
 
 void WeaponBehavior::MuzzFlash() {

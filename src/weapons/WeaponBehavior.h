@@ -281,7 +281,7 @@ private:
     void FinalShot(const engine::RaycastHit& hit, const engine::Vec3& along);
     void FillMagazine();
     void SpendRound();
-    bool ReloadAllowed(bool needsBullets) const;
+    bool ReloadAllowed() const;
     const char* CameraReloadClip() const;
     engine::Vec3 CameraPosition() const;
     float SinceLastShot() const { return now() - shootStartTime; }
