@@ -145,6 +145,12 @@ TEST_F(ProgramTest, TheGlSettingAndOptionPickTheWindowsContext) {
         EXPECT_EQ(output.compare(said, 22, "window: OpenGL ES 3.0 ") == 0, c.es) << output;
         EXPECT_EQ(Load(Path("shot.png")).width, 1280);
     }
+    // Where no EGL can be loaded there is no ES context: the run ends with a message naming
+    // what could not be had.
+    std::filesystem::remove(Path("settings.json"));
+    EXPECT_EQ(Run("--gl es3 --frames 2", "SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so.1"), 1)
+        << output;
+    EXPECT_NE(output.find("OpenGL ES 3.0 context"), std::string::npos) << output;
 }
 
 TEST_F(ProgramTest, AScriptMistakeEndsTheRunWithStatusTwoAndTheLine) {
@@ -257,8 +263,8 @@ private:
 
 }  // namespace
 
-// The one run through a real X server: Xvfb, with xdotool moving the real pointer and
-// clicking, so the click travels X -> SDL -> the input router -> the button.
+// A run through a real X server: Xvfb, with xdotool moving the real pointer and clicking, so
+// the click travels X -> SDL -> the input router -> the button.
 TEST_F(ProgramTest, ARealXClickUnderXvfbPressesTheButton) {
     if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
         GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup installs them)";
@@ -293,6 +299,21 @@ TEST_F(ProgramTest, ARealXClickUnderXvfbPressesTheButton) {
     ASSERT_EQ(shot.width, 1280);
     Rgb button = At(shot, 505, 575);
     EXPECT_GT(button.g, button.r + 60) << "the X click pressed the button\n" << game.said();
+}
+
+// On an X server too the ES context is made and drawn on.
+TEST_F(ProgramTest, AnXServerGivesTheEsContextToo) {
+    if (std::system("command -v Xvfb >/dev/null") != 0)
+        GTEST_SKIP() << "needs Xvfb (scripts/setup installs it)";
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << display.log();
+    ASSERT_EQ(
+        Run("--gl es3 --frames 2 --fixed-dt 0.02 --screenshot '" + Path("x.png") + "'",
+            "DISPLAY=" + display.name() + " SDL_VIDEODRIVER=x11 MESA_GLES_VERSION_OVERRIDE=3.0"),
+        0)
+        << output;
+    EXPECT_NE(output.find("window: OpenGL ES 3.0 "), std::string::npos) << output;
+    EXPECT_EQ(Load(Path("x.png")).width, 1280);
 }
 
 // --mission starts that mission's scene, armed even on a fresh store; its menu button and the

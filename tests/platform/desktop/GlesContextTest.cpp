@@ -10,6 +10,9 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
 
 #include "ForeignLeaks.h"
 #include "platform/desktop/GlApi.h"
@@ -104,6 +107,115 @@ TEST(GlesContext, EachContextIsTheKindAskedForAndHoldsItsLanguagesRules) {
     }
 }
 
+// A whole-window triangle that reads a shadow map at uRef and the smallest copy of a
+// mip-mapped texture.
+constexpr const char* kWholeWindow = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+constexpr const char* kShadowAndMips = R"(
+in vec2 vUv;
+uniform sampler2DShadow uShadow;
+uniform sampler2D uStripes;
+uniform float uRef;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uShadow, vec3(vUv, uRef)), textureLod(uStripes, vUv, 16.0).g, 0.0,
+                     1.0);
+}
+)";
+
+// The texture kinds a lit world needs, made as the renderer makes them, on both contexts: a
+// depth texture drawn into through a depth-only frame buffer and read with comparison and
+// linear filtering (a shadow map), and a colour texture of an odd size, repeating, with its
+// smaller copies made by the driver (a tiled surface).
+TEST(GlesContext, ShadowMapsAndMipMappedTexturesWorkOnBothContexts) {
+    constexpr int kSize = 64;
+    for (GlApi api : {GlApi::Desktop, GlApi::Es3}) {
+        SCOPED_TRACE(api == GlApi::Es3 ? "es3" : "desktop");
+        std::string error;
+        auto window = OpenWindow(api, error);
+        ASSERT_NE(window, nullptr) << error;
+
+        GLuint depth = 0, framebuffer = 0, stripes = 0, vao = 0;
+        glGenTextures(1, &depth);
+        glBindTexture(GL_TEXTURE_2D, depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+        // Near occluders on the left half of the map, far ones on the right.
+        glEnable(GL_SCISSOR_TEST);
+        glViewport(0, 0, kSize, kSize);
+        glScissor(0, 0, kSize / 2, kSize);
+        glClearDepthf(0.25f);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glScissor(kSize / 2, 0, kSize / 2, kSize);
+        glClearDepthf(0.75f);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        glClearDepthf(1.0f);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+        // 90 by 30 texels of green stripes on every other column: their smallest copy is the
+        // mean, half green.
+        std::vector<std::uint8_t> texels(90 * 30 * 4);
+        for (std::size_t i = 0; i < texels.size(); i += 4) {
+            texels[i + 1] = (i / 4) % 2 == 0 ? 255 : 0;
+            texels[i + 3] = 255;
+        }
+        glActiveTexture(GL_TEXTURE1);
+        glGenTextures(1, &stripes);
+        glBindTexture(GL_TEXTURE_2D, stripes);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 90, 30, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, depth);
+
+        desktop::GlProgram program;
+        ASSERT_TRUE(program.Build("shadow and mips", kWholeWindow, kShadowAndMips, error)) << error;
+        program.Use();
+        glUniform1i(program.Uniform("uShadow"), 0);
+        glUniform1i(program.Uniform("uStripes"), 1);
+        glUniform1f(program.Uniform("uRef"), 0.5f);
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glDisable(GL_DEPTH_TEST);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        std::uint8_t left[4] = {}, right[4] = {};
+        glReadPixels(kSize / 8, kSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, left);
+        glReadPixels(kSize * 7 / 8, kSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, right);
+        EXPECT_EQ(int(left[0]), 0) << "a point behind a near occluder is in shadow";
+        EXPECT_EQ(int(right[0]), 255) << "a point before a far occluder is lit";
+        EXPECT_NEAR(int(left[1]), 128, 8) << "the smallest copy is the stripes' mean";
+        EXPECT_EQ(desktop::TakeGlErrors(), "");
+        glDeleteVertexArrays(1, &vao);
+        glDeleteTextures(1, &stripes);
+        glDeleteTextures(1, &depth);
+        glDeleteFramebuffers(1, &framebuffer);
+    }
+}
+
 std::set<std::string> NamesIn(const char* path, const std::regex& name) {
     std::ifstream in(path);
     EXPECT_TRUE(in) << path;
@@ -128,7 +240,7 @@ TEST(GlesContext, EveryGlNameTheFrontEndUsesIsInOpenGlEs30) {
     ASSERT_GT(loader.count("glPolygonMode"), 0u) << "not the loader's header";
 
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(FS_DESKTOP_SOURCES)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(FS_DESKTOP_SOURCES)) {
         const auto extension = entry.path().extension();
         if (extension != ".cpp" && extension != ".h") continue;
         ++files;
