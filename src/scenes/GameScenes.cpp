@@ -135,6 +135,8 @@ void BuildLightAndSound(engine::World& world, missions::GameController& gc) {
     source->SetPlayOnAwake(true);
     gc.BGMusic = source;
     world.CreateObject("GameSound")->AddComponent<missions::GameSound>()->music = music;
+    // A source of its own, not the music's: the stars chime whatever becomes of the music.
+    gc.starSound = world.CreateObject("StarChime")->AddComponent<engine::AudioSource>();
 }
 
 // Looks over the mission area until the player's own camera takes over at set-up.

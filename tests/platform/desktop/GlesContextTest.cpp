@@ -240,7 +240,7 @@ TEST(GlesContext, EveryGlNameTheFrontEndUsesIsInOpenGlEs30) {
     ASSERT_GT(loader.count("glPolygonMode"), 0u) << "not the loader's header";
 
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(FS_DESKTOP_SOURCES)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(FS_DESKTOP_SOURCES)) {
         const auto extension = entry.path().extension();
         if (extension != ".cpp" && extension != ".h") continue;
         ++files;
