@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/SoundName.h"
+
 namespace data {
 
 EnemyTypes EnemyTypes::Read(DataFile& file) {
@@ -13,7 +15,7 @@ EnemyTypes EnemyTypes::Read(DataFile& file) {
             if (!n.ExpectObject("an enemy type")) continue;
             n.AllowOnly({"name", "about", "sightRange", "fieldOfView", "accuracy", "damagePerShot",
                          "fireInterval", "reactionTime", "turnSpeed", "walkSpeed", "runSpeed",
-                         "color"});
+                         "color", "fireSound"});
             shooter::EnemyType d;
             shooter::EnemyType t;
             t.name = n["name"].String(d.name);
@@ -30,6 +32,7 @@ EnemyTypes EnemyTypes::Read(DataFile& file) {
             if (n.Has("walkSpeed")) t.walkSpeed = n["walkSpeed"].Float(d.walkSpeed, 0.0f, 20.0f);
             if (n.Has("runSpeed")) t.runSpeed = n["runSpeed"].Float(d.runSpeed, 0.0f, 30.0f);
             if (n.Has("color")) t.color = n["color"].Colour(d.color);
+            if (std::string sound = SoundName(n["fireSound"]); !sound.empty()) t.fireSound = sound;
             if (out.Has(t.name)) {
                 n["name"].Problem("a second type named \"" + t.name + "\"");
                 continue;
