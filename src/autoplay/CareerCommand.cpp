@@ -46,8 +46,8 @@ int RunCareerCommand(const CareerCommand& command) {
     std::fflush(stdout);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::fprintf(stderr, "final-shot: career played %d days in %.1f s of wall time\n",
-                 report.daysPlayed, wall);
+    std::fprintf(stderr, "final-shot: career played %d %s in %.1f s of wall time\n",
+                 report.daysPlayed, report.daysPlayed == 1 ? "day" : "days", wall);
     int status = 0;
     if (!runner.error().empty()) {
         std::fprintf(stderr, "final-shot: career: %s\n", runner.error().c_str());
