@@ -39,11 +39,12 @@ desktop::RenderFeatures FeaturesOf(std::int64_t bits) {
 }
 
 // range(0): the mission; range(1): 1 with the dynamic scale, 0 at full scale; range(2): the
-// looks drawn.
+// looks drawn; range(3): 1 on an OpenGL ES 3.0 context, as a phone has, 0 on OpenGL 3.3 core.
 void BM_MissionOnScreen(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     desktop::WindowOptions options;
     options.vsync = false;
+    options.gl = state.range(3) != 0 ? desktop::GlApi::Es3 : desktop::GlApi::Desktop;
     std::string error;
     auto window = desktop::Window::Create(options, error);
     if (!window) {
@@ -102,20 +103,23 @@ void BM_MissionOnScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MissionOnScreen)
-    ->ArgNames({"mission", "dynamic", "looks"})
+    ->ArgNames({"mission", "dynamic", "looks", "es"})
     // The largest mission, by day: everything, then without each look in turn.
-    ->Args({29, 0, kAllLooks})
-    ->Args({29, 1, kAllLooks})
-    ->Args({29, 0, kAllLooks & ~1})
-    ->Args({29, 0, kAllLooks & ~2})
-    ->Args({29, 0, 0})
-    ->Args({29, 1, 0})
+    ->Args({29, 0, kAllLooks, 0})
+    ->Args({29, 1, kAllLooks, 0})
+    ->Args({29, 0, kAllLooks & ~1, 0})
+    ->Args({29, 0, kAllLooks & ~2, 0})
+    ->Args({29, 0, 0, 0})
+    ->Args({29, 1, 0, 0})
     // A night in the town, with and without its lamps.
-    ->Args({10, 0, kAllLooks})
-    ->Args({10, 1, kAllLooks})
-    ->Args({10, 0, kAllLooks & ~4})
-    ->Args({1, 0, kAllLooks})
-    ->Args({1, 1, kAllLooks})
+    ->Args({10, 0, kAllLooks, 0})
+    ->Args({10, 1, kAllLooks, 0})
+    ->Args({10, 0, kAllLooks & ~4, 0})
+    ->Args({1, 0, kAllLooks, 0})
+    ->Args({1, 1, kAllLooks, 0})
+    // The same frames on the phone's kind of context.
+    ->Args({29, 0, kAllLooks, 1})
+    ->Args({29, 1, kAllLooks, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);
