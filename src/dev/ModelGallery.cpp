@@ -94,8 +94,8 @@ void BuildGuns(engine::World& world, const data::ContentSet& content) {
     Floor(world, Vec4{0.3f, 0.3f, 0.32f, 1.0f});
     engine::GameObject* cam = world.CreateObject("Camera");
     cam->SetTag("MainCamera");
-    cam->transform().SetPositionAndRotation(Vec3{0.0f, 1.85f, -0.2f},
-                                            engine::math::Euler(48.0f, 0.0f, 0.0f));
+    cam->transform().SetPositionAndRotation(Vec3{0.0f, 1.7f, -0.9f},
+                                            engine::math::Euler(42.0f, 0.0f, 0.0f));
     cam->AddComponent<engine::Camera>()->fieldOfView = 50.0f;
     // Five rifles on the left, five sniper rifles on the right, each turned to show its
     // right side, the muzzle away from the camera's left.
@@ -106,7 +106,7 @@ void BuildGuns(engine::World& world, const data::ContentSet& content) {
         const int row = long_ ? sniper++ : rifle++;
         engine::GameObject* go = world.CreateObject(w.name);
         go->transform().SetPositionAndRotation(
-            Vec3{long_ ? 0.5f : -0.45f, 0.1f, 0.5f + 0.3f * float(4 - row)},
+            Vec3{long_ ? 0.5f : -0.45f, 0.1f, 0.4f + 0.42f * float(4 - row)},
             engine::math::Euler(0.0f, 90.0f, 0.0f));
         engine::PartModel model = engine::PartModel::Build(w.name, w.model);
         auto* r = go->AddComponent<engine::MeshRenderer>();

@@ -24,7 +24,7 @@ const Vec3 kLowReadyAt{-0.06f, -0.16f, -0.1f};
 const Vec3 kLowReadyTurn{28.0f, -30.0f, 0.0f};
 // Where the hands hold the gun, in the gun's axes: the grip and the handguard.
 const Vec3 kTriggerHand{0.0f, -0.05f, -0.075f};
-const Vec3 kSupportHand{0.0f, -0.035f, 0.1f};
+const Vec3 kSupportHand{0.0f, -0.035f, 0.08f};
 constexpr float kStrideLength = 1.5f;  // metres for a left and a right step
 constexpr float kWalkSpeed = 1.6f;     // metres a second at a full stride
 

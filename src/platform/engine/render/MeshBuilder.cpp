@@ -1,6 +1,7 @@
 #include "platform/engine/render/MeshBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -61,13 +62,18 @@ void MeshBuilder::Box(const Vec3& center, const Vec3& size, const Vec2& topScale
     const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
                              {3, 7, 6, 2}, {0, 4, 7, 3}, {1, 2, 6, 5}};
     for (const auto& f : faces) {
-        const Vec3 n = math::NormalizedOrZero(glm::cross(c[f[1]] - c[f[0]], c[f[3]] - c[f[0]]) +
-                                              glm::cross(c[f[3]] - c[f[2]], c[f[1]] - c[f[2]]));
+        const Vec3 area = glm::cross(c[f[1]] - c[f[0]], c[f[3]] - c[f[0]]) +
+                          glm::cross(c[f[3]] - c[f[2]], c[f[1]] - c[f[2]]);
+        // A face tapered to an edge or a point has nothing to show.
+        if (glm::length(area) < 1e-9f) continue;
+        const Vec3 n = glm::normalize(area);
         std::uint32_t v[4];
         for (int i = 0; i < 4; ++i)
             v[i] = Vertex(c[f[i]], n);
-        Triangle(v[0], v[1], v[2]);
-        Triangle(v[0], v[2], v[3]);
+        // A tapered face may come to a point at one corner: only its other half is drawn.
+        for (const auto& t : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}})
+            if (glm::length(glm::cross(c[f[t[1]]] - c[f[t[0]]], c[f[t[2]]] - c[f[t[0]]])) > 1e-9f)
+                Triangle(v[t[0]], v[t[1]], v[t[2]]);
     }
 }
 
