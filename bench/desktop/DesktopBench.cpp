@@ -1,5 +1,6 @@
 // Frame cost of the desktop renderer at 1280x720 on whatever GL the machine has (Mesa's
-// software renderer under SDL's offscreen driver when there is no display).
+// software renderer under SDL's offscreen driver when there is no display), on an OpenGL 3.3
+// core context and on the OpenGL ES 3.0 one a phone has.
 
 #include <benchmark/benchmark.h>
 
@@ -79,10 +80,12 @@ RenderFrame Scene(int shapes) {
     return f;
 }
 
+// range(0): the shapes; range(1): 1 on an OpenGL ES 3.0 context, 0 on OpenGL 3.3 core.
 void BM_Frame1280x720(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     WindowOptions options;
     options.vsync = false;
+    options.gl = state.range(1) != 0 ? GlApi::Es3 : GlApi::Desktop;
     std::string error;
     auto window = Window::Create(options, error);
     if (!window) {
@@ -104,10 +107,17 @@ void BM_Frame1280x720(benchmark::State& state) {
         state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
         state.counters["drawCalls"] = renderer.stats().drawCalls;
-        state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        state.SetLabel(window->glVersion() + ", " +
+                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     }
 }
-BENCHMARK(BM_Frame1280x720)->Arg(500)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame1280x720)
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // What a 1280x720 screenshot costs to encode, and how large it is: a sky, a ground and a
 // band of small varied shapes, as a mission screen has.

@@ -1,10 +1,13 @@
 #include "CommandLine.h"
 
+#include "SettingsFile.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "autoplay/AutoplayRunner.h"
+#include "autoplay/CareerPolicy.h"
 #include "autoplay/MissionList.h"
 #include "progress/ProgressStore.h"
 
@@ -45,6 +48,8 @@ std::string UsageText() {
            "  --mission N         start mission N (1 to 30)\n"
            "  --script FILE       run an automation script (see README, \"Automation\")\n"
            "  --screenshot FILE   save the last frame as a PNG\n"
+           "  --gl KIND           the window's GL context: desktop (OpenGL 3.3) or es3 (OpenGL ES\n"
+           "                      3.0 through EGL, as phones have); default from the settings\n"
            "  --data DIR          the game's data files\n"
            "  --data-dir DIR      where progress is kept (default " +
            DefaultDataDir() +
@@ -58,7 +63,13 @@ std::string UsageText() {
            "  --autoplay LIST     with --headless: the bot plays missions LIST (1-30, 3, 1-5,9)\n"
            "                      on a fresh store (or --store FILE, kept) and prints a table\n"
            "  --upgrades LEVEL    autoplay with the equipped weapons at upgrade level 1 to 5\n"
-           "  --report FILE       autoplay: write the report as JSON to FILE, its plot as .svg\n"
+           "  --report FILE       autoplay or career: write the report as JSON to FILE, its plot "
+           "as .svg\n"
+           "  --career            with --headless: the bot plays the whole game from a new store,\n"
+           "                      menus and all, and prints a table per mission and per day\n"
+           "  --days D            career: at most D simulated days (1 to 365, default 30)\n"
+           "  --policy NAME       career: how the bot spends (default, none)\n"
+           "  --until N           career: end once mission N is won (default 30)\n"
            "  --help              this text\n";
 }
 
@@ -121,6 +132,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(r.options.script)) break;
         } else if (a == "--screenshot") {
             if (!value(r.options.screenshot)) break;
+        } else if (a == "--gl") {
+            if (!value(v)) break;
+            r.options.gl = GlContextNamed(v);
+            if (!r.options.gl) {
+                r.error = "--gl takes one of " + GlContextNames() + ", not '" + v + "'";
+                break;
+            }
         } else if (a == "--data") {
             if (!value(r.options.data)) break;
         } else if (a == "--data-dir") {
@@ -150,14 +168,51 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.options.upgrades = level;
         } else if (a == "--report") {
             if (!value(r.options.report)) break;
+        } else if (a == "--career") {
+            r.options.career = true;
+        } else if (a == "--days") {
+            if (!value(v)) break;
+            int days = 0;
+            if (!ParseNumber(v, days) || days < 1 || days > kMaxCareerDays) {
+                r.error = "--days takes a number of days from 1 to " +
+                          std::to_string(kMaxCareerDays) + ", not '" + v + "'";
+                break;
+            }
+            r.options.careerDays = days;
+        } else if (a == "--until") {
+            if (!value(v)) break;
+            int mission = 0;
+            if (!ParseNumber(v, mission) || mission < 1 || mission > 30) {
+                r.error = "--until takes a mission number from 1 to 30, not '" + v + "'";
+                break;
+            }
+            r.options.careerUntil = mission;
+        } else if (a == "--policy") {
+            if (!value(v)) break;
+            if (!autoplay::CareerPolicy::Named(v)) {
+                std::string names;
+                for (const std::string& name : autoplay::CareerPolicy::Names())
+                    names += (names.empty() ? "" : ", ") + name;
+                r.error = "--policy takes one of " + names + ", not '" + v + "'";
+                break;
+            }
+            r.options.policy = v;
         } else {
             r.error = "unknown option '" + a + "'";
             break;
         }
     }
+    if (r.error.empty() && r.options.career && !r.options.autoplay.empty())
+        r.error = "--career and --autoplay are two different runs; choose one";
+    if (r.error.empty() && !r.options.career) {
+        if (r.options.careerDays) r.error = "--days is for a career run; add --career";
+        if (r.options.careerUntil) r.error = "--until is for a career run; add --career";
+        if (!r.options.policy.empty()) r.error = "--policy is for a career run; add --career";
+    }
     if (r.error.empty() && r.options.autoplay.empty()) {
         if (r.options.upgrades) r.error = "--upgrades is for an autoplay run; add --autoplay";
-        if (!r.options.report.empty()) r.error = "--report is for an autoplay run; add --autoplay";
+        if (!r.options.report.empty() && !r.options.career)
+            r.error = "--report is for an autoplay or career run; add --autoplay or --career";
     }
     if (r.options.dataDir.empty()) r.options.dataDir = DefaultDataDir();
     if (r.options.configDir.empty()) r.options.configDir = DefaultConfigDir();

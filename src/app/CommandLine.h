@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/Settings.h"
+
 namespace app {
 
 // What the command line asked for. Unknown options and bad values are errors, reported with
@@ -24,6 +26,8 @@ struct CommandLine {
     std::string script;          // an automation script to run
     std::optional<int> scene;    // start in this scene
     std::optional<int> mission;  // start this mission (1..30)
+    // The window's GL context (--gl); without it the settings file's stands.
+    std::optional<services::GlContext> gl;
     // --store was given (an autoplay run keeps that store; without it, it plays on a fresh one)
     bool storeGiven = false;
     // Autoplay: the missions the bot plays (empty: no autoplay run), the equipped weapons'
@@ -31,6 +35,12 @@ struct CommandLine {
     std::vector<int> autoplay;
     std::optional<int> upgrades;
     std::string report;
+    // Career: the bot plays the whole game from a brand-new store through the menus, for at
+    // most careerDays simulated days, spending as the named policy says.
+    bool career = false;
+    std::optional<int> careerDays;
+    std::optional<int> careerUntil;  // the mission whose win ends the career
+    std::string policy;
 };
 
 struct ParseResult {
@@ -49,6 +59,9 @@ std::string DefaultConfigDir();
 // The range of --fixed-dt, in seconds.
 inline constexpr double kMinFixedDt = 0.001;
 inline constexpr double kMaxFixedDt = 1.0;
+
+// The most simulated days a career may be given.
+inline constexpr int kMaxCareerDays = 365;
 
 // The environment variable that moves the progress store to another file.
 inline constexpr const char* kStoreVariable = "FINAL_SHOT_STORE";

@@ -14,6 +14,7 @@
 #include "app/ScriptRunner.h"
 #include "app/SettingsFile.h"
 #include "autoplay/AutoplayCommand.h"
+#include "autoplay/CareerCommand.h"
 #include "dev/DemoYard.h"
 #include "dev/DemonstrationScene.h"
 #include "dev/ModelGallery.h"
@@ -131,12 +132,30 @@ int Game::RunAutoplay() {
     command.reportFile = options_.report;
     return autoplay::RunAutoplayCommand(command);
 }
+
+int Game::RunCareer() {
+    if (!options_.headless) {
+        std::fprintf(stderr, "final-shot: --career runs without a window; add --headless\n");
+        return 2;
+    }
+    autoplay::CareerCommand command;
+    command.options.seed = options_.seed;
+    if (options_.careerDays) command.options.days = *options_.careerDays;
+    if (options_.careerUntil) command.options.lastMission = *options_.careerUntil;
+    if (!options_.policy.empty()) command.options.policy = options_.policy;
+    command.options.frameTime = options_.fixedDt.value_or(kFrameTime);
+    command.dataDir = options_.data.empty() ? FS_DEFAULT_DATA_DIR : options_.data;
+    command.reportFile = options_.report;
+    return autoplay::RunCareerCommand(command);
+}
+
 Game::~Game() = default;
 
 int Game::Run() {
     const SteadyClock::time_point started = SteadyClock::now();
     if (const int refused = CheckOptions(); refused != 0) return refused;
     if (!options_.autoplay.empty()) return RunAutoplay();
+    if (options_.career) return RunCareer();
     AutomationScript::ParseResult script;
     if (!options_.script.empty()) {
         script = AutomationScript::Load(options_.script);
@@ -213,6 +232,9 @@ int Game::OpenFrontEnd(const services::Settings& settings,
     frontEndOptions.window.height = w.height;
     frontEndOptions.window.fullscreen = w.fullscreen;
     frontEndOptions.window.vsync = w.vsync;
+    const services::GlContext gl = options_.gl.value_or(w.gl);
+    frontEndOptions.window.gl =
+        gl == services::GlContext::Es3 ? desktop::GlApi::Es3 : desktop::GlApi::Desktop;
     frontEndOptions.pauseWhenUnfocused = w.pauseWhenUnfocused;
     frontEndOptions.dynamicResolution = w.dynamicResolution;
     s.frontEnd = &world.AddSystem<desktop::DesktopFrontEnd>(world, frontEndOptions, s.frames);
@@ -221,6 +243,7 @@ int Game::OpenFrontEnd(const services::Settings& settings,
         std::fprintf(stderr, "final-shot: %s (--headless runs without a window)\n", error.c_str());
         return 1;
     }
+    world.log().Info("window: " + s.frontEnd->window().glVersion());
     auto device = desktop::AudioDevice::Open(engine::AudioSystem::kDefaultSampleRate, 2, error);
     if (device) {
         s.frontEnd->SetAudioDevice(device.get());

@@ -31,6 +31,8 @@ public:
 private:
     // An --autoplay run: the bot plays the missions and the report is written.
     int RunAutoplay();
+    // A --career run: the bot plays the whole game from a new store and the report is written.
+    int RunCareer();
 
     // The steps of a run, in order. Those that can fail return the exit status to end with (0
     // to go on) or nothing.

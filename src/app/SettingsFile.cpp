@@ -171,6 +171,11 @@ void ReadHouseAds(Reader& r, const json& value, const std::string& at,
               r.Float("interstitialCloseDelay", h.interstitialCloseDelay, 0.0f, 30.0f)});
 }
 
+constexpr std::pair<const char*, services::GlContext> kGlContexts[] = {
+    {"desktop", services::GlContext::Desktop},
+    {"es3", services::GlContext::Es3},
+};
+
 // The largest window the settings may ask for, 8K: beyond it the frame buffers alone take
 // gigabytes, which no display the game runs on needs.
 constexpr int kMaxWindowWidth = 7680;
@@ -217,13 +222,20 @@ void Read(const json& root, services::Settings& s, std::vector<std::string>& pro
             r.Text("culture", s.culture, CultureName),
             {"window",
              [&](const json& v, const std::string& at) {
-                 r.Object(
-                     v, at,
-                     {r.Int("width", s.window.width, 320, kMaxWindowWidth),
-                      r.Int("height", s.window.height, 200, kMaxWindowHeight),
-                      r.Bool("fullscreen", s.window.fullscreen), r.Bool("vsync", s.window.vsync),
-                      r.Bool("pauseWhenUnfocused", s.window.pauseWhenUnfocused),
-                      r.Bool("dynamicResolution", s.window.dynamicResolution)});
+                 r.Object(v, at,
+                          {r.Int("width", s.window.width, 320, kMaxWindowWidth),
+                           r.Int("height", s.window.height, 200, kMaxWindowHeight),
+                           r.Bool("fullscreen", s.window.fullscreen),
+                           r.Bool("vsync", s.window.vsync),
+                           r.Bool("pauseWhenUnfocused", s.window.pauseWhenUnfocused),
+                           r.Bool("dynamicResolution", s.window.dynamicResolution),
+                           {"gl", [&](const json& gv, const std::string& gat) {
+                                if (auto gl = gv.is_string() ? GlContextNamed(gv.get<std::string>())
+                                                             : std::nullopt)
+                                    s.window.gl = *gl;
+                                else
+                                    r.Wrong(gat, "one of " + GlContextNames(), gv);
+                            }}});
              }},
             {"audio",
              [&](const json& v, const std::string& at) {
@@ -233,6 +245,19 @@ void Read(const json& root, services::Settings& s, std::vector<std::string>& pro
 }
 
 }  // namespace
+
+std::optional<services::GlContext> GlContextNamed(const std::string& name) {
+    for (const auto& [known, gl] : kGlContexts)
+        if (name == known) return gl;
+    return std::nullopt;
+}
+
+std::string GlContextNames() {
+    std::string names;
+    for (const auto& [known, gl] : kGlContexts)
+        names += (names.empty() ? "" : ", ") + std::string(known);
+    return names;
+}
 
 std::string SettingsLoad::Summary(const std::filesystem::path& file) const {
     if (problems.empty()) return {};

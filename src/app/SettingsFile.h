@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ struct SettingsLoad {
     // One message naming the file and every problem, or empty when there was none.
     std::string Summary(const std::filesystem::path& file) const;
 };
+
+// The GL context kinds by their names in the settings file and on the command line; nothing
+// for a name that is none of them.
+std::optional<services::GlContext> GlContextNamed(const std::string& name);
+// The names, for messages: "desktop, es3".
+std::string GlContextNames();
 
 // <configDir>/settings.json
 std::filesystem::path SettingsPath(const std::string& configDir);

@@ -100,6 +100,12 @@ void AutoplayRunner::RemoveStaleFolders(const std::filesystem::path& base) {
     }
 }
 
+std::filesystem::path AutoplayRunner::MakeRunFolder(int& lockFd, std::string& error) {
+    const std::filesystem::path base = TemporaryBase();
+    RemoveStaleFolders(base);
+    return MakeTemporaryFolder(base, lockFd, error);
+}
+
 std::uint64_t AutoplayRunner::MissionSeed(std::uint64_t runSeed, int mission) {
     // splitmix64 of the pair: neighbouring seeds and missions give unrelated worlds.
     std::uint64_t z = runSeed * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(mission);
@@ -133,9 +139,7 @@ AutoplayReport AutoplayRunner::Run() {
     AutoplayReport report;
     report.seed = options_.seed;
     report.upgradeLevel = options_.upgradeLevel;
-    const std::filesystem::path base = TemporaryBase();
-    RemoveStaleFolders(base);
-    folder_ = MakeTemporaryFolder(base, lockFd_, error_);
+    folder_ = MakeRunFolder(lockFd_, error_);
     if (folder_.empty()) return report;
     ownFolder_ = true;
     if (options_.storeFile.empty())

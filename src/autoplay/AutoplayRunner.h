@@ -71,6 +71,11 @@ public:
     // run lock nobody holds. A running run's folder, and anything not made by a run, is left.
     static void RemoveStaleFolders(const std::filesystem::path& base);
 
+    // A fresh temporary folder of a run's own, its run lock held through lockFd (close it when
+    // the run ends), after the folders of killed runs are cleared away; empty, with the reason
+    // in error, when none can be made.
+    static std::filesystem::path MakeRunFolder(int& lockFd, std::string& error);
+
     // The seed of mission n's world in a run with this seed.
     static std::uint64_t MissionSeed(std::uint64_t runSeed, int mission);
     // The first-run seeding of the hub and the welcome reward, then the upgrade levels; steps

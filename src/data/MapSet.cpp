@@ -43,7 +43,7 @@ public:
             DataNode node = styles[name];
             if (!node.ExpectObject("a style {shape, size, colour, surface, ...}")) continue;
             node.AllowOnly({"shape", "size", "rot", "colour", "layer", "tag", "collider", "visible",
-                            "surface"});
+                            "surface", "texture", "tile", "gloss", "glow", "glowShare", "lamp"});
             Style style;
             style.name = name;
             ReadFields(node, style.base, style.given);
@@ -54,7 +54,8 @@ public:
     void Read(const DataNode& node, std::vector<Shape>& out) const {
         if (!node.ExpectObject("a shape {name, shape, pos, size, ...}")) return;
         node.AllowOnly({"name", "style", "shape", "pos", "size", "rot", "colour", "layer", "tag",
-                        "collider", "visible", "surface", "repeat"});
+                        "collider", "visible", "surface", "texture", "tile", "gloss", "glow",
+                        "glowShare", "lamp", "repeat"});
         Shape s;
         Given given;
         if (node.Has("style")) {
@@ -122,6 +123,25 @@ private:
             s.surface = static_cast<Surface>(node["surface"].Choice(kSurfaces, 0));
             given.surface = true;
         }
+        if (node.Has("texture")) s.texture = ReadTexture(node["texture"]);
+        if (node.Has("tile")) s.tile = node["tile"].Float(0.0f, 0.05f, 100.0f);
+        if (node.Has("gloss")) s.gloss = node["gloss"].Float(0.0f, 0.0f, 1.0f);
+        if (node.Has("glow")) s.glow = engine::Vec3(node["glow"].Colour({0, 0, 0, 1}));
+        if (node.Has("glowShare")) s.glowShare = node["glowShare"].Float(1.0f, 0.0f, 1.0f);
+        if (node.Has("lamp")) s.lamp = engine::Vec3(node["lamp"].Colour({0, 0, 0, 1}));
+    }
+
+    // A pattern the renderer paints; a name it does not know is reported with the list and
+    // the shape keeps its plain colour.
+    static engine::SurfacePattern ReadTexture(const DataNode& node) {
+        const std::string name = node.String("none");
+        if (auto pattern = engine::SurfacePatternNamed(name)) return *pattern;
+        std::string list;
+        for (int i = 0; i < engine::kSurfacePatternCount; ++i)
+            list += (list.empty() ? "" : ", ") +
+                    std::string(engine::SurfacePatternName(static_cast<engine::SurfacePattern>(i)));
+        node.Problem("unknown texture \"" + name + "\"; expected one of " + list);
+        return engine::SurfacePattern::None;
     }
 
     // A plane's y is unused and may be 0; every other extent is above 0.

@@ -8,6 +8,7 @@
 #include "data/DataFile.h"
 #include "data/MissionScene.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/render/SurfacePattern.h"
 
 namespace data {
 
@@ -37,6 +38,16 @@ struct Shape {
     bool collider = true;
     bool visible = true;
     Surface surface = Surface::Concrete;
+    // How it looks beyond its colour: a painted pattern repeated every tile metres (0: the
+    // pattern's own size), a gloss 0..1, a glow of its own for lit windows (glowShare of
+    // the shapes of that style glow, picked by name), and the colour of the light a lamp
+    // throws from its top (black for none).
+    engine::SurfacePattern texture = engine::SurfacePattern::None;
+    float tile = 0.0f;
+    float gloss = 0.0f;
+    engine::Vec3 glow{0.0f};
+    float glowShare = 1.0f;
+    engine::Vec3 lamp{0.0f};
 };
 
 // A named object made of shapes that the scene switches on and off as a whole: a blocking

@@ -8,6 +8,7 @@
 
 #include "data/DataFile.h"
 #include "data/ScreenPalette.h"
+#include "platform/touch/InputMap.h"
 
 namespace data {
 
@@ -91,8 +92,14 @@ public:
     void Read(DataFile& file) {
         DataNode root = file.Root();
         if (file.ok() && root.ExpectObject("a screen: an object with \"widgets\"")) {
-            root.AllowOnly({"widgets", "about"});
+            root.AllowOnly({"widgets", "templates", "about"});
             ReadList(root["widgets"], out_.widgets_);
+            if (root.Has("templates")) {
+                // Copies are numbered by the scene; their names are its to keep apart.
+                claimNames_ = false;
+                ReadList(root["templates"], out_.templates_);
+                claimNames_ = true;
+            }
         }
         for (const std::string& m : file.problems().messages())
             out_.problems_.push_back(m);
@@ -139,12 +146,12 @@ private:
 
     void ReadWidget(const DataNode& node, WidgetSpec& spec) {
         // Anything but these is a typo worth a message.
-        node.AllowOnly({"kind",       "name",    "anchor",   "pivot",   "at",     "size",
-                        "fill",       "active",  "colour",   "style",   "icon",   "iconColour",
-                        "iconSize",   "iconAt",  "raised",   "raycast", "text",   "fontSize",
-                        "textColour", "align",   "wrap",     "onClick", "onDown", "onUp",
-                        "target",     "close",   "animated", "min",     "max",    "fillName",
-                        "fillAmount", "control", "radius",   "children"});
+        node.AllowOnly({"kind",       "name",    "anchor",   "pivot",    "at",      "size",
+                        "fill",       "active",  "colour",   "style",    "icon",    "iconColour",
+                        "iconSize",   "iconAt",  "raised",   "raycast",  "text",    "fontSize",
+                        "textColour", "align",   "wrap",     "onClick",  "onDown",  "onUp",
+                        "target",     "close",   "animated", "min",      "max",     "fillName",
+                        "fillAmount", "control", "radius",   "knobSize", "children"});
         spec.place = node.path();
         spec.kind = ReadKind(node["kind"]);
         spec.name =
@@ -208,6 +215,7 @@ private:
         if (node.Has("fillAmount")) spec.fillAmount = node["fillAmount"].Float(1.0f, 0.0f, 1.0f);
         if (node.Has("control")) spec.control = node["control"].String("");
         if (node.Has("radius")) spec.radius = node["radius"].Float(0.0f, 0.0f, 2000.0f);
+        if (node.Has("knobSize")) spec.knobSize = node["knobSize"].Float(0.0f, 0.0f, 2000.0f);
         CheckKindNeeds(node, spec);
 
         if (node.Has("children")) ReadList(node["children"], spec.children);
@@ -220,6 +228,10 @@ private:
         if (touch && spec.control.empty())
             node["control"].Problem("a " + std::string(WidgetKindName(spec.kind)) +
                                     " needs the name of the control it feeds");
+        // A misspelt control would give a button that the player's input never reads.
+        else if (touch && !touch::control::IsKnown(spec.control))
+            node["control"].Problem("no control named '" + spec.control + "'; the controls are " +
+                                    touch::control::Names());
         if (spec.kind == WidgetKind::Button && spec.onClick.empty())
             node["onClick"].Problem("a button needs a handler to call");
         if (spec.kind == WidgetKind::Slider && spec.onClick.empty())
@@ -360,6 +372,17 @@ ScreenLayout ScreenLayout::Parse(std::string_view text, std::string fileName) {
     layout.file_ = std::move(fileName);
     ScreenReader(layout).Read(file);
     return layout;
+}
+
+const WidgetSpec* ScreenLayout::Template(std::string_view name) const {
+    for (const WidgetSpec& t : templates_)
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+WidgetSpec ScreenLayout::Numbered(const WidgetSpec& item, int n) {
+    const std::string number = std::to_string(n);
+    return Instance(item, number, item.place + " (n = " + number + ")");
 }
 
 const WidgetSpec* ScreenLayout::Find(std::string_view name) const {

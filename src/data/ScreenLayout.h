@@ -91,7 +91,8 @@ struct WidgetSpec {
 
     // Touch widgets: the touch-controls name they feed (fire, zoom, move, look pad...).
     std::string control;
-    float radius = 0.0f;  // sticks: how far the knob travels
+    float radius = 0.0f;    // sticks: how far the knob travels
+    float knobSize = 0.0f;  // sticks: the knob's side (0: 37 % of the stick's)
 
     std::vector<WidgetSpec> children;
 };
@@ -111,6 +112,10 @@ struct WidgetSpec {
 // A "repeat" is not a widget: it stands for count copies of its item, the n-th moved by
 // step (wrapping into rows after `columns`), with {n} in every text of the item replaced by
 // first + the copy's index.
+//
+// "templates" beside "widgets" are widgets that are not built with the screen: the scene
+// builds as many copies as its own data asks for (one banner a mission), numbered as a
+// repeat numbers its copies.
 class ScreenLayout {
 public:
     static ScreenLayout Load(const std::string& filePath);
@@ -124,10 +129,16 @@ public:
 
     // The widget of that name anywhere in the tree, or nullptr.
     const WidgetSpec* Find(std::string_view name) const;
+    // The template of that name (as written, {n} and all), or nullptr.
+    const WidgetSpec* Template(std::string_view name) const;
+    // A copy of a widget for the number n: {n} in its texts, handlers and names, and in its
+    // children's, replaced by n.
+    static WidgetSpec Numbered(const WidgetSpec& item, int n);
 
 private:
     std::string file_;
     std::vector<WidgetSpec> widgets_;
+    std::vector<WidgetSpec> templates_;
     std::vector<std::string> problems_;
 
     friend class ScreenReader;

@@ -49,11 +49,8 @@ int StoredMission(engine::World& world) {
     return n >= 1 && n <= data::kMissionCount ? n : 1;
 }
 
-void BuildRefusal(engine::World& world, int mission, const data::ContentReport& report) {
-    std::string why = "mission " + std::to_string(mission) +
-                      " cannot be started: its data did not pass the content check";
-    if (!report.problems.empty()) why += " (first problem: " + report.problems.front() + ")";
-    world.log().Error(why);
+void BuildRefusal(engine::World& world, int mission, const std::string& why) {
+    world.log().Error("mission " + std::to_string(mission) + " cannot be started: " + why);
 
     UiBuilder ui(world);
     GameObject* canvas = ui.Canvas("Canvas", 10);
@@ -256,10 +253,21 @@ void GameScenes::BuildMission(engine::World& world, const SceneData& data) {
     const data::ContentSet& content = data.content;
     const int mission = StoredMission(world);
     if (!content.report().CanStart(mission)) {
-        BuildRefusal(world, mission, content.report());
+        std::string why = "its data did not pass the content check";
+        if (!content.report().problems.empty())
+            why += " (first problem: " + content.report().problems.front() + ")";
+        BuildRefusal(world, mission, why);
         return;
     }
-    MissionHud hud = MissionHud::Build(world, content.missions());
+    // Without its screen the mission could be neither played on a touch screen nor ended.
+    if (!data.screens.Has(MissionHud::kScreen)) {
+        BuildRefusal(
+            world, mission,
+            "the mission screen's file " + std::string(MissionHud::kScreen) + ".json is missing");
+        return;
+    }
+    MissionHud hud =
+        MissionHud::Build(world, content.missions(), data.screens.Get(MissionHud::kScreen));
     missions::GameController& gc = *hud.controller;
     gc.day = DaySky();
     gc.night = NightSky();

@@ -15,7 +15,7 @@ namespace scenes {
 // Everything the scenes are built from: the checked content of every data file.
 struct SceneData {
     data::ContentSet content;
-    // The menu's screens (data/screens/*.json).
+    // The screens of both scenes (data/screens/*.json).
     data::ScreenSet screens{};
 
     // Reads dataDir/maps.json, missions.json, enemies.json, weapons.json, hitzones.json and the

@@ -121,6 +121,10 @@ bool ScreenBuilder::Bind(BuiltScreen& screen, const ScreenTargets& targets) {
     return screen.problems.empty();
 }
 
+GameObject* ScreenBuilder::Add(const WidgetSpec& spec, GameObject* parent, BuiltScreen& screen) {
+    return BuildWidget(spec, parent, screen);
+}
+
 GameObject* ScreenBuilder::Place(const WidgetSpec& spec, GameObject* parent) {
     GameObject* widget = world_.CreateObject(spec.name, &parent->transform());
     auto* rect = widget->AddComponent<engine::RectTransform>();
@@ -252,11 +256,14 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
         }
     }
 
+    // An image with a text is a badge: the text sits on the image's own object, so a count and
+    // its backing show and hide as one; over a raised image's face it needs a child of its own.
     const bool hasCaption = spec.kind == WidgetKind::Label || spec.kind == WidgetKind::Button ||
-                            spec.kind == WidgetKind::TouchButton;
+                            spec.kind == WidgetKind::TouchButton ||
+                            (spec.kind == WidgetKind::Image && !spec.text.empty());
     if (hasCaption && (!spec.text.empty() || spec.kind == WidgetKind::Label)) {
         GameObject* textObject = widget;
-        if (spec.kind != WidgetKind::Label) {
+        if (spec.kind != WidgetKind::Label && (spec.kind != WidgetKind::Image || raised)) {
             textObject = Child(world_, widget, "caption");
             if (spec.icon != engine::Icon::None && spec.kind == WidgetKind::Button) {
                 const float side = spec.iconSize > 0.0f ? spec.iconSize
@@ -335,7 +342,8 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
         case WidgetKind::Stick: {
             if (face == nullptr) AddImage(widget, Palette("control"), true);
             GameObject* knob = world_.CreateObject("knob", &widget->transform());
-            const float side = std::min(spec.size.x, spec.size.y) * 0.37f;
+            const float side =
+                spec.knobSize > 0.0f ? spec.knobSize : std::min(spec.size.x, spec.size.y) * 0.37f;
             knob->AddComponent<engine::RectTransform>()->Place(Vec2{0.5f}, Vec2{0.0f}, Vec2{side});
             AddImage(knob, Vec4{0.9f, 0.9f, 0.9f, 0.55f}, false);
             auto* stick = widget->AddComponent<touch::VirtualStick>();

@@ -79,6 +79,9 @@ public:
     // Checks and binds every handler of the screen; reports what could not be bound. Returns
     // whether the screen has no problem at all.
     bool Bind(BuiltScreen& screen, const ScreenTargets& targets);
+    // Builds one more widget (a copy of a template) into a built screen, before it is bound.
+    engine::GameObject* Add(const data::WidgetSpec& spec, engine::GameObject* parent,
+                            BuiltScreen& screen);
 
 private:
     engine::GameObject* BuildWidget(const data::WidgetSpec& spec, engine::GameObject* parent,

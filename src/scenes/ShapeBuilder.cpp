@@ -8,9 +8,11 @@
 #include "platform/engine/physics/CollisionMesh.h"
 #include "platform/engine/physics/MeshCollider.h"
 #include "platform/engine/physics/SphereCollider.h"
+#include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/SurfacePainter.h"
 
 namespace scenes {
 
@@ -91,14 +93,66 @@ const std::shared_ptr<const engine::CollisionMesh>& ShapeBuilder::CylinderMesh()
     return cylinder_;
 }
 
-const std::shared_ptr<engine::Material>& ShapeBuilder::MaterialFor(const engine::Vec4& colour) {
-    auto& material = materials_[{colour.r, colour.g, colour.b, colour.a}];
+namespace {
+
+// Whether this shape is one of the share of its style that glows: chosen by its name, so
+// the same windows are lit in every run and the choice takes nothing from the game's random
+// numbers.
+bool Glows(const data::Shape& shape) {
+    if (shape.glow == engine::Vec3{0.0f} || shape.glowShare <= 0.0f) return false;
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : shape.name)
+        h = (h ^ c) * 16777619u;
+    return static_cast<float>(h % 1000u) < shape.glowShare * 1000.0f;
+}
+
+}  // namespace
+
+const std::shared_ptr<engine::Material>& ShapeBuilder::MaterialFor(const data::Shape& shape) {
+    const engine::Vec4& colour = shape.colour;
+    const engine::Vec3 glow = Glows(shape) ? shape.glow : engine::Vec3{0.0f};
+    auto& material =
+        materials_[{colour.r, colour.g, colour.b, colour.a, static_cast<int>(shape.texture),
+                    shape.tile, shape.gloss, glow.r, glow.g, glow.b}];
     if (!material) {
         material = std::make_shared<engine::Material>(
             "map colour", colour.a < 1.0f ? engine::Shading::Transparent : engine::Shading::Lit);
         material->SetColor(colour);
+        material->pattern = shape.texture;
+        material->patternSize =
+            shape.tile > 0.0f ? shape.tile : engine::SurfacePainter::NaturalSize(shape.texture);
+        if (shape.gloss > 0.0f) material->SetFloat("_Glossiness", shape.gloss);
+        if (glow != engine::Vec3{0.0f})
+            material->SetColor("_EmissionColor", engine::Vec4(glow, 1.0f));
     }
     return material;
+}
+
+// A lamp's head over the top of its post, reaching out over the street, and its light: on
+// only while the sky is dark.
+void ShapeBuilder::AddLamp(const data::Shape& shape, engine::Transform* parent) {
+    if (!lampHead_) {
+        lampHead_ = std::make_shared<engine::Material>("lamp head");
+        lampHead_->SetColor(engine::Vec4{0.25f, 0.25f, 0.24f, 1.0f});
+        lampHead_->SetColor("_EmissionColor", engine::Vec4(shape.lamp * 1.6f, 1.0f));
+    }
+    const engine::Quat turn = engine::math::Euler(shape.rotation);
+    const engine::Vec3 top = shape.position + turn * engine::Vec3{0.0f, shape.size.y * 0.5f, 0.0f};
+    engine::GameObject* head = world_.CreateObject(shape.name + "_head", parent);
+    head->transform().SetLocalPositionAndRotation(top, turn);
+    head->transform().SetLocalScale(engine::Vec3{0.35f, 0.14f, 0.6f});
+    auto* renderer = head->AddComponent<engine::MeshRenderer>();
+    renderer->SetShape(engine::PrimitiveShape::Box);
+    renderer->SetSharedMaterial(lampHead_);
+    engine::GameObject* glow = world_.CreateObject(shape.name + "_light", parent);
+    glow->transform().SetLocalPosition(top - engine::Vec3{0.0f, 0.4f, 0.0f});
+    auto* light = glow->AddComponent<engine::Light>();
+    light->type = engine::LightType::Point;
+    light->color = engine::Vec4(shape.lamp, 1.0f);
+    // A tall mast lights a wider yard than a street lamp.
+    light->intensity = 2.2f;
+    light->range = 8.0f + shape.size.y * 1.4f;
+    light->nightOnly = true;
 }
 
 engine::GameObject* ShapeBuilder::Build(const data::Shape& shape, engine::Transform* parent) {
@@ -111,7 +165,8 @@ engine::GameObject* ShapeBuilder::Build(const data::Shape& shape, engine::Transf
     if (shape.visible) {
         auto* renderer = object->AddComponent<engine::MeshRenderer>();
         renderer->SetShape(MeshFor(shape.kind));
-        renderer->SetSharedMaterial(MaterialFor(shape.colour));
+        renderer->SetSharedMaterial(MaterialFor(shape));
+        if (shape.lamp != engine::Vec3{0.0f}) AddLamp(shape, parent);
     }
     if (shape.collider) AddCollider(*object, shape.kind);
     return object;

@@ -16,8 +16,9 @@ class World;
 namespace scenes {
 
 // Turns the solids of a map into objects: each shape an object with its layer and tag, a
-// renderer of its kind and colour when visible, and a collider of its kind when solid. Shapes
-// of one colour share one material.
+// renderer of its kind and look (colour, painted pattern, gloss, glow) when visible, and a
+// collider of its kind when solid; a lamp gets a glowing head and a light that shines under a
+// dark sky. Shapes of one look share one material.
 class ShapeBuilder {
 public:
     explicit ShapeBuilder(engine::World& world) : world_(world) {}
@@ -28,12 +29,15 @@ public:
     engine::GameObject* BuildGroup(const data::ShapeGroup& group, engine::Transform* parent);
 
 private:
-    const std::shared_ptr<engine::Material>& MaterialFor(const engine::Vec4& colour);
+    const std::shared_ptr<engine::Material>& MaterialFor(const data::Shape& shape);
+    void AddLamp(const data::Shape& shape, engine::Transform* parent);
     const std::shared_ptr<const engine::CollisionMesh>& CylinderMesh();
     void AddCollider(engine::GameObject& object, data::ShapeKind kind);
 
     engine::World& world_;
-    std::map<std::tuple<float, float, float, float>, std::shared_ptr<engine::Material>> materials_;
+    using Look = std::tuple<float, float, float, float, int, float, float, float, float, float>;
+    std::map<Look, std::shared_ptr<engine::Material>> materials_;
+    std::shared_ptr<engine::Material> lampHead_;
     std::shared_ptr<const engine::CollisionMesh> cylinder_;
 };
 

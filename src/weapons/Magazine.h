@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 namespace weapons {
 
 // The rounds of a weapon that reloads: those in its magazine, what a full one holds, and the
@@ -12,8 +14,12 @@ struct Magazine {
 
     bool empty() const { return left <= 0; }
     bool full() const { return left >= capacity; }
+    // Nothing in the magazine and nothing to reload it from: the trigger only clicks.
+    bool dry() const { return empty() && reserve < 1; }
     // The rounds a reload would put in.
     int missing() const { return capacity - left; }
+    // A reload would put rounds in: some are missing and there are spare ones to take.
+    bool Reloadable() const { return reserve >= 1 && !full(); }
 
     void Spend() { --left; }
     void Reload() {
@@ -26,6 +32,10 @@ struct Magazine {
             left = capacity;
         }
     }
+    // Brings figures set from outside back into range: no more rounds in the magazine than it
+    // holds, and a reserve of 0 to `maxReserve`.
+    void ClampLeft() { left = std::clamp(left, 0, capacity); }
+    void ClampReserve(int maxReserve) { reserve = std::clamp(reserve, 0, maxReserve); }
 };
 
 }  // namespace weapons

@@ -101,7 +101,26 @@ float WeaponBehavior::now() const {
 }
 
 bool WeaponBehavior::reloading() const {
-    return IronsightsComponent && IronsightsComponent->reloading;
+    return state_.activity == Activity::Reloading;
+}
+
+void WeaponBehavior::Go(WeaponEvent event) {
+    const WeaponTransition t = Next(state_, event);
+    state_ = t.next;
+    switch (t.effect) {
+        case WeaponEffect::None:
+            break;
+        case WeaponEffect::Recover:
+            recoveryTime = now();
+            break;
+        case WeaponEffect::ClearBurstCount:
+            burstShotsFired = 0;
+            break;
+    }
+}
+
+void WeaponBehavior::SetMelee(bool on) {
+    Go(on ? WeaponEvent::MeleeStart : WeaponEvent::MeleeEnd);
 }
 
 bool WeaponBehavior::playerAlive(float above) const {
@@ -231,7 +250,9 @@ void WeaponBehavior::Start() {
     } else {
         if (muzzleRendererComponent) muzzleRendererComponent->SetEnabled(false);
         if (muzzleLightComponent) muzzleLightComponent->SetEnabled(false);
-        bulletsLeft = std::clamp(bulletsLeft, 0, tuning.bulletsPerClip);
+        Magazine m = magazine();
+        m.ClampLeft();
+        bulletsLeft = m.left;
     }
     muzzleFlashReduction = tuning.projectileCount >= 2 ? 2.0f : tuning.semiAuto ? 3.5f : 6.5f;
     liquidMask = tuning.bulletMask & ~engine::LayerBit(kLiquidExcludedLayer) &
@@ -250,15 +271,15 @@ void WeaponBehavior::Start() {
     speed(weaponAnimation, "Ready", tuning.readyAnimSpeed);
     speed(weaponAnimation, "Reload", tuning.reloadAnimSpeed);
     initialSilentShots = tuning.silentShots;
-    tuning.ammo = std::clamp(tuning.ammo, 0, tuning.maxAmmo);
+    Magazine m = magazine();
+    m.ClampReserve(tuning.maxAmmo);
+    tuning.ammo = m.reserve;
     tuning.bulletsToReload = std::clamp(tuning.bulletsToReload, 0, tuning.bulletsPerClip);
     recoveryTimeAmt = tuning.PistolSprintAnim ? 0.2f : 0.4f;
 }
 
 void WeaponBehavior::CancelWeaponPull() {
-    fireOnReleaseState = false;
-    releaseAnimState = false;
-    pullAnimState = false;
+    Go(WeaponEvent::PullCancel);
     fireHoldTimer = 0.0f;
     fireHoldMult = 0.0f;
 }
@@ -309,7 +330,9 @@ void WeaponBehavior::InitializeWeapon() {
 
 void WeaponBehavior::OnDisable() {
     // A weapon put away in the middle of its reload must not leave the shared flag set.
-    if (IsTaskRunning(reloadTask_) && IronsightsComponent) IronsightsComponent->reloading = false;
+    if (!IsTaskRunning(reloadTask_)) return;
+    if (IronsightsComponent) IronsightsComponent->reloading = false;
+    Go(WeaponEvent::ReloadEnd);
 }
 
 // --- the per-frame step ---
@@ -346,7 +369,7 @@ void WeaponBehavior::Update() {
         ShadeWeapon(dt);
         if (!shotOrigin && muzzleFlash) muzzleFlash->transform().SetLocalRotation(math::kIdentity);
         if (armed() && playerAlive(1.0f)) {
-            if (tuning.doReload && !meleeActive) {
+            if (tuning.doReload && !inMelee()) {
                 bool fireHeld = in != nullptr && in->fireHold;
                 bool interrupt = mv != nullptr &&
                                  (mv->hideWeapon ||
@@ -363,8 +386,7 @@ void WeaponBehavior::Update() {
                 if (mv->lowerGunForClimb) {
                     if (IronsightsComponent)
                         IronsightsComponent->climbOffset = meleeWeapon() ? -1.4f : -0.4f;
-                    sprintState = false;
-                    canShoot = false;
+                    Go(WeaponEvent::Lower);
                 } else {
                     LeaveSprintPose(false);
                 }
@@ -397,11 +419,11 @@ void WeaponBehavior::Update() {
         PullAndThrow();
         QuickMelee();
         Trigger();
-        if (SinceLastShot() > kShootingFlagLifetime) shooting = false;
+        if (SinceLastShot() > kShootingFlagLifetime) Go(WeaponEvent::ShotSettled);
     }
     if (armed() && !playerAlive(1.0f)) {
         if (weaponAnimation && weaponAnimation->HasClip("Fire")) weaponAnimation->Stop("Fire");
-        if (doReleaseFire) {
+        if (throwDue()) {
             if (weaponAnimation && weaponAnimation->HasClip("Pull")) weaponAnimation->Stop("Pull");
             if (PlayerWeaponsComponent) PlayerWeaponsComponent->offhandThrowActive = false;
         }
@@ -474,31 +496,26 @@ void WeaponBehavior::DecideSprintPose() {
                   (!fireHeld || mv->prone) && moving;
     }
     if (lowered) {
-        sprintState = false;
-        canShoot = false;
+        Go(WeaponEvent::Lower);
     } else {
         LeaveSprintPose(true);
     }
 }
 
 void WeaponBehavior::LeaveSprintPose(bool fromPoseRule) {
-    if (!sprintState) {
-        recoveryTime = now();
-        sprintState = true;
-    }
-    canShoot = true;
+    Go(WeaponEvent::Raise);
     if (fromPoseRule) sprintReloadState = false;
 }
 
 void WeaponBehavior::EmptyClick() {
     shooter::InputControl* in = InputComponent.Get();
     if (in != nullptr && in->fireHold) {
-        if (cantFireState && canShoot && tuning.doReload && bulletsLeft < 1 && tuning.ammo < 1 &&
+        if (cantFireState && raised() && tuning.doReload && magazine().dry() &&
             !tuning.meleeIfNoAmmo && SprintNormalizedTime() < kSprintClipThreshold) {
             if (otherfx) otherfx->SetVolume(1.0f);
             OneShot(otherfx, noammoSnd, 1.0f);
             cantFireState = false;
-            shooting = false;
+            Go(WeaponEvent::ShotSettled);
         }
     } else {
         waterFireState = false;
@@ -519,12 +536,10 @@ void WeaponBehavior::FireModeSwitch() {
         fireModeState = true;
         return;
     }
-    if (!fireModeState || !canShoot || reloading() ||
+    if (!fireModeState || !raised() || reloading() ||
         SprintNormalizedTime() >= kSprintClipThreshold)
         return;
-    burstShotsFired = 0;
-    burstState = false;
-    doReleaseFire = false;
+    Go(WeaponEvent::FireModeSwitch);
     if (!tuning.fireModeSelectable) return;
     bool pellets = tuning.projectileCount > 1;
     if (tuning.semiAuto) {
@@ -549,7 +564,7 @@ void WeaponBehavior::SprintClip() {
     const char* name = tuning.PistolSprintAnim ? "PistolSprinting" : "RifleSprinting";
     float clipSpeed = tuning.PistolSprintAnim ? 4.0f : 2.0f;
     engine::AnimationState* s = Clip(myAnimation, name);
-    bool out = canShoot || mv == nullptr || mv->hideWeapon || mv->crouched || mv->risingFromProne ||
+    bool out = raised() || mv == nullptr || mv->hideWeapon || mv->crouched || mv->risingFromProne ||
                reloading() || mv->cancelSprint || !mv->moving;
     bool switching = PlayerWeaponsComponent && PlayerWeaponsComponent->switching;
     if (out) {
@@ -577,8 +592,9 @@ void WeaponBehavior::SprintClip() {
 void WeaponBehavior::Trigger() {
     shooter::InputControl* in = InputComponent.Get();
     bool fireHeld = in != nullptr && in->fireHold;
-    bool active =
-        tuning.fireOnRelease ? (doReleaseFire && !waterFireState) : (fireHeld && !meleeActive);
+    bool active = tuning.fireOnRelease ? (throwDue() && !waterFireState) : (fireHeld && !inMelee());
+    // A press in burst mode asks for a burst; it becomes one only if it may go out now.
+    bool asked = false;
     if (!active) {
         burstHold = false;
         semiState = false;
@@ -588,30 +604,30 @@ void WeaponBehavior::Trigger() {
             semiState = true;
         }
     } else if (tuning.burstFire) {
-        if (!burstState && !burstHold) {
-            burstState = true;
+        if (state_.activity != Activity::Burst && !burstHold) {
+            asked = true;
             if (burstShotsFired < tuning.burstShots) burstHold = true;
         }
     } else {
         Fire();
     }
-    if (burstState && tuning.burstFire) {
-        bool switching = PlayerWeaponsComponent && PlayerWeaponsComponent->switching;
-        bool mayGoOn = canShoot && !reloading() && !switching &&
-                       SprintNormalizedTime() <= kSprintClipThreshold &&
-                       now() >= startTime + readyTimeAmt;
-        if (mayGoOn) {
-            if (burstShotsFired >= tuning.burstShots) {
-                burstShotsFired = 0;
-                burstState = false;
-            } else {
-                Fire();
-            }
+    if (!(state_.activity == Activity::Burst || asked) || !tuning.burstFire) return;
+    bool switching = PlayerWeaponsComponent && PlayerWeaponsComponent->switching;
+    bool mayGoOn = raised() && !reloading() && !switching &&
+                   SprintNormalizedTime() <= kSprintClipThreshold &&
+                   now() >= startTime + readyTimeAmt;
+    if (mayGoOn) {
+        if (burstShotsFired >= tuning.burstShots) {
+            Go(WeaponEvent::BurstEnd);
         } else {
-            burstShotsFired = 0;
-            burstState = false;
-            if (tuning.burstShots > 0) Fire();
+            if (asked) Go(WeaponEvent::BurstStart);
+            Fire();
         }
+    } else {
+        // Kept from going on, the burst ends; the shot it owed is still asked for, and the
+        // gate refuses it unless a throw or a blow lets it through.
+        Go(WeaponEvent::BurstEnd);
+        if (tuning.burstShots > 0) Fire();
     }
 }
 
@@ -621,12 +637,13 @@ void WeaponBehavior::Fire() {
     shooter::CameraControl* cam = CameraControlComponent.Get();
     shooter::FPSMovement* mv = FPSWalkerComponent.Get();
     if (cam != nullptr && cam->thirdPerson) cam->SetThirdPerson(false);
-    if (!meleeActive) {
+    const bool melee = inMelee();
+    if (!melee) {
         if (tuning.doReload ? magazine().empty() : tuning.ammo <= 0) return;
         if (tuning.semiAuto && semiState) return;
     }
     if (cam != nullptr && cam->rotating) return;
-    if (mv != nullptr && mv->holdingBreath && !meleeActive &&
+    if (mv != nullptr && mv->holdingBreath && !melee &&
         (!tuning.fireableUnderwater || mv->lowerGunForSwim)) {
         if (cantFireState) {
             if (otherfx) otherfx->SetVolume(1.0f);
@@ -636,10 +653,11 @@ void WeaponBehavior::Fire() {
         }
         return;
     }
-    if (reloading() && tuning.doReload && !meleeActive) return;
+    if (reloading() && tuning.doReload && !melee) return;
     bool switching = PlayerWeaponsComponent && PlayerWeaponsComponent->switching;
-    if (!((canShoot && !switching) || doReleaseFire || meleeActive)) return;
-    if (!doReleaseFire && !meleeActive && !(now() > recoveryTime + recoveryTimeAmt)) return;
+    const bool release = throwDue();
+    if (!((raised() && !switching) || release || melee)) return;
+    if (!release && !melee && !(now() > recoveryTime + recoveryTimeAmt)) return;
     if (!ready()) return;
 
     // The shot clock runs on the audio clock so the sound can be scheduled to the sample.
@@ -651,7 +669,7 @@ void WeaponBehavior::Fire() {
     if (!(dsp > nextFireTime - tuning.schedulingTime)) return;
 
     firePitch = world().random().Range(0.96f, 1.0f);
-    if (meleeActive) {
+    if (melee) {
         OneShot(firefx, meleeSnd, tuning.fireVol);
         tuning.silentShots = true;
     } else {
@@ -664,7 +682,7 @@ void WeaponBehavior::Fire() {
     lastFireTime = nextFireTime;
     nextFireTime += tuning.fireRate;
     ++shotsFired_;
-    bool gunShot = !meleeWeapon() && !meleeActive;
+    bool gunShot = !meleeWeapon() && !melee;
     if (shotTask_.valid()) StopTask(shotTask_);
     shotTask_ = StartTask(FireOneShot());
     StopReload();
@@ -675,8 +693,7 @@ void WeaponBehavior::Fire() {
     }
     if (mv == nullptr || !mv->holdingObject) {
         shootStartTime = now();
-        shooting = true;
-        doReleaseFire = false;
+        Go(WeaponEvent::Shot);
     }
 }
 
@@ -695,7 +712,7 @@ void WeaponBehavior::PlayerAltAutoFireSources(double playTime) {
 }
 
 engine::Task WeaponBehavior::FireOneShot() {
-    bool quickMelee = meleeActive;
+    bool quickMelee = inMelee();
     shooter::FPSMovement* mv = FPSWalkerComponent.Get();
     if (quickMelee && mv != nullptr && mv->sprintActive) co_await engine::WaitSeconds(0.15f);
     hitCount = 0;
@@ -744,13 +761,8 @@ engine::Task WeaponBehavior::FireOneShot() {
 float WeaponBehavior::AimSpread() {
     bool zoomed = FPSPlayerComponent && FPSPlayerComponent->zoomed;
     bool selectedSingle = tuning.fireModeSelectable && tuning.semiAuto;
-    float spread;
-    if (zoomed && !meleeWeapon())
-        spread = selectedSingle ? tuning.shotSpread / 5.0f : tuning.shotSpread / 3.0f;
-    else
-        spread = selectedSingle ? tuning.shotSpread * 0.5f : tuning.shotSpread;
     bool crouched = FPSWalkerComponent && FPSWalkerComponent->crouched;
-    shotSpreadAmt = spread * (crouched ? 0.75f : 1.0f);
+    shotSpreadAmt = recoil().Spread(zoomed && !meleeWeapon(), selectedSingle, crouched);
     return shotSpreadAmt;
 }
 
@@ -760,7 +772,11 @@ Recoil WeaponBehavior::recoil() const {
                   tuning.useRecoilIncrease,
                   tuning.shotsBeforeRecoil,
                   tuning.viewKickIncrease,
-                  tuning.aimDirRecoilIncrease};
+                  tuning.aimDirRecoilIncrease,
+                  tuning.shotSpread,
+                  tuning.viewClimbUp,
+                  tuning.viewClimbSide,
+                  tuning.viewClimbRight};
 }
 
 Magazine WeaponBehavior::magazine() const {
@@ -913,7 +929,7 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, const Vec3& dir, b
         body->AddForceAtPosition(
             static_cast<float>(tuning.force) * dir / (world().time().fixedDeltaTime() * 100.0f),
             hit.point);
-    damageAmt = meleeActive ? tuning.offhandMeleeDamage : static_cast<float>(tuning.damage);
+    damageAmt = inMelee() ? tuning.offhandMeleeDamage : static_cast<float>(tuning.damage);
     engine::GameObject& struck = hit.collider->gameObject();
     shooter::DamageInfo info;
     info.amount = damageAmt;
@@ -947,7 +963,7 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, const Vec3& dir, b
     if (isSecondCast) return;
     shooter::Effects* effects = SceneEffects();
     if (effects == nullptr) return;
-    bool melee = meleeWeapon() || meleeActive;
+    bool melee = meleeWeapon() || inMelee();
     if (!struck.CompareTag("Flesh")) {
         effects->ImpactEffects(*hit.collider, hit.point, false, melee, hit.normal);
         if (!hit.collider->isTrigger()) effects->BulletMarks(hit, melee);
@@ -967,6 +983,7 @@ bool WeaponBehavior::StartReload() {
 void WeaponBehavior::StopReload() {
     if (reloadTask_.valid()) StopTask(reloadTask_);
     if (IronsightsComponent) IronsightsComponent->reloading = false;
+    Go(WeaponEvent::ReloadEnd);
     if (otherfx) otherfx->SetClip(nullptr);
 }
 
@@ -1005,7 +1022,7 @@ engine::Task WeaponBehavior::Reload() {
         mv != nullptr && mv->sprintActive &&
         (std::abs(horizontal) > kSprintStickRun || std::abs(vertical) > kSprintStickRun) &&
         !mv->cancelSprint && !mv->reloadWhileSprinting;
-    if (meleeActive || world().time().timeSinceLevelLoad() <= kNoReloadAfterLoad || running ||
+    if (inMelee() || world().time().timeSinceLevelLoad() <= kNoReloadAfterLoad || running ||
         (mv != nullptr && mv->hideWeapon) || tuning.ammo < 1)
         co_return;
     if (FPSPlayerComponent) FPSPlayerComponent->zoomed = false;
@@ -1016,18 +1033,20 @@ engine::Task WeaponBehavior::Reload() {
     }
     PlayClip(cameraAnimation, CameraReloadClip(), 1.0f, 0.35f);
     PlayClip(weaponAnimation, "Reload", tuning.reloadAnimSpeed, 0.35f);
+    // The aiming component's flag tells the rest of the player kit.
     if (IronsightsComponent) IronsightsComponent->reloading = true;
+    Go(WeaponEvent::ReloadStart);
     reloadStartTime = now();
-    burstState = false;
-    burstShotsFired = 0;
     co_await engine::WaitSeconds(tuning.reloadTime);
     if (IronsightsComponent) IronsightsComponent->reloading = false;
+    Go(WeaponEvent::ReloadEnd);
     FillMagazine();
 }
 
 void WeaponBehavior::InterruptReload() {
     if (!reloading() || !IsTaskRunning(reloadTask_)) return;
-    IronsightsComponent->reloading = false;
+    if (IronsightsComponent) IronsightsComponent->reloading = false;
+    Go(WeaponEvent::ReloadEnd);
     StopTask(reloadTask_);
     for (const char* clip : {"CameraReloadMP5", "CameraReloadAK47", "CameraReloadPistol",
                              "CameraReloadSingle", "CameraSwitch"})
@@ -1048,8 +1067,9 @@ void WeaponBehavior::InterruptReload() {
 void WeaponBehavior::EmptyMagazineReload() {
     shooter::FPSMovement* mv = FPSWalkerComponent.Get();
     bool switching = PlayerWeaponsComponent && PlayerWeaponsComponent->switching;
-    if (magazine().empty() && SinceLastShot() > tuning.fireRate &&
-        (canShoot || (mv != nullptr && mv->reloadWhileSprinting)) && tuning.ammo >= 1 &&
+    const Magazine m = magazine();
+    if (m.empty() && SinceLastShot() > tuning.fireRate &&
+        (raised() || (mv != nullptr && mv->reloadWhileSprinting)) && m.reserve >= 1 &&
         !reloading() && !switching && ready()) {
         if (StartReload()) {
             if (engine::AnimationState* s = Clip(weaponAnimation, "Reload"))
@@ -1060,22 +1080,21 @@ void WeaponBehavior::EmptyMagazineReload() {
     }
 }
 
-bool WeaponBehavior::ReloadAllowed(bool needsBullets) const {
+bool WeaponBehavior::ReloadAllowed() const {
     shooter::InputControl* in = InputComponent.Get();
-    return !reloading() && (needsBullets ? tuning.ammo >= 1 : tuning.ammo > 0) &&
-           !magazine().full() && SinceLastShot() > tuning.fireRate &&
+    return !reloading() && magazine().Reloadable() && SinceLastShot() > tuning.fireRate &&
            !(in != nullptr && in->fireHold);
 }
 
 void WeaponBehavior::ReloadButton() {
     shooter::InputControl* in = InputComponent.Get();
-    if (in == nullptr || !in->reloadPress || !ReloadAllowed(true)) return;
+    if (in == nullptr || !in->reloadPress || !ReloadAllowed()) return;
     sprintReloadState = true;
     StartReload();
 }
 
 bool WeaponBehavior::CheckForReload() {
-    if (!tuning.doReload || !ReloadAllowed(false)) return false;
+    if (!tuning.doReload || !ReloadAllowed()) return false;
     sprintReloadState = true;
     StartReload();
     return true;
@@ -1106,13 +1125,7 @@ void WeaponBehavior::WeaponKick() {
     }
     shooter::MouseLook* look = MouseLookComponent.Get();
     if (!tuning.useViewClimb || look == nullptr || look->freeAim) return;
-    const float v = kick.ClimbGrowth(bulletsJustFired, prone);
-    if (tuning.viewClimbUp > 0.0f)
-        look->recoilY +=
-            up * 0.125f * tuning.viewClimbUp * (tuning.useRecoilIncrease ? v / 6.0f : 1.0f);
-    if (tuning.viewClimbSide > 0.0f || tuning.viewClimbRight > 0.0f)
-        look->recoilX += (tuning.viewClimbRight + side * 0.25f * tuning.viewClimbSide) *
-                         (tuning.useRecoilIncrease ? v * 0.5f : 1.0f);
+    kick.Climb(up, side, bulletsJustFired, prone, look->recoilY, look->recoilX);
 }
 
 void WeaponBehavior::MuzzFlash() {
@@ -1201,16 +1214,17 @@ void WeaponBehavior::PullAndThrow() {
     bool offhand = wm != nullptr && wm->offhandThrowActive;
     bool holding = mv != nullptr && mv->holdingObject;
     bool fireHeld = in != nullptr && in->fireHold;
-    bool pulling = tuning.ammo >= 1 && !meleeActive && !holding &&
-                   ((fireHeld && !offhand) || (isGrenade && wm->pullGrenadeState));
+    bool pull = tuning.ammo >= 1 && !inMelee() && !holding &&
+                ((fireHeld && !offhand) || (isGrenade && wm->pullGrenadeState));
     float t = now();
-    if (pulling) {
+    const Activity doing = state_.activity;
+    if (pull) {
         if (SinceLastShot() > tuning.fireRate && t - releaseTimer > tuning.releaseTime) {
             if (fireHoldTimer < tuning.maxHoldTime) {
                 fireHoldTimer += world().time().deltaTime();
                 fireHoldMult = std::min(fireHoldTimer / tuning.maxHoldTime, 1.0f);
             }
-            if (!pullAnimState && !releaseAnimState) {
+            if (doing != Activity::Pulling && doing != Activity::Released) {
                 PlayClip(weaponAnimation, "Pull", tuning.PullAnimSpeed * (offhand ? 1.25f : 1.0f),
                          0.35f, engine::PlayMode::StopSameLayer, 1);
                 if (tuning.doCamPullAnim1)
@@ -1220,37 +1234,28 @@ void WeaponBehavior::PullAndThrow() {
                     PlayClip(cameraAnimation, "CameraSwitch", tuning.CamPullAnim2speed, 0.1f);
                 if (otherfx) otherfx->SetVolume(1.0f);
                 OneShot(otherfx, pullSnd, 1.0f);
-                pullAnimState = true;
-                releaseAnimState = true;
+                Go(WeaponEvent::PullStart);
                 pullTimer = t;
-                fireOnReleaseState = true;
-                doReleaseFire = false;
             }
             // Letting go of the grenade input ends an off-hand pull on the next frame.
             if (isGrenade && wm->pullGrenadeState && !(in != nullptr && in->grenadeHold))
                 wm->pullGrenadeState = false;
         }
-    } else if (fireOnReleaseState && t - pullTimer > tuning.pullTime && ready()) {
-        pullAnimState = false;
+    } else if (doing == Activity::Pulling && t - pullTimer > tuning.pullTime && ready()) {
+        Go(WeaponEvent::Release);
         releaseTimer = t;
-        if (!(tuning.doReload && reloading())) {
-            if (engine::AnimationState* s = Clip(weaponAnimation, "Fire")) s->SetTime(0.0f);
-            PlayClip(weaponAnimation, "Fire", tuning.fireAnimSpeed, 0.15f,
-                     engine::PlayMode::StopAll, 1);
-            if (tuning.doCamReleaseAnim1)
-                PlayClip(cameraAnimation, "CameraMeleeSwingRight", tuning.CamReleaseAnim1speed,
-                         0.35f);
-            if (tuning.doCamReleaseAnim2)
-                PlayClip(cameraAnimation, "CameraSwitch", tuning.CamReleaseAnim2speed, 0.1f);
-        }
-        fireOnReleaseState = false;
+        if (engine::AnimationState* s = Clip(weaponAnimation, "Fire")) s->SetTime(0.0f);
+        PlayClip(weaponAnimation, "Fire", tuning.fireAnimSpeed, 0.15f, engine::PlayMode::StopAll,
+                 1);
+        if (tuning.doCamReleaseAnim1)
+            PlayClip(cameraAnimation, "CameraMeleeSwingRight", tuning.CamReleaseAnim1speed, 0.35f);
+        if (tuning.doCamReleaseAnim2)
+            PlayClip(cameraAnimation, "CameraSwitch", tuning.CamReleaseAnim2speed, 0.1f);
     }
-    if (!fireOnReleaseState && t - releaseTimer > tuning.releaseTime && releaseAnimState) {
-        if (!(tuning.doReload && reloading())) {
-            doReleaseFire = true;
-            if (otherfx) otherfx->Stop();
-        }
-        releaseAnimState = false;
+    // A pull and a reload exclude each other, so the throw is never held back by one.
+    if (state_.activity == Activity::Released && t - releaseTimer > tuning.releaseTime) {
+        Go(WeaponEvent::ThrowDue);
+        if (otherfx) otherfx->Stop();  // the pull's sound ends with the throw
         if (offhand && isGrenade) wm->grenadeThrown = true;
     }
 }
@@ -1264,19 +1269,18 @@ void WeaponBehavior::QuickMelee() {
     bool holding = mv != nullptr && mv->holdingObject;
     bool lookOk =
         tuning.allowDownwardMelee || !MouseLookComponent || MouseLookComponent->rotationY > -70.0f;
-    if (!meleeActive && !holding && lookOk && in != nullptr) {
+    if (!inMelee() && !holding && lookOk && in != nullptr) {
         bool asked = in->meleePress || (tuning.meleeIfNoAmmo && tuning.ammo == 0 &&
                                         bulletsLeft == 0 && in->firePress);
         bool offhand = wm != nullptr && wm->offhandThrowActive;
         bool proneMoving = mv != nullptr && mv->prone && mv->moving;
         if (asked && SinceLastShot() > tuning.fireRate &&
             t - lastMeleeTime > tuning.meleeAttackTime && !offhand && fireHoldMult == 0.0f &&
-            ready() && !proneMoving && !burstState) {
-            meleeActive = true;
+            ready() && !proneMoving && state_.activity != Activity::Burst) {
+            Go(WeaponEvent::MeleeStart);
             nextFireTime = 0.0;
             lastFireTime = 0.0;
             lastMeleeTime = t;
-            meleeBlendState = true;
             StopReload();
             RewindClip(cameraAnimation, "Reload");
             SnapToEnd(weaponAnimation, "Reload");
@@ -1286,7 +1290,7 @@ void WeaponBehavior::QuickMelee() {
             Fire();
         }
     }
-    if (meleeActive && t - lastMeleeTime > tuning.meleeAttackTime) meleeActive = false;
+    if (inMelee() && t - lastMeleeTime > tuning.meleeAttackTime) Go(WeaponEvent::MeleeEnd);
 }
 
 // --- after the updates: the weapon roll ---

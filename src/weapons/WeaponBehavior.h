@@ -10,6 +10,8 @@
 #include "platform/engine/Task.h"
 #include "weapons/Magazine.h"
 #include "weapons/Recoil.h"
+#include "weapons/StateFlag.h"
+#include "weapons/WeaponState.h"
 
 namespace engine {
 class Animation;
@@ -43,10 +45,12 @@ namespace weapons {
 // Its life has three set-up steps: at creation (Awake) the ten named guns take damage, range
 // and magazine from their stored upgrade levels; before the first frame (Start) it links
 // itself to the player's components and the mission screen's ammunition label; at each draw
-// it re-links and plays its ready motion. Every frame Update runs the state machine (sprint
-// pose, the trigger of the three fire modes, fire-mode switch, empty click, reload start and
-// interruption, grenade pull and throw, quick melee, flash fading) and LateUpdate rolls the
-// model about its barrel.
+// it re-links and plays its ready motion. Every frame Update reads the player's input and the
+// kit's flags and moves the weapon's one state (WeaponState: what it is doing, and whether it
+// is raised or lowered in the sprint pose) through its transitions: the sprint pose, the
+// trigger of the three fire modes, fire-mode switch, empty click, reload start and
+// interruption, grenade pull and throw, quick melee, flash fading. LateUpdate rolls the model
+// about its barrel.
 //
 // Shots are timed on the audio clock, not on game time, so an automatic weapon's shots can be
 // scheduled to the sample and keep an even rhythm whatever the frame rate.
@@ -130,29 +134,41 @@ public:
     double lastFireTime = -10.0;
 
     // --- fire control ---
-    bool canShoot = true;
-    bool shooting = false;
+    // The weapon's state: what it is doing, and how it is carried.
+    const WeaponState& state() const { return state_; }
+    bool raised() const { return state_.pose == Pose::Raised; }
+    bool inMelee() const { return state_.activity == Activity::Melee; }
+    bool throwDue() const { return state_.activity == Activity::Throwing; }
+    bool pulling() const { return state_.activity == Activity::Pulling; }
+    // Starts or ends a quick blow's state, without the blow.
+    void SetMelee(bool on);
+    // The flags the player kit, the enemies and the tests know, read from the state: not in
+    // the sprint pose; a quick blow under way (which the enemies' backstab rule asks about,
+    // and which may be set to stage one); a throw due; a pull gathering strength.
+    StateFlag<WeaponBehavior, &WeaponBehavior::raised> canShoot{*this};
+    StateFlag<WeaponBehavior, &WeaponBehavior::inMelee, &WeaponBehavior::SetMelee> meleeActive{
+        *this};
+    StateFlag<WeaponBehavior, &WeaponBehavior::throwDue> doReleaseFire{*this};
+    StateFlag<WeaponBehavior, &WeaponBehavior::pulling> pullAnimState{*this};
+
+    // What the trigger and the buttons remember between ticks, apart from the state: the
+    // single shot of this press has gone (`semiState`), the burst of this press has been used
+    // (`burstHold`), the fire-mode input was let go since the last switch (`fireModeState`),
+    // the empty click may sound (`cantFireState`), a shot was refused under water
+    // (`waterFireState`).
     bool semiState = false;
-    bool burstState = false;
     bool burstHold = false;
+    bool fireModeState = true;
+    bool waterFireState = false;
+    bool cantFireState = true;
     int burstShotsFired = 0;
     int bulletsJustFired = 0;
-    bool fireModeState = true;
-    bool doReleaseFire = false;
-    bool fireOnReleaseState = false;
-    bool pullAnimState = false;
-    bool releaseAnimState = false;
     float fireHoldTimer = 0.0f;
     float fireHoldMult = 0.0f;
     float pullTimer = 0.0f;
     float releaseTimer = -10.0f;
-    bool waterFireState = false;
-    bool cantFireState = true;
-    bool meleeActive = false;
-    bool meleeBlendState = false;
     bool swingSide = false;
     bool sprintAnimState = false;
-    bool sprintState = true;
     bool sprintReloadState = false;
     bool hideAnimState = false;
     bool thirdpersonState = false;
@@ -256,8 +272,9 @@ private:
     void ReportAmmo();
     bool StartReload();
     void StopReload();
-    void FinishReload();
     void InterruptReload();
+    // Takes the state through one transition and does what it asks.
+    void Go(WeaponEvent event);
     bool armed() const { return !tuning.unarmed; }
     bool meleeWeapon() const { return tuning.meleeSwingDelay != 0.0f; }
     bool playerAlive(float above) const;
@@ -281,12 +298,13 @@ private:
     void FinalShot(const engine::RaycastHit& hit, const engine::Vec3& along);
     void FillMagazine();
     void SpendRound();
-    bool ReloadAllowed(bool needsBullets) const;
+    bool ReloadAllowed() const;
     const char* CameraReloadClip() const;
     engine::Vec3 CameraPosition() const;
     float SinceLastShot() const { return now() - shootStartTime; }
     bool ready() const { return now() > startTime + readyTimeAmt; }
 
+    WeaponState state_;
     engine::TaskHandle shotTask_;
     engine::TaskHandle reloadTask_;
     engine::TaskHandle shellTask_;

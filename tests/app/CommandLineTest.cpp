@@ -7,10 +7,10 @@ namespace {
 using app::ParseCommandLine;
 
 TEST(CommandLine, EveryOptionIsReadIntoItsField) {
-    auto r =
-        ParseCommandLine({"--headless", "--store", "/tmp/p.db", "--data", "/tmp/data", "--seed",
-                          "42", "--fixed-dt", "0.02", "--frames", "10", "--screenshot", "shot.png",
-                          "--script", "s.txt", "--scene", "1", "--mission", "30"});
+    auto r = ParseCommandLine(
+        {"--headless", "--store", "/tmp/p.db", "--data",    "/tmp/data",    "--seed",   "42",
+         "--fixed-dt", "0.02",    "--frames",  "10",        "--screenshot", "shot.png", "--script",
+         "s.txt",      "--scene", "1",         "--mission", "30",           "--gl",     "es3"});
     ASSERT_EQ(r.error, "");
     const app::CommandLine& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -23,6 +23,8 @@ TEST(CommandLine, EveryOptionIsReadIntoItsField) {
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_EQ(o.scene.value_or(-1), 1);
     EXPECT_EQ(o.mission.value_or(-1), 30);
+    EXPECT_EQ(o.gl, services::GlContext::Es3);
+    EXPECT_EQ(ParseCommandLine({"--gl", "desktop"}).options.gl, services::GlContext::Desktop);
 }
 
 TEST(CommandLine, DefaultsRunUntilThePlayerQuitsAtRealTime) {
@@ -33,6 +35,7 @@ TEST(CommandLine, DefaultsRunUntilThePlayerQuitsAtRealTime) {
     EXPECT_FALSE(r.options.fixedDt.has_value());
     EXPECT_FALSE(r.options.scene.has_value());
     EXPECT_FALSE(r.options.mission.has_value());
+    EXPECT_FALSE(r.options.gl.has_value());  // the settings file's choice stands
     EXPECT_FALSE(r.options.dataDir.empty());
 }
 
@@ -52,6 +55,9 @@ TEST(CommandLine, BadValuesAreRefusedWithTheOptionNamed) {
         {"--mission", "31"},
         {"--scene", "-1"},
         {"--seed", "x"},
+        {"--gl", "vulkan"},
+        {"--gl", "ES3"},
+        {"--gl"},
         {"--script"},
         {"--store"},
         {"--jump"},

@@ -118,6 +118,41 @@ TEST_F(ProgramTest, ScreenshotOptionSavesTheLastFrameAfterTheGivenFrames) {
     EXPECT_EQ(last.height, 720);
 }
 
+// The settings file picks the window's GL context and the command line overrides it; the
+// program says which context it drew on.
+TEST_F(ProgramTest, TheGlSettingAndOptionPickTheWindowsContext) {
+    const struct {
+        const char* settings;
+        const char* option;
+        bool es;
+    } cases[] = {
+        {"", "", false},
+        {"", "--gl es3", true},
+        {R"({"window": {"gl": "es3"}})", "", true},
+        {R"({"window": {"gl": "es3"}})", "--gl desktop", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + " " + c.option);
+        std::filesystem::remove(Path("settings.json"));
+        if (c.settings[0] != '\0') std::ofstream(Path("settings.json")) << c.settings;
+        ASSERT_EQ(Run(std::string("--frames 2 --fixed-dt 0.02 ") + c.option + " --screenshot '" +
+                          Path("shot.png") + "'",
+                      "MESA_GLES_VERSION_OVERRIDE=3.0"),
+                  0)
+            << output;
+        const auto said = output.find("window: ");
+        ASSERT_NE(said, std::string::npos) << output;
+        EXPECT_EQ(output.compare(said, 22, "window: OpenGL ES 3.0 ") == 0, c.es) << output;
+        EXPECT_EQ(Load(Path("shot.png")).width, 1280);
+    }
+    // Where no EGL can be loaded there is no ES context: the run ends with a message naming
+    // what could not be had.
+    std::filesystem::remove(Path("settings.json"));
+    EXPECT_EQ(Run("--gl es3 --frames 2", "SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so.1"), 1)
+        << output;
+    EXPECT_NE(output.find("OpenGL ES 3.0 context"), std::string::npos) << output;
+}
+
 TEST_F(ProgramTest, AScriptMistakeEndsTheRunWithStatusTwoAndTheLine) {
     std::string script = WriteScript("frames 1\ndance\n");
     EXPECT_EQ(Run("--script '" + script + "'"), 2);
@@ -228,8 +263,8 @@ private:
 
 }  // namespace
 
-// The one run through a real X server: Xvfb, with xdotool moving the real pointer and
-// clicking, so the click travels X -> SDL -> the input router -> the button.
+// A run through a real X server: Xvfb, with xdotool moving the real pointer and clicking, so
+// the click travels X -> SDL -> the input router -> the button.
 TEST_F(ProgramTest, ARealXClickUnderXvfbPressesTheButton) {
     if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
         GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup installs them)";
@@ -266,13 +301,29 @@ TEST_F(ProgramTest, ARealXClickUnderXvfbPressesTheButton) {
     EXPECT_GT(button.g, button.r + 60) << "the X click pressed the button\n" << game.said();
 }
 
+// On an X server too the ES context is made and drawn on.
+TEST_F(ProgramTest, AnXServerGivesTheEsContextToo) {
+    if (std::system("command -v Xvfb >/dev/null") != 0)
+        GTEST_SKIP() << "needs Xvfb (scripts/setup installs it)";
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << display.log();
+    ASSERT_EQ(
+        Run("--gl es3 --frames 2 --fixed-dt 0.02 --screenshot '" + Path("x.png") + "'",
+            "DISPLAY=" + display.name() + " SDL_VIDEODRIVER=x11 MESA_GLES_VERSION_OVERRIDE=3.0"),
+        0)
+        << output;
+    EXPECT_NE(output.find("window: OpenGL ES 3.0 "), std::string::npos) << output;
+    EXPECT_EQ(Load(Path("x.png")).width, 1280);
+}
+
 // --mission starts that mission's scene, armed even on a fresh store; its menu button and the
 // menu's play button lead out and back in through the real handlers.
 TEST_F(ProgramTest, MissionOptionPlaysThatMissionAndTheMenuLeadsBackIn) {
     std::string script =
         WriteScript("frames 3\nclick TapClick\nframes 2\nstore-dump " + Path("mission.json") +
                     "\nclick OnPause\nclick OnPauseQuit\nframes 3\nclick OnCollectOneTime\nwait 2\n"
-                    "click crossDaily\nwait 0.5\nclick OnPlay\nframes 2\nclick OnLevel1\nframes 2\nclick OnStart\nwait 3\n"
+                    "click crossDaily\nwait 0.5\nclick OnPlay\nframes 2\nclick OnLevel1\nframes "
+                    "2\nclick OnStart\nwait 3\n"
                     "frames 2\nclick OnPause\nstore-dump " +
                     Path("again.json") + "\nquit\n");
     ASSERT_EQ(Run("--headless --fixed-dt 0.02 --mission 3 --script '" + script + "'"), 0) << output;

@@ -27,7 +27,7 @@ TEST(SettingsFile, AGoodFileReplacesTheDefaultsItNames) {
                       "feedbackMail": "help@studio.example"},
         "ads": {"testMode": true, "appId": "app-7"},
         "culture": "de-DE",
-        "window": {"width": 1920, "height": 1080, "fullscreen": true},
+        "window": {"width": 1920, "height": 1080, "fullscreen": true, "gl": "es3"},
         "audio": {"volume": 0.25}
     })");
     EXPECT_TRUE(load.problems.empty()) << load.Summary("settings.json");
@@ -42,6 +42,8 @@ TEST(SettingsFile, AGoodFileReplacesTheDefaultsItNames) {
     EXPECT_EQ(load.settings.culture, "de-DE");
     EXPECT_EQ(load.settings.window.width, 1920);
     EXPECT_TRUE(load.settings.window.vsync);
+    EXPECT_EQ(load.settings.window.gl, services::GlContext::Es3);
+    EXPECT_EQ(defaults.window.gl, services::GlContext::Desktop);
     EXPECT_FLOAT_EQ(load.settings.audio.volume, 0.25f);
 
     testing_support::TestWorld world;
@@ -70,6 +72,8 @@ TEST(SettingsFile, AWrongEntryIsNamedAndItsDefaultStands) {
          "/addresses/promotionLinks: expected a list of 4"},
         {R"({"addresses": {"promotionLinks": ["https://a.example", 3, "https://c.example", "https://d.example"]}})",
          "/addresses/promotionLinks/1: expected a text"},
+        {R"({"window": {"gl": "opengl"}})", "/window/gl: expected one of desktop, es3"},
+        {R"({"window": {"gl": 3}})", "/window/gl: expected one of desktop, es3"},
         {R"({"window": []})", "/window: expected an object"},
         {R"([1, 2])", ": expected an object"},
         {R"({"window": {"width": 800, "colour": "red"}})", "/window/colour: unknown setting"},
@@ -84,6 +88,7 @@ TEST(SettingsFile, AWrongEntryIsNamedAndItsDefaultStands) {
         EXPECT_TRUE(Mentions(load, c.path)) << load.problems[0];
         // Only the wrong entry falls back: a good neighbour in the same file still counts.
         EXPECT_EQ(load.settings.window.height, defaults.window.height);
+        EXPECT_EQ(load.settings.window.gl, defaults.window.gl);
         EXPECT_EQ(load.settings.addresses.privacyPolicy, defaults.addresses.privacyPolicy);
         EXPECT_EQ(load.settings.addresses.feedbackMail, defaults.addresses.feedbackMail);
         EXPECT_EQ(load.settings.culture, "invariant");

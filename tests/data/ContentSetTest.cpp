@@ -166,6 +166,20 @@ TEST(ContentSet, BrokenDataSetsGiveOneMessagePerFaultAndRefuseTheirMissions) {
           "barrels, playerHitPoints, enemyHitPoints, reward, stars, start, objectives, "
           "finalShot, enemies"},
          {4}},
+        {"a texture the renderer cannot paint",
+         [](json& a, json&) { a["styles"]["brick"]["texture"] = "marble"; },
+         {"maps.json: styles.brick.texture: unknown texture \"marble\"; expected one of none, "
+          "brick, plaster, concrete, asphalt, corrugated, rust, glass, wood, sand, foliage"},
+         {}},
+        {"a pattern repeating every 0 m",
+         [](json& a, json&) { a["areas"]["chapter3"]["shapes"][0]["tile"] = 0; },
+         {"maps.json: areas.chapter3.shapes[0].tile: expected a number from 0.05 to 100, found 0"},
+         {7, 9, 14, 17, 20, 21, 22, 26, 29, 30}},
+        {"a glow that is no colour",
+         [](json& a, json&) { a["styles"]["window"]["glow"] = "yellow"; },
+         {"maps.json: styles.window.glow: expected a colour [r, g, b] or [r, g, b, a] of numbers "
+          "0..1, found \"yellow\""},
+         {}},
         {"a star-two bar above the enemy count",
          [&](json&, json& m) { mission(m, 1)["stars"]["headShots"] = 2; },
          {"missions.json: missions[0].stars.headShots: asks for more head shots than mission 1 "

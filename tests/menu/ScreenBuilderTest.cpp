@@ -155,5 +155,27 @@ TEST(ScreenBuilder, ASliderReportsEachChangeAndABarStartsAtItsFill) {
     EXPECT_EQ(fill->fillAmount(), 0.0f);
 }
 
+// A count on a small rect (the grenades left) is one object: the scene shows, hides and reads
+// it as one, and the pointer passes through it to the button below.
+TEST(ScreenBuilder, AnImageWithATextIsABadgeOfOneObject) {
+    Scene s;
+    s.Build(R"({"widgets": [
+        {"kind": "button", "name": "Under", "size": [200, 200], "onClick": "OnShop"},
+        {"kind": "image", "name": "gernadeCount", "size": [44, 28], "colour": "panel",
+         "raycast": false, "text": "5", "fontSize": 20}]})");
+    ASSERT_TRUE(s.screen.problems.empty()) << s.screen.problems.front();
+    engine::GameObject* badge = s.screen.Object("gernadeCount");
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(badge->GetComponent<engine::Image>(), nullptr);
+    auto* label = badge->GetComponent<engine::Label>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "5");
+    EXPECT_EQ(label->fontSize, 20.0f);
+    const engine::Vec2 centre = s.ui.screenSize() * 0.5f;
+    s.ui.PointerDown(0, centre);
+    s.ui.PointerUp(0, centre);
+    EXPECT_EQ(s.hub->calls, std::vector<std::string>{"OnShop"});
+}
+
 }  // namespace
 }  // namespace menu_test

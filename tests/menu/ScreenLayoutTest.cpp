@@ -72,6 +72,33 @@ TEST(ScreenLayout, ARepeatStandsForNumberedCopiesInRowsAndColumns) {
     }
 }
 
+// A template is not part of the screen; the scene numbers its copies as a repeat would, and
+// names inside a template do not clash with the screen's own.
+TEST(ScreenLayout, TemplatesAreKeptApartAndCopiedByNumber) {
+    ScreenLayout layout = ScreenLayout::Parse(R"({"widgets": [
+        {"kind": "label", "name": "text"}],
+      "templates": [
+        {"kind": "button", "name": "Banner{n}", "text": "Mission {n}", "onClick": "OnBanner{n}",
+         "children": [{"kind": "label", "name": "text", "text": "{n} left"}]}]})",
+                                              "hud.json");
+    ASSERT_TRUE(layout.ok()) << layout.problems().front();
+    EXPECT_EQ(layout.widgets().size(), 1u);
+    EXPECT_EQ(layout.Find("Banner{n}"), nullptr);
+    const data::WidgetSpec* banner = layout.Template("Banner{n}");
+    ASSERT_NE(banner, nullptr);
+    for (int n : {1, 30}) {
+        const data::WidgetSpec copy = ScreenLayout::Numbered(*banner, n);
+        const std::string number = std::to_string(n);
+        EXPECT_EQ(copy.name, "Banner" + number);
+        EXPECT_EQ(copy.text, "Mission " + number);
+        EXPECT_EQ(copy.onClick, std::vector<std::string>{"OnBanner" + number});
+        ASSERT_EQ(copy.children.size(), 1u);
+        EXPECT_EQ(copy.children[0].name, "text");
+        EXPECT_EQ(copy.children[0].text, number + " left");
+    }
+    EXPECT_EQ(layout.Template("Banner"), nullptr);
+}
+
 // Each broken file still reads, and says where and what is wrong.
 TEST(ScreenLayout, EveryMistakeIsNamedWithFileAndPlace) {
     struct Case {
@@ -111,6 +138,12 @@ TEST(ScreenLayout, EveryMistakeIsNamedWithFileAndPlace) {
         {"touch button without control",
          R"({"widgets": [{"kind": "touchButton", "name": "fire"}]})", "widgets[0].control",
          "control"},
+        {"touch button with a control nothing reads",
+         R"({"widgets": [{"kind": "touchButton", "name": "fire", "control": "Fier"}]})",
+         "widgets[0].control", "no control named 'Fier'"},
+        {"template with a mistake",
+         R"({"widgets": [], "templates": [{"kind": "image", "name": "t{n}", "icon": "coin"}]})",
+         "templates[0].icon", "coin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -135,8 +135,8 @@ TEST(MissionSetUp, TheTestSwitchPlacesThePlayerAtItsMissionsStart) {
 TEST(MissionSetUp, AMissionTheCheckerRefusesIsNotStarted) {
     nlohmann::json missions = nlohmann::json::parse(ShippedFile("missions.json"));
     missions["missions"][4]["enemies"][0]["post"] = "nowhere";
-    auto broken = std::make_shared<const scenes::SceneData>(
-        scenes::SceneData{ParseWithShipped(ShippedFile("maps.json"), missions.dump())});
+    auto broken = std::make_shared<const scenes::SceneData>(scenes::SceneData{
+        ParseWithShipped(ShippedFile("maps.json"), missions.dump()), ShippedData()->screens});
     ASSERT_FALSE(broken->content.report().CanStart(5));
 
     MissionWorld w(broken);

@@ -12,6 +12,8 @@
 #include "data/MapPlan.h"
 #include "data/ScreenSet.h"
 #include "data/ShopTable.h"
+#include "scenes/MenuScene.h"
+#include "scenes/MissionHud.h"
 
 namespace {
 
@@ -20,8 +22,8 @@ constexpr int kUsage = 2;
 int Usage() {
     std::fprintf(stderr,
                  "usage: fs-check-content [--plan DIR] DATA_DIR\n"
-                 "  checks maps.json, missions.json, enemies.json, weapons.json and\n"
-                 "  hitzones.json of DATA_DIR\n"
+                 "  checks maps.json, missions.json, enemies.json, weapons.json,\n"
+                 "  hitzones.json and the screen files of DATA_DIR\n"
                  "  --plan DIR  also writes DIR/chapter1.svg ... chapter3.svg, top-down plans\n");
     return kUsage;
 }
@@ -81,10 +83,24 @@ int main(int argc, char** argv) {
             set.missions().count(), set.weapons().weapons().size(),
             set.enemyTypes().types().size());
     }
-    // The menu's screens: their layout and looks here; their handlers are checked against the
-    // menu's components when the menu is built.
+    // The screens: their layout and looks, that the scenes' own files are there, and the
+    // mission screen's handlers against the mission's controller. The menu's handlers are
+    // checked against the menu's components when the menu is built.
     const data::ScreenSet screens = data::ScreenSet::Load(dataDir + "/screens");
-    const std::vector<std::string> screenProblems = screens.problems();
+    std::vector<std::string> screenProblems = screens.problems();
+    std::vector<std::string> needed = scenes::MenuScene::ScreenNames();
+    needed.push_back(scenes::MissionHud::kScreen);
+    for (const std::string& name : needed)
+        if (!screens.Has(name))
+            screenProblems.push_back(dataDir + "/screens/" + name +
+                                     ".json: the file is missing; the game needs it");
+    if (screens.Has(scenes::MissionHud::kScreen)) {
+        const data::ScreenLayout& hud = screens.Get(scenes::MissionHud::kScreen);
+        const std::vector<std::string> built = scenes::MissionHud::Check(set.missions(), hud);
+        // The file's own problems are listed above already.
+        for (std::size_t i = hud.problems().size(); i < built.size(); ++i)
+            screenProblems.push_back(built[i]);
+    }
     for (const std::string& problem : screenProblems)
         std::printf("%s\n", problem.c_str());
     if (screenProblems.empty())

@@ -6,13 +6,26 @@ namespace desktop {
 
 namespace {
 
-constexpr std::string_view kPrelude =
-    "#version 330 core\n"
-    "precision highp float;\n";
+// The version line is the one difference between the two languages that a shader cannot
+// carry itself. The precision lines are needed by ES (its fragment shaders have no default
+// float precision, and no shader has one for shadow, 3D or array samplers) and are accepted and
+// ignored by desktop GLSL. The closing #line makes a compiler's line numbers count from the
+// body's first line on either.
+constexpr std::string_view kPrecision =
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2D;\n"
+    "precision highp samplerCube;\n"
+    "precision highp sampler3D;\n"
+    "precision highp sampler2DArray;\n"
+    "precision highp sampler2DShadow;\n"
+    "precision highp samplerCubeShadow;\n"
+    "precision highp sampler2DArrayShadow;\n"
+    "#line 1\n";
 
-unsigned Compile(GLenum stage, std::string_view body, std::string& log) {
+unsigned Compile(GLenum stage, std::string_view preamble, std::string_view body, std::string& log) {
     unsigned shader = glCreateShader(stage);
-    std::string source = std::string(kPrelude) + std::string(body);
+    std::string source = std::string(preamble) + std::string(body);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
@@ -30,6 +43,11 @@ unsigned Compile(GLenum stage, std::string_view body, std::string& log) {
 
 }  // namespace
 
+std::string GlProgram::Preamble(GlApi api) {
+    return std::string(api == GlApi::Es3 ? "#version 300 es\n" : "#version 330 core\n") +
+           std::string(kPrecision);
+}
+
 GlProgram::~GlProgram() {
     if (program_ != 0) glDeleteProgram(program_);
 }
@@ -37,12 +55,13 @@ GlProgram::~GlProgram() {
 bool GlProgram::Build(std::string_view name, std::string_view vertexBody,
                       std::string_view fragmentBody, std::string& error) {
     std::string log;
-    unsigned vs = Compile(GL_VERTEX_SHADER, vertexBody, log);
+    const std::string preamble = Preamble(CurrentGlApi());
+    unsigned vs = Compile(GL_VERTEX_SHADER, preamble, vertexBody, log);
     if (vs == 0) {
         error = std::string(name) + " vertex shader: " + log;
         return false;
     }
-    unsigned fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, log);
+    unsigned fs = Compile(GL_FRAGMENT_SHADER, preamble, fragmentBody, log);
     if (fs == 0) {
         glDeleteShader(vs);
         error = std::string(name) + " fragment shader: " + log;

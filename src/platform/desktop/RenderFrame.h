@@ -27,6 +27,7 @@ struct TextureRef {
     int height = 0;
     const std::uint8_t* rgba = nullptr;  // width * height * 4 bytes
     bool smooth = true;                  // linear filtering; false for crisp pixel art
+    bool mipmaps = false;                // smaller copies for distant, tiled surfaces
     explicit operator bool() const { return key != nullptr && rgba != nullptr; }
 };
 
@@ -52,12 +53,22 @@ struct DrawItem {
     engine::Mat4 model{1.0f};
     engine::Vec4 color{1.0f};
     TextureRef texture;
+    // A painted surface pattern: texture holds it, its alpha saying where color tints it, and
+    // it repeats every tile metres across the shape's faces whatever the shape's size.
+    bool patterned = false;
+    float tile = 1.0f;
+    engine::Vec4 rim{0.0f};       // rgb times strength, w the falloff power
+    engine::Vec3 emission{0.0f};  // glow of its own, shown under a dark sky
+    float gloss = 0.0f;           // 0..1: highlight and mirrored sky
+    bool castsShadow = true;
     BlendMode blend = BlendMode::Opaque;
     bool lit = true;
     int layer = 0;  // the object's layer, tested against each camera's culling mask
     // The cameras (by their index in the frame) that see this shape: a source that culls per
     // camera clears the bits of cameras the shape is outside of.
     std::uint32_t cameras = 0xffffffffu;
+    // The cameras whose sun shadows this shape throws, seen or not.
+    std::uint32_t shadowCameras = 0xffffffffu;
 };
 
 enum class LightKind : std::uint8_t { Directional, Point, Spot };
@@ -70,6 +81,7 @@ struct LightItem {
     float intensity = 1.0f;
     float range = 10.0f;      // point and spot
     float spotAngle = 30.0f;  // spot: full cone angle in degrees
+    bool nightOnly = false;   // shines only under a dark sky (street lamps)
 };
 
 enum class FogMode : std::uint8_t { None, Linear, Exponential, ExponentialSquared };
@@ -91,6 +103,8 @@ struct SkyItem {
 
     static SkyItem Day();
     static SkyItem Night();
+    // 0 under a day sky up to 1 under a dark one: stars, lamps and lit windows come out with it.
+    float Darkness() const;
 };
 
 enum class CameraClear : std::uint8_t { Sky, Color, DepthOnly, Nothing };
@@ -142,6 +156,15 @@ struct UiItem {
     float fontSize = 24.0f;  // in window pixels
     TextAlign align = TextAlign::UpperLeft;
     bool wrap = false;
+};
+
+// What the renderer may spend on the world's look: each can be turned off to measure what it
+// costs or to spare a slow device.
+struct RenderFeatures {
+    bool shadows = true;
+    bool patterns = true;     // painted surface textures
+    bool nightLights = true;  // lamps, glowing windows
+    bool rim = true;
 };
 
 struct RenderFrame {

@@ -16,6 +16,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/desktop/ShapeGeometry.h"
+#include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/render/ShadowFit.h"
 
 namespace desktop {
 
@@ -33,8 +35,15 @@ enum Attribute : unsigned {
     kUv = 2,
     kModel0 = 3,  // 3..6: the instance's model matrix, one column each
     kColor = 7,
+    kRim = 8,       // rgb times strength, w the power
+    kEmission = 9,  // rgb glow, w glossiness
+    kTiling = 10,   // x, y: texture repeats a unit of u and v; z: how u and v are made
 };
-constexpr int kFloatsPerInstance = 20;
+constexpr int kFloatsPerInstance = 32;
+// How an instance's texture coordinates are made (kTiling's z).
+constexpr float kMeshUv = 0.0f;       // the mesh's own
+constexpr float kBoxUv = 1.0f;        // projected on the shape's faces, in metres
+constexpr float kStretchedUv = 2.0f;  // the mesh's own, times the shape's extent in metres
 
 // One static address per built-in shape names its mesh in the cache.
 const std::array<char, kShapeCount> kShapeKeys{};
@@ -48,11 +57,21 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aRim;
+layout(location = 9) in vec4 aEmission;
+layout(location = 10) in vec4 aTiling;
 uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;     // world to shadow map coordinates, 0..1
+uniform float uShadowOffset;    // metres along the normal, against self-shadowing
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+flat out vec4 vRim;
+flat out vec4 vEmission;
+#if SHADOW
+out vec3 vShadow;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -63,23 +82,54 @@ void main() {
     vNormal = mat3(model) * (aNormal / max(lengths2, vec3(1e-12)));
     vWorld = world.xyz;
     vUv = aUv;
+#if TEXTURED
+    if (aTiling.z > 0.5 && aTiling.z < 1.5) {
+        // Each face takes the two axes it spans, scaled to metres, so a brick is brick sized
+        // on a wall of any size.
+        vec3 p = aPosition * sqrt(lengths2);
+        vec3 a = abs(aNormal);
+        vec2 uv = a.x > max(a.y, a.z) ? p.zy : (a.y > a.z ? p.xz : p.xy);
+        vUv = uv * aTiling.xy;
+    } else if (aTiling.z > 1.5) {
+        // Round sides stretch the mesh's own coordinates over their extent; flat caps are
+        // projected like a box's faces.
+        vec3 p = aPosition * sqrt(lengths2);
+        vUv = abs(aNormal.y) > 0.99 ? p.xz * aTiling.w : aUv * aTiling.xy;
+    }
+#endif
     vColor = aColor;
+    vRim = aRim;
+    vEmission = aEmission;
+#if SHADOW
+    vec3 n = normalize(vNormal);
+    vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowOffset, 1.0)).xyz;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 // Compiled once for each look a frame asks for (LIGHT_COUNT lights, FOG_MODE, LIT, ADDITIVE,
-// TEXTURED as defines) so that no fragment pays for a branch or a loop bound it does not need:
-// on a software renderer the shading of every pixel is processor time.
+// TEXTURED, PATTERNED, SHADOW, RIM, REFLECT as defines) so that no fragment pays for a branch
+// or a loop bound it does not need: on a software renderer the shading of every pixel is
+// processor time. Light 0 is the sun or the moon, the one that casts shadows.
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vRim;
+flat in vec4 vEmission;
+#if SHADOW
+in vec3 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+#endif
 uniform sampler2D uTexture;
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform float uGlow;              // how much self-lit surfaces show: 0 by day, 1 at night
 uniform vec4 uLightPosition[8];   // xyz position, w kind: 0 directional, 1 point, 2 spot
 uniform vec4 uLightDirection[8];  // xyz where it shines, w range
 uniform vec4 uLightColor[8];      // rgb colour times intensity, w cosine of the cone's half angle
@@ -88,7 +138,13 @@ uniform vec4 uFog;                // y density; z start, w end (linear)
 out vec4 fragColor;
 void main() {
 #if TEXTURED
-    vec4 base = texture(uTexture, vUv) * vColor;
+    vec4 texel = texture(uTexture, vUv);
+#if PATTERNED
+    // The pattern's alpha says where the material's colour shows: brick, not mortar.
+    vec4 base = vec4(texel.rgb * mix(vec3(1.0), vColor.rgb, texel.a), vColor.a);
+#else
+    vec4 base = texel * vColor;
+#endif
 #else
     vec4 base = vColor;
 #endif
@@ -98,6 +154,13 @@ void main() {
     vec3 toEye = normalize(uCameraPosition - vWorld);
     vec3 diffuse = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 specular = vec3(0.0);
+    float gloss = vEmission.w;
+#if SHADOW
+    // Outside the map, and fading out towards its edge, everything is in the light.
+    vec2 fromMiddle = abs(vShadow.xy - 0.5) * 2.0;
+    float edge = smoothstep(0.8, 1.0, max(fromMiddle.x, fromMiddle.y));
+    float sunlit = mix(texture(uShadowMap, vShadow), 1.0, edge);
+#endif
     for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 l;
         float attenuation = 1.0;
@@ -115,6 +178,9 @@ void main() {
                 attenuation *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
             }
         }
+#if SHADOW
+        if (i == 0) attenuation *= sunlit;
+#endif
         float lambert = max(dot(n, l), 0.0);
         diffuse += uLightColor[i].rgb * lambert * attenuation;
         if (lambert > 0.0) {
@@ -122,10 +188,24 @@ void main() {
             vec3 h = normalize(l + toEye);
             float s = max(dot(n, h), 0.0);
             float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
-            specular += uLightColor[i].rgb * (s32 * s16 * 0.2 * attenuation);
+            specular += uLightColor[i].rgb * (s32 * s16 * (0.2 + 1.3 * gloss) * attenuation);
         }
     }
     color = base.rgb * diffuse + specular;
+#if REFLECT
+    // Glass and polished metal mirror the sky, most at grazing angles.
+    vec3 r = reflect(-toEye, n);
+    float facing = 1.0 - max(dot(n, toEye), 0.0);
+    float fresnel = 0.06 + 0.94 * facing * facing * facing * facing * facing;
+    vec3 sky = mix(uSkyHorizon, uSkyZenith, clamp(r.y * 1.6, 0.0, 1.0));
+    sky = mix(sky, uAmbientGround, step(r.y, 0.0) * 0.7);
+    color = mix(color, sky, clamp(fresnel * gloss * 1.4, 0.0, 0.9));
+#endif
+#if RIM
+    float grazing = 1.0 - max(dot(n, toEye), 0.0);
+    color += vRim.rgb * pow(grazing, vRim.w);
+#endif
+    color += vEmission.rgb * uGlow;
 #endif
 #if FOG_MODE != 0
     float distance = length(vWorld - uCameraPosition);
@@ -146,6 +226,25 @@ void main() {
 #else
     fragColor = vec4(mix(color, uFogColor, fog), base.a);
 #endif
+}
+)";
+
+// The sun's view of the world: depth only.
+constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+    gl_Position = uLightViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) *
+                                          vec4(aPosition, 1.0));
+}
+)";
+
+constexpr const char* kShadowFragment = R"(
+void main() {
 }
 )";
 
@@ -253,23 +352,43 @@ void SetVec3(GlProgram& p, const char* name, const Vec3& v) {
     glUniform3f(p.Uniform(name), v.x, v.y, v.z);
 }
 
+// What of the lit shader's optional work a shape needs: shapes that differ here never share
+// a draw.
+int LookFlags(const DrawItem& d) {
+    const bool rim = d.rim.r + d.rim.g + d.rim.b > 0.0f;
+    return (d.patterned ? 1 : 0) | (rim ? 2 : 0) | (d.gloss > 0.0f ? 4 : 0);
+}
+
+// The ambient light as a hemisphere tinted by the sky: bluish from above under a blue sky,
+// the ground's colour from below.
+Vec3 Tinted(const Vec3& ambient, const Vec3& tint, float share) {
+    const float level = std::max(Luminance(tint), 1e-3f);
+    return glm::mix(ambient, tint * (Luminance(ambient) / level), share);
+}
+
 }  // namespace
 
 int Renderer::LitLook::Key() const {
     return lights | fog << 4 | (lit ? 1 : 0) << 6 | (additive ? 1 : 0) << 7 |
-           (textured ? 1 : 0) << 8;
+           (textured ? 1 : 0) << 8 | (patterned ? 1 : 0) << 9 | (shadow ? 1 : 0) << 10 |
+           (rim ? 1 : 0) << 11 | (reflect ? 1 : 0) << 12;
 }
 
 Renderer::LitVariant* Renderer::LitVariantFor(const LitLook& look, std::string& error) {
     auto found = litVariants_.find(look.Key());
     if (found != litVariants_.end()) return found->second.get();
     auto variant = std::make_unique<LitVariant>();
-    std::string defines = "#define LIGHT_COUNT " + std::to_string(look.lights) +
-                          "\n#define FOG_MODE " + std::to_string(std::clamp(look.fog, 0, 3)) +
-                          "\n#define LIT " + (look.lit ? "1" : "0") + "\n#define ADDITIVE " +
-                          (look.additive ? "1" : "0") + "\n#define TEXTURED " +
-                          (look.textured ? "1" : "0") + "\n";
-    if (!variant->program.Build("lit", kLitVertex, defines + kLitFragment, error)) return nullptr;
+    auto flag = [](const char* name, bool on) {
+        return std::string("#define ") + name + (on ? " 1\n" : " 0\n");
+    };
+    const std::string defines = "#define LIGHT_COUNT " + std::to_string(look.lights) +
+                                "\n#define FOG_MODE " + std::to_string(std::clamp(look.fog, 0, 3)) +
+                                "\n" + flag("LIT", look.lit) + flag("ADDITIVE", look.additive) +
+                                flag("TEXTURED", look.textured) +
+                                flag("PATTERNED", look.patterned) + flag("SHADOW", look.shadow) +
+                                flag("RIM", look.rim) + flag("REFLECT", look.reflect);
+    if (!variant->program.Build("lit", defines + kLitVertex, defines + kLitFragment, error))
+        return nullptr;
     return litVariants_.emplace(look.Key(), std::move(variant)).first->second.get();
 }
 
@@ -289,6 +408,10 @@ GlProgram* Renderer::SkyProgram(bool stars, std::string& error) {
 
 SkyItem SkyItem::Day() {
     return SkyItem{};
+}
+
+float SkyItem::Darkness() const {
+    return std::clamp(1.0f - Luminance(zenith) * 12.0f, 0.0f, 1.0f);
 }
 
 SkyItem SkyItem::Night() {
@@ -368,6 +491,8 @@ Renderer::~Renderer() {
     if (emptyVao_ != 0) glDeleteVertexArrays(1, &emptyVao_);
     if (quadVao_ != 0) glDeleteVertexArrays(1, &quadVao_);
     if (quadVbo_ != 0) glDeleteBuffers(1, &quadVbo_);
+    if (shadowMap_.framebuffer != 0) glDeleteFramebuffers(1, &shadowMap_.framebuffer);
+    if (shadowMap_.depth != 0) glDeleteTextures(1, &shadowMap_.depth);
 }
 
 bool Renderer::Init(std::string& error) {
@@ -376,8 +501,13 @@ bool Renderer::Init(std::string& error) {
     for (int lights : {0, 1})
         for (bool lit : {false, true})
             if (LitProgram(LitLook{lights, 0, lit, false, false}, error) == nullptr) return false;
+    // A mission's walls and ground: sunlit, shadowed, patterned, in haze.
+    for (int fog : {0, 3})
+        if (LitProgram(LitLook{1, fog, true, false, true, true, true}, error) == nullptr)
+            return false;
     if (SkyProgram(false, error) == nullptr || SkyProgram(true, error) == nullptr ||
-        !ui_.Build("ui", kUiVertex, kUiFragment, error))
+        !ui_.Build("ui", kUiVertex, kUiFragment, error) ||
+        !shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error))
         return false;
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
@@ -437,10 +567,13 @@ void Renderer::Upload(GpuMesh& mesh, const float* vertices, int vertexCount,
                               reinterpret_cast<const void*>(column * 4 * sizeof(float)));
         glVertexAttribDivisor(kModel0 + column, 1);
     }
-    glEnableVertexAttribArray(kColor);
-    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, instanceStride,
-                          reinterpret_cast<const void*>(16 * sizeof(float)));
-    glVertexAttribDivisor(kColor, 1);
+    for (unsigned attribute : {kColor, kRim, kEmission, kTiling}) {
+        const unsigned offset = 16 + (attribute - kColor) * 4;
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, instanceStride,
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+        glVertexAttribDivisor(attribute, 1);
+    }
     glBindVertexArray(0);
     mesh.indexCount = indexCount;
 }
@@ -471,7 +604,7 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
+    glClearDepthf(1.0f);  // glClearDepth is desktop GL only
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // Below full scale the world is drawn into a smaller frame buffer and stretched onto the
@@ -527,6 +660,13 @@ void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, 
     int h = static_cast<int>(std::lround(camera.viewport.w * static_cast<float>(height)));
     if (w <= 0 || h <= 0) return;
     ++stats_.cameras;
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    CameraSetup setup;
+    setup.position = camera.position;
+    setup.forward = camera.rotation * engine::math::kForward;
+    ChooseLights(frame, camera, setup);
+    pass_.shadow = camera.clear == CameraClear::Sky && features_.shadows &&
+                   DrawShadowMap(frame, cameraIndex, camera, aspect);
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
@@ -550,11 +690,7 @@ void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, 
             break;
     }
 
-    CameraSetup setup;
-    setup.position = camera.position;
-    setup.forward = camera.rotation * engine::math::kForward;
     Vec3 up = camera.rotation * engine::math::kUp;
-    float aspect = static_cast<float>(w) / static_cast<float>(h);
     float fov = std::clamp(camera.fieldOfView, 1.0f, 179.0f) * engine::math::kDeg2Rad;
     Mat4 view = glm::lookAtLH(camera.position, camera.position + setup.forward, up);
     Mat4 projection = glm::perspectiveLH_NO(fov, aspect, camera.nearClip, camera.farClip);
@@ -564,7 +700,7 @@ void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, 
     setup.up = up * tanHalf;
 
     // Sort what this camera sees into opaque batches, decals and blended shapes.
-    std::map<std::tuple<const void*, const void*, bool>, Batch> opaque;
+    std::map<std::tuple<const void*, const void*, bool, int>, Batch> opaque;
     std::vector<const DrawItem*> decals, blended;
     const auto cameraBit = 1u << (cameraIndex & 31);
     for (const DrawItem& item : frame.draws) {
@@ -574,7 +710,7 @@ void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, 
             case BlendMode::Opaque: {
                 const void* meshKey =
                     item.mesh ? item.mesh.key : &kShapeKeys[static_cast<int>(item.shape)];
-                Batch& b = opaque[{meshKey, item.texture.key, item.lit}];
+                Batch& b = opaque[{meshKey, item.texture.key, item.lit, LookFlags(item)}];
                 if (b.first == nullptr) b.first = &item;
                 b.items.push_back(&item);
                 break;
@@ -595,7 +731,13 @@ void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, 
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
-    pass_ = {&frame, &setup, ++passId_, nullptr};
+    pass_.frame = &frame;
+    pass_.setup = &setup;
+    pass_.id = ++passId_;
+    pass_.current = nullptr;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, pass_.shadow ? shadowMap_.depth : 0);
+    glActiveTexture(GL_TEXTURE0);
 
     // Near to far, so that hidden surfaces fail the depth test before they are shaded.
     auto distance2 = [&](const DrawItem* d) {
@@ -636,6 +778,7 @@ void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, 
         bool joins = !batches.empty() && batches.back().first->blend == d->blend &&
                      batches.back().first->texture.key == d->texture.key &&
                      batches.back().first->lit == d->lit &&
+                     LookFlags(*batches.back().first) == LookFlags(*d) &&
                      batches.back().first->shape == d->shape &&
                      batches.back().first->mesh.key == d->mesh.key;
         if (joins)
@@ -655,17 +798,25 @@ void Renderer::SetLitUniforms(GlProgram& program, const RenderFrame& frame,
     glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(setup.viewProjection));
     SetVec3(program, "uCameraPosition", setup.position);
-    // The ambient light as a hemisphere: a little more from the sky than from the ground.
-    SetVec3(program, "uAmbientSky", sky.ambient * 1.25f);
-    SetVec3(program, "uAmbientGround", sky.ambient * 0.7f);
+    // The ambient light as a hemisphere: more from the sky, in the sky's colour, than from the
+    // ground.
+    SetVec3(program, "uAmbientSky", Tinted(sky.ambient * 1.25f, sky.zenith, 0.35f));
+    SetVec3(program, "uAmbientGround", Tinted(sky.ambient * 0.7f, sky.ground, 0.5f));
+    SetVec3(program, "uSkyZenith", sky.zenith * sky.exposure);
+    SetVec3(program, "uSkyHorizon", sky.horizon * sky.exposure);
     SetVec3(program, "uFogColor", sky.fogColor);
     glUniform4f(program.Uniform("uFog"), static_cast<float>(sky.fog),
                 std::max(0.0f, sky.fogDensity), sky.fogStart, sky.fogEnd);
     glUniform1i(program.Uniform("uTexture"), 0);
+    glUniform1i(program.Uniform("uShadowMap"), 1);
+    glUniformMatrix4fv(program.Uniform("uShadowMatrix"), 1, GL_FALSE,
+                       glm::value_ptr(pass_.shadowMatrix));
+    glUniform1f(program.Uniform("uShadowOffset"), pass_.shadowOffset);
+    glUniform1f(program.Uniform("uGlow"), pass_.glow);
 
     std::array<Vec4, kMaxLights> position{}, direction{}, color{};
     int count = 0;
-    for (const LightItem& l : frame.lights) {
+    for (const LightItem& l : pass_.lights) {
         if (count == kMaxLights) break;
         float kind = l.kind == LightKind::Directional ? 0.0f
                      : l.kind == LightKind::Point     ? 1.0f
@@ -682,28 +833,204 @@ void Renderer::SetLitUniforms(GlProgram& program, const RenderFrame& frame,
     glUniform4fv(program.Uniform("uLightColor"), kMaxLights, glm::value_ptr(color[0]));
 }
 
+void Renderer::ChooseLights(const RenderFrame& frame, const CameraItem& camera,
+                            const CameraSetup& setup) {
+    pass_.lights.clear();
+    const float darkness = frame.sky.Darkness();
+    pass_.glow = features_.nightLights ? darkness : 0.0f;
+    // The sun (or the moon) first: the shadowed light.
+    const LightItem* sun = nullptr;
+    for (const LightItem& l : frame.lights)
+        if (l.kind == LightKind::Directional && !l.nightOnly) {
+            sun = &l;
+            break;
+        }
+    if (sun != nullptr) pass_.lights.push_back(*sun);
+    // Then the local lights that reach nearest to where the camera looks: through a scope
+    // that is far down the street, not the lamp overhead.
+    const float ahead =
+        std::clamp(engine::ShadowFit::Distance(camera.fieldOfView) * 0.4f, 10.0f, 120.0f);
+    const Vec3 focus = setup.position + setup.forward * ahead;
+    std::vector<std::pair<float, LightItem>> local;
+    for (const LightItem& l : frame.lights) {
+        if (&l == sun) continue;
+        LightItem lit = l;
+        if (l.nightOnly) lit.intensity *= features_.nightLights ? darkness : 0.0f;
+        if (!(lit.intensity > 0.0f)) continue;
+        const float reach = l.kind == LightKind::Directional
+                                ? 0.0f
+                                : std::max(glm::length(l.position - focus) - l.range, 0.0f);
+        local.emplace_back(reach, lit);
+    }
+    std::stable_sort(local.begin(), local.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < local.size() && static_cast<int>(i) < kMaxLocalLights; ++i)
+        pass_.lights.push_back(local[i].second);
+}
+
+bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const CameraItem& camera,
+                             float aspect) {
+    if (pass_.lights.empty() || pass_.lights[0].kind != LightKind::Directional) return false;
+    constexpr int kSize = engine::RenderSystem::kShadowMapSize;
+    const engine::ShadowFit fit =
+        engine::ShadowFit::For(camera.position, camera.rotation, camera.fieldOfView, aspect,
+                               camera.farClip, pass_.lights[0].direction, kSize);
+    if (!fit.valid) return false;
+    ShadowMap& map = shadowMap_;
+    if (!map.tried) {
+        map.tried = true;
+        glGenTextures(1, &map.depth);
+        glBindTexture(GL_TEXTURE_2D, map.depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Compared as it is read, with the four nearest texels blended: soft edges a texel
+        // wide for one fetch.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        GLint previous = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+        glGenFramebuffers(1, &map.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.depth, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        map.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        if (!map.complete)
+            std::fprintf(stderr,
+                         "final-shot: the shadow map cannot be made; drawing without "
+                         "shadows\n");
+    }
+    if (!map.complete) return false;
+
+    // Casters by mesh, each mesh one instanced draw. Ground planes only receive.
+    const auto cameraBit = 1u << (cameraIndex & 31);
+    std::map<const void*, Batch> casters;
+    for (const DrawItem& item : frame.draws) {
+        if ((item.shadowCameras & cameraBit) == 0 || !item.castsShadow) continue;
+        if ((camera.cullingMask & (1u << (item.layer & 31))) == 0) continue;
+        if (!item.mesh && item.shape == Shape::Plane) continue;
+        Batch& b = casters[item.mesh ? item.mesh.key : &kShapeKeys[static_cast<int>(item.shape)]];
+        if (b.first == nullptr) b.first = &item;
+        b.items.push_back(&item);
+    }
+
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
+    glViewport(0, 0, kSize, kSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Pushed away from the light by its slope: a surface never shadows itself.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    shadowProgram_.Use();
+    const Mat4 lightViewProjection = fit.projection * fit.view;
+    glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProjection));
+    for (auto& [key, b] : casters) {
+        GpuMesh& mesh = MeshFor(*b.first);
+        if (mesh.indexCount == 0) continue;
+        PackInstances(b.items);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                     instanceData_.data(), GL_STREAM_DRAW);
+        glBindVertexArray(mesh.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.items.size()));
+        stats_.shadowCasters += static_cast<int>(b.items.size());
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthFunc(GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+
+    // Clip space to the map's 0..1.
+    const Mat4 toTexture = glm::scale(glm::translate(Mat4{1.0f}, Vec3{0.5f}), Vec3{0.5f});
+    pass_.shadowMatrix = toTexture * lightViewProjection;
+    // A texel and a half along the normal: enough to clear the slope of any lit face.
+    pass_.shadowOffset = 3.0f * fit.radius / static_cast<float>(kSize);
+    return true;
+}
+
+void Renderer::PackInstances(const std::vector<const DrawItem*>& items) {
+    instanceData_.resize(items.size() * kFloatsPerInstance);
+    float* out = instanceData_.data();
+    for (const DrawItem* d : items) {
+        const float* m = glm::value_ptr(d->model);
+        std::copy(m, m + 16, out);
+        out[16] = d->color.r;
+        out[17] = d->color.g;
+        out[18] = d->color.b;
+        out[19] = d->color.a;
+        out[20] = d->rim.r;
+        out[21] = d->rim.g;
+        out[22] = d->rim.b;
+        out[23] = d->rim.a;
+        out[24] = d->emission.r;
+        out[25] = d->emission.g;
+        out[26] = d->emission.b;
+        out[27] = d->gloss;
+        // Texture repeats per unit of the mesh's u and v: a pattern repeats every tile metres
+        // whatever the shape's size.
+        float* tiling = out + 28;
+        tiling[0] = tiling[1] = 1.0f;
+        tiling[2] = kMeshUv;
+        tiling[3] = 1.0f;
+        if (d->patterned) {
+            const float perMetre = 1.0f / std::max(d->tile, 0.01f);
+            const float sx = glm::length(Vec3(d->model[0]));
+            const float sy = glm::length(Vec3(d->model[1]));
+            const float round = engine::math::kPi * sx;  // once around a unit-diameter shape
+            tiling[0] = tiling[1] = tiling[3] = perMetre;
+            tiling[2] = kBoxUv;
+            if (!d->mesh && (d->shape == Shape::Cylinder || d->shape == Shape::Capsule)) {
+                tiling[0] = round * perMetre;
+                tiling[1] = 2.0f * sy * perMetre;  // unit height 2
+                tiling[2] = kStretchedUv;
+            } else if (!d->mesh && d->shape == Shape::Sphere) {
+                tiling[0] = round * perMetre;
+                tiling[1] = round * 0.5f * perMetre;
+                tiling[2] = kStretchedUv;
+            }
+        }
+        out += kFloatsPerInstance;
+    }
+}
+
 void Renderer::DrawBatches(std::vector<Batch>& batches) {
     glActiveTexture(GL_TEXTURE0);
     for (Batch& b : batches) {
         const DrawItem& look = *b.first;
         GpuMesh& mesh = MeshFor(look);
         if (mesh.indexCount == 0) continue;
-        instanceData_.resize(b.items.size() * kFloatsPerInstance);
-        float* out = instanceData_.data();
-        for (const DrawItem* d : b.items) {
-            const float* m = glm::value_ptr(d->model);
-            std::copy(m, m + 16, out);
-            out[16] = d->color.r;
-            out[17] = d->color.g;
-            out[18] = d->color.b;
-            out[19] = d->color.a;
-            out += kFloatsPerInstance;
-        }
+        PackInstances(b.items);
         bool additive = look.blend == BlendMode::Additive;
         const RenderFrame& frame = *pass_.frame;
-        LitLook wanted{look.lit ? std::min(static_cast<int>(frame.lights.size()), kMaxLights) : 0,
-                       static_cast<int>(frame.sky.fog), look.lit, additive,
-                       look.texture.key != nullptr};
+        const bool patterned = look.patterned && features_.patterns;
+        LitLook wanted;
+        wanted.lights = look.lit ? std::min(static_cast<int>(pass_.lights.size()), kMaxLights) : 0;
+        wanted.fog = static_cast<int>(frame.sky.fog);
+        wanted.lit = look.lit;
+        wanted.additive = additive;
+        wanted.textured = look.texture.key != nullptr && (!look.patterned || patterned);
+        wanted.patterned = patterned;
+        wanted.shadow = look.lit && pass_.shadow && wanted.lights > 0 &&
+                        pass_.lights[0].kind == LightKind::Directional;
+        wanted.rim = look.lit && features_.rim && (LookFlags(look) & 2) != 0;
+        wanted.reflect = look.lit && look.gloss > 0.0f;
         std::string error;
         LitVariant* variant = LitVariantFor(wanted, error);
         if (variant == nullptr) {
@@ -738,7 +1065,7 @@ void Renderer::DrawBatches(std::vector<Batch>& batches) {
 
 void Renderer::DrawSky(const RenderFrame& frame, const CameraSetup& setup) {
     const SkyItem& sky = frame.sky;
-    const float stars = std::clamp(1.0f - Luminance(sky.zenith) * 12.0f, 0.0f, 1.0f);
+    const float stars = sky.Darkness();
     std::string error;
     GlProgram* program = SkyProgram(stars > 0.0f, error);
     if (program == nullptr) return;

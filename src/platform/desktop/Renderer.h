@@ -10,6 +10,7 @@
 #include "platform/desktop/RenderFrame.h"
 #include "platform/desktop/TextRenderer.h"
 #include "platform/desktop/TextureCache.h"
+#include "platform/engine/Math.h"
 
 namespace desktop {
 
@@ -19,19 +20,23 @@ struct RenderStats {
     int drawCalls = 0;  // 3D draw calls (each may draw many instances)
     int instances = 0;  // shapes drawn in 3D, over all cameras
     int uiItems = 0;
+    int shadowCasters = 0;                // instances drawn into shadow maps
     int sceneWidth = 0, sceneHeight = 0;  // the pixels the 3D view was drawn at
     double sceneSeconds = 0.0;            // what drawing it took, when timed
 };
 
 // Draws a RenderFrame with OpenGL, keeping to what OpenGL ES 3.0 also has. Each enabled camera
-// draws in depth order into its viewport: clear, opaque shapes batched into instanced draws by
-// mesh and texture, the sky behind them, decals, then blended shapes from far to near. The UI
-// is drawn last over everything, in window pixels. Lighting is forward: one ambient term from
-// the sky and up to kMaxLights directional, point or spot lights per frame, with fog toward the
-// sky's horizon.
+// draws in depth order into its viewport: the sun's shadow map (for cameras that show the
+// sky), clear, opaque shapes batched into instanced draws by mesh and texture, the sky behind
+// them, decals, then blended shapes from far to near. The UI is drawn last over everything, in
+// window pixels. Lighting is forward: an ambient term from the sky and up to kMaxLights
+// directional, point or spot lights per camera (the first directional light casting shadows,
+// lamps chosen nearest to what the camera looks at), with haze toward the sky's horizon.
 class Renderer {
 public:
     static constexpr int kMaxLights = 8;
+    // Lamps and other local lights lit at once, besides the sun: each costs every lit pixel.
+    static constexpr int kMaxLocalLights = 4;
 
     Renderer();
     ~Renderer();
@@ -53,6 +58,8 @@ public:
     // Waits for the 3D view to be drawn before the interface, to time it (stats().sceneSeconds):
     // the measure the dynamic scale needs.
     void SetTimeScene(bool on) { timeScene_ = on; }
+    void SetFeatures(const RenderFeatures& features) { features_ = features; }
+    const RenderFeatures& features() const { return features_; }
 
 private:
     struct GpuMesh {
@@ -83,6 +90,10 @@ private:
         bool lit = true;
         bool additive = false;
         bool textured = false;
+        bool patterned = false;
+        bool shadow = false;
+        bool rim = false;
+        bool reflect = false;
         int Key() const;
     };
     struct LitVariant {
@@ -95,12 +106,25 @@ private:
         const CameraSetup* setup = nullptr;
         std::uint64_t id = 0;
         const GlProgram* current = nullptr;
+        std::vector<LightItem> lights;  // the camera's, the sun first
+        bool shadow = false;            // the sun's shadow map is ready for this camera
+        engine::Mat4 shadowMatrix{1.0f};
+        float shadowOffset = 0.0f;
+        float glow = 0.0f;
+    };
+    struct ShadowMap {
+        unsigned framebuffer = 0, depth = 0;
+        bool complete = false, tried = false;
     };
     LitVariant* LitVariantFor(const LitLook& look, std::string& error);
     GlProgram* LitProgram(const LitLook& look, std::string& error);
     GlProgram* SkyProgram(bool stars, std::string& error);
     void SetLitUniforms(GlProgram& program, const RenderFrame& frame, const CameraSetup& setup);
     void DrawBatches(std::vector<Batch>& batches);
+    void ChooseLights(const RenderFrame& frame, const CameraItem& camera, const CameraSetup& setup);
+    bool DrawShadowMap(const RenderFrame& frame, int cameraIndex, const CameraItem& camera,
+                       float aspect);
+    void PackInstances(const std::vector<const DrawItem*>& items);
     void DrawSky(const RenderFrame& frame, const CameraSetup& setup);
     void DrawUi(const RenderFrame& frame, int width, int height);
     void DrawUiQuad(const UiItem& item, unsigned texture, engine::Vec2 position, engine::Vec2 size,
@@ -108,7 +132,9 @@ private:
     void ReleaseUnusedMeshes();
 
     std::unordered_map<int, std::unique_ptr<LitVariant>> litVariants_;
-    GlProgram sky_, skyStars_, ui_;
+    GlProgram sky_, skyStars_, ui_, shadowProgram_;
+    ShadowMap shadowMap_;
+    RenderFeatures features_;
     Pass pass_;
     SceneTarget sceneTarget_;
     float scale_ = 1.0f;

@@ -9,7 +9,7 @@ namespace {
 constexpr std::int64_t kUnusedFrames = 300;
 
 void Upload(unsigned texture, int width, int height, const std::uint8_t* rgba, bool smooth,
-            bool resize) {
+            bool mipmaps, bool resize) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (resize)
@@ -17,7 +17,11 @@ void Upload(unsigned texture, int width, int height, const std::uint8_t* rgba, b
     else
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    // A tiled surface seen at a distance or a slant would sparkle without its smaller copies.
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(
+        GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+        mipmaps ? (smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -37,9 +41,9 @@ unsigned TextureCache::Get(const TextureRef& ref) {
     e.lastUsed = frame_;
     if (e.texture == 0) {
         glGenTextures(1, &e.texture);
-        Upload(e.texture, ref.width, ref.height, ref.rgba, ref.smooth, true);
+        Upload(e.texture, ref.width, ref.height, ref.rgba, ref.smooth, ref.mipmaps, true);
     } else if (e.version != ref.version || e.width != ref.width || e.height != ref.height) {
-        Upload(e.texture, ref.width, ref.height, ref.rgba, ref.smooth,
+        Upload(e.texture, ref.width, ref.height, ref.rgba, ref.smooth, ref.mipmaps,
                e.width != ref.width || e.height != ref.height);
     }
     e.version = ref.version;
@@ -52,7 +56,7 @@ unsigned TextureCache::White() {
     if (white_ == 0) {
         const std::uint8_t pixel[4] = {255, 255, 255, 255};
         glGenTextures(1, &white_);
-        Upload(white_, 1, 1, pixel, false, true);
+        Upload(white_, 1, 1, pixel, false, false, true);
     }
     return white_;
 }

@@ -1,6 +1,7 @@
 #include "platform/desktop/Window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 namespace desktop {
 
@@ -11,15 +12,27 @@ Window::~Window() {
 }
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
+    const bool es = options.gl == GlApi::Es3;
+    // An ES context comes through EGL with the ES library on every video driver (X11 would
+    // otherwise make it through GLX): that is how a phone's context is made. The hints must
+    // be in place before the video system loads its GL library.
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, es ? "1" : "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no video: ") + SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    if (es) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -33,18 +46,28 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    const char* wanted = es ? "OpenGL ES 3.0 context" : "OpenGL 3.3 core context";
     if (w->window_ == nullptr) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = std::string("cannot open a window with an ") + wanted + ": " + SDL_GetError();
         return nullptr;
     }
     w->fullscreen_ = options.fullscreen;
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (w->context_ == nullptr) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string("no ") + wanted + ": " + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    // A driver may hand back another kind than asked for; drawing on it would test nothing of
+    // what was asked, so it is refused by name.
+    w->api_ = CurrentGlApi();
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    w->glVersion_ = version != nullptr ? version : "";
+    if (w->api_ != options.gl) {
+        error = std::string("no ") + wanted + ": the driver gave " + w->glVersion_;
+        return nullptr;
+    }
     w->SetVsync(options.vsync);
     return w;
 }

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop/GlApi.h"
+
 struct SDL_Window;
 
 namespace desktop {
@@ -14,11 +16,13 @@ struct WindowOptions {
     bool fullscreen = false;  // desktop-sized borderless full screen
     bool vsync = true;
     bool resizable = true;
+    GlApi gl = GlApi::Desktop;
 };
 
-// The game's window with its OpenGL 3.3 core context. The renderer keeps to what OpenGL ES 3.0
-// also offers, so the same drawing code serves a phone build. Create() reports why it failed
-// instead of throwing: the caller decides whether to go on headless.
+// The game's window with its GL context: OpenGL 3.3 core, or OpenGL ES 3.0 through EGL as a
+// phone has it. The renderer keeps to what both offer, so one drawing code serves both, and the
+// ES context lets a desktop run show what a phone build would draw. Create() reports why it
+// failed instead of throwing: the caller decides whether to go on headless.
 class Window {
 public:
     ~Window();
@@ -29,6 +33,9 @@ public:
     static std::unique_ptr<Window> Create(const WindowOptions& options, std::string& error);
 
     SDL_Window* handle() const { return window_; }
+    GlApi api() const { return api_; }
+    // The context's own words for itself, e.g. "OpenGL ES 3.0 Mesa ...".
+    const std::string& glVersion() const { return glVersion_; }
     // The drawable size in pixels (differs from the window size on high-density screens).
     int width() const;
     int height() const;
@@ -46,6 +53,8 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    GlApi api_ = GlApi::Desktop;
+    std::string glVersion_;
 };
 
 }  // namespace desktop

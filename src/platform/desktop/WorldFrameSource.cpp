@@ -117,38 +117,14 @@ void WorldFrameSource::CollectScene(RenderFrame& frame, int width, int height) {
 
         for (const engine::DrawItem& d : view.items) {
             auto [it, added] = drawn.emplace(d.renderer, frame.draws.size());
-            if (added) {
-                DrawItem out;
-                out.cameras = 0;
-                out.model = d.model;
-                out.layer = d.renderer->gameObject().layer();
-                if (auto shape = d.renderer->shape())
-                    out.shape = static_cast<Shape>(*shape);
-                else
-                    out.mesh = MeshFor(d.renderer->mesh());
-                const engine::Material& m = *d.material;
-                out.color = m.color();
-                out.texture = TextureFor(m.mainTexture);
-                switch (m.shading()) {
-                    case engine::Shading::Lit:
-                        break;
-                    case engine::Shading::Unlit:
-                    case engine::Shading::Sky:
-                        out.lit = false;
-                        break;
-                    case engine::Shading::Additive:
-                        out.lit = false;
-                        out.blend = BlendMode::Additive;
-                        if (m.HasColor("_TintColor")) out.color = m.GetColor("_TintColor");
-                        break;
-                    case engine::Shading::Transparent:
-                        // Blended before the transparent queue: a decal lying on a surface.
-                        out.blend = m.renderQueue() < 3000 ? BlendMode::Decal : BlendMode::Alpha;
-                        break;
-                }
-                frame.draws.push_back(out);
-            }
+            if (added) frame.draws.push_back(ItemFor(d));
             frame.draws[it->second].cameras |= 1u << c;
+            frame.draws[it->second].shadowCameras |= 1u << c;
+        }
+        for (const engine::DrawItem& d : view.shadowCasters) {
+            auto [it, added] = drawn.emplace(d.renderer, frame.draws.size());
+            if (added) frame.draws.push_back(ItemFor(d));
+            frame.draws[it->second].shadowCameras |= 1u << c;
         }
     }
 
@@ -163,8 +139,67 @@ void WorldFrameSource::CollectScene(RenderFrame& frame, int width, int height) {
         out.intensity = l.light->intensity;
         out.range = l.light->range;
         out.spotAngle = l.light->spotAngle;
+        out.nightOnly = l.light->nightOnly;
         frame.lights.push_back(out);
     }
+}
+
+DrawItem WorldFrameSource::ItemFor(const engine::DrawItem& d) {
+    DrawItem out;
+    out.cameras = 0;
+    out.shadowCameras = 0;
+    out.model = d.model;
+    out.layer = d.renderer->gameObject().layer();
+    if (auto shape = d.renderer->shape())
+        out.shape = static_cast<Shape>(*shape);
+    else
+        out.mesh = MeshFor(d.renderer->mesh());
+    const engine::Material& m = *d.material;
+    out.color = m.color();
+    out.texture = TextureFor(m.mainTexture);
+    if (!out.texture && m.pattern != engine::SurfacePattern::None) {
+        out.texture = PatternFor(m.pattern);
+        out.patterned = true;
+        out.tile = m.patternSize > 0.01f ? m.patternSize : 1.0f;
+    }
+    if (m.HasColor("_RimColor")) {
+        const Vec4 rim = m.GetColor("_RimColor");
+        const float power = m.GetFloat("_RimPower");
+        out.rim = Vec4(Vec3(rim) * std::clamp(rim.a, 0.0f, 1.0f), power > 0.0f ? power : 3.0f);
+    }
+    if (m.HasColor("_EmissionColor")) out.emission = Vec3(m.GetColor("_EmissionColor"));
+    out.gloss = std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f);
+    switch (m.shading()) {
+        case engine::Shading::Lit:
+            break;
+        case engine::Shading::Unlit:
+        case engine::Shading::Sky:
+            out.lit = false;
+            break;
+        case engine::Shading::Additive:
+            out.lit = false;
+            out.blend = BlendMode::Additive;
+            if (m.HasColor("_TintColor")) out.color = m.GetColor("_TintColor");
+            break;
+        case engine::Shading::Transparent:
+            // Blended before the transparent queue: a decal lying on a surface.
+            out.blend = m.renderQueue() < 3000 ? BlendMode::Decal : BlendMode::Alpha;
+            break;
+    }
+    out.castsShadow = out.lit && out.blend == BlendMode::Opaque;
+    return out;
+}
+
+TextureRef WorldFrameSource::PatternFor(engine::SurfacePattern pattern) {
+    engine::SurfacePixels& pixels = patterns_[static_cast<std::size_t>(pattern)];
+    if (pixels.rgba.empty()) pixels = engine::SurfacePainter::Paint(pattern);
+    TextureRef ref;
+    ref.key = &pixels;
+    ref.version = 1;
+    ref.width = ref.height = pixels.size;
+    ref.rgba = pixels.rgba.data();
+    ref.mipmaps = true;
+    return ref;
 }
 
 void WorldFrameSource::CollectUi(RenderFrame& frame) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -8,9 +9,11 @@
 
 #include "platform/desktop/FrameSource.h"
 #include "platform/desktop/Image.h"
+#include "platform/engine/render/SurfacePainter.h"
 #include "platform/engine/ui/Icon.h"
 
 namespace engine {
+struct DrawItem;
 class Mesh;
 class Texture2D;
 class World;
@@ -50,6 +53,8 @@ private:
     void CollectUi(RenderFrame& frame);
     MeshRef MeshFor(const std::shared_ptr<engine::Mesh>& mesh);
     TextureRef TextureFor(const std::shared_ptr<engine::Texture2D>& texture);
+    TextureRef PatternFor(engine::SurfacePattern pattern);
+    DrawItem ItemFor(const engine::DrawItem& d);
     TextureRef IconFor(engine::Icon icon, int size);
     void Forget();
 
@@ -57,6 +62,9 @@ private:
     std::unordered_map<const engine::Mesh*, MeshEntry> meshes_;
     std::unordered_map<const engine::Texture2D*, TextureEntry> textures_;
     std::map<std::pair<engine::Icon, int>, Image> icons_;
+    // Painted on first sight and kept: a pattern costs a few milliseconds to paint and is
+    // shared by every surface of its kind.
+    std::array<engine::SurfacePixels, engine::kSurfacePatternCount> patterns_;
     std::uint32_t nextKey_ = 1;
     std::int64_t collects_ = 0;
 };

@@ -54,6 +54,12 @@ struct AdSettings {
     HouseAdSettings house;
 };
 
+// The GL context the window asks for: OpenGL 3.3 core, or OpenGL ES 3.0 as phones have it.
+enum class GlContext {
+    Desktop,
+    Es3,
+};
+
 struct WindowSettings {
     int width = 1280;
     int height = 720;
@@ -63,6 +69,7 @@ struct WindowSettings {
     bool pauseWhenUnfocused = true;
     // The 3D view drops below full resolution while frames run long; the interface never does.
     bool dynamicResolution = true;
+    GlContext gl = GlContext::Desktop;
 };
 
 struct AudioSettings {

@@ -2,6 +2,23 @@
 
 namespace touch {
 
+namespace control {
+
+bool IsKnown(std::string_view name) {
+    for (std::string_view known : kAll)
+        if (known == name) return true;
+    return false;
+}
+
+std::string Names() {
+    std::string names;
+    for (std::string_view known : kAll)
+        names += (names.empty() ? "" : ", ") + std::string(known);
+    return names;
+}
+
+}  // namespace control
+
 InputMap InputMap::Default() {
     using namespace control;
     InputMap m;

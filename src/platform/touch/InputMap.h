@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -26,6 +28,14 @@ inline constexpr const char* kPause = "Pause";
 inline constexpr const char* kMelee = "Melee";  // a quick strike with the gun
 inline constexpr const char* kLight = "Light";  // the flashlight on or off
 inline constexpr const char* kProne = "Prone";
+
+// Every control above, for checking a name that comes from a data file.
+inline constexpr std::array<std::string_view, 16> kAll{
+    kMove,   kLook,    kLookPad,      kFire,     kZoom,  kReload, kCrouch, kJump,
+    kSprint, kGrenade, kWeaponSwitch, kFireMode, kPause, kMelee,  kLight,  kProne};
+bool IsKnown(std::string_view name);
+// The names, comma separated, for messages.
+std::string Names();
 }  // namespace control
 
 // How keys, mouse buttons and pad buttons reach the virtual controls. A binding either holds

@@ -6,8 +6,10 @@
 
 #include "ForeignLeaks.h"
 #include "platform/desktop/DynamicResolution.h"
+#include "platform/desktop/PngWriter.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/Window.h"
+#include "platform/engine/render/SurfacePainter.h"
 
 namespace {
 
@@ -41,7 +43,13 @@ protected:
 
     Image Draw(const RenderFrame& frame) {
         renderer_->Draw(frame, kWidth, kHeight);
-        return renderer_->ReadPixels(kWidth, kHeight);
+        Image image = renderer_->ReadPixels(kWidth, kHeight);
+        if (const char* dump = std::getenv("FS_DUMP_DIR")) {
+            static int n = 0;
+            std::string error;
+            PngWriter::Write(std::string(dump) + "/" + std::to_string(n++) + ".png", image, error);
+        }
+        return image;
     }
     static Vec4 At(const Image& image, int x, int y) {
         const std::uint8_t* p = image.At(x, y);
@@ -347,6 +355,158 @@ TEST(DynamicResolutionTest, TheViewScalesToFitTheFrameAndHoldsWhenItDoes) {
     for (int i = 0; i < 200; ++i)
         scale = r.Next(frame * 0.3 * scale * scale, 0.0);
     EXPECT_EQ(scale, 1.0f);
+}
+
+// A camera above the ground looking down at it, a tall box standing on it, and the sun low
+// in the west: the ground east of the box is in its shadow.
+RenderFrame BoxOnTheGround() {
+    RenderFrame f;
+    CameraItem camera;
+    camera.position = {0.0f, 12.0f, -9.0f};
+    camera.rotation = engine::math::Euler(55.0f, 0.0f, 0.0f);
+    camera.clear = CameraClear::Sky;
+    f.cameras.push_back(camera);
+    DrawItem ground;
+    ground.shape = Shape::Plane;
+    ground.model = glm::scale(engine::Mat4{1.0f}, Vec3{4.0f, 1.0f, 4.0f});
+    ground.color = {0.7f, 0.7f, 0.7f, 1.0f};
+    DrawItem box;
+    box.model = glm::scale(glm::translate(engine::Mat4{1.0f}, Vec3{0, 2, 0}), Vec3{1, 4, 1});
+    box.color = {0.6f, 0.5f, 0.4f, 1.0f};
+    f.draws = {ground, box};
+    LightItem sun;
+    sun.kind = LightKind::Directional;
+    sun.direction = glm::normalize(Vec3{1.0f, -0.8f, 0.0f});
+    f.lights = {sun};
+    f.sky.fog = FogMode::None;
+    return f;
+}
+
+TEST_F(RendererTest, TheSunCastsAShadowOnTheSideAwayFromIt) {
+    RenderFrame f = BoxOnTheGround();
+    renderer_->SetFeatures(RenderFeatures{.shadows = false});
+    const Image without = Draw(f);
+    renderer_->SetFeatures(RenderFeatures{});
+    const Image with = Draw(f);
+    EXPECT_GT(renderer_->stats().shadowCasters, 0);
+    // The box's own pixels: where the two frames are the same and it is not the ground.
+    int darker = 0, brighter = 0;
+    float darkX = 0.0f;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const float a = Brightness(At(without, x, y)), b = Brightness(At(with, x, y));
+            if (b < a - 0.15f) {
+                ++darker;
+                darkX += static_cast<float>(x);
+            }
+            brighter += b > a + 0.02f;
+        }
+    // A shadow several metres long on the ground, east of the box (right on screen), and
+    // nothing made brighter by it.
+    EXPECT_GT(darker, kWidth * kHeight / 200);
+    EXPECT_EQ(brighter, 0);
+    ASSERT_GT(darker, 0);
+    EXPECT_GT(darkX / static_cast<float>(darker), kWidth * 0.5f);
+    // The ground's lit side keeps its light: no acne speckling the sunlit ground.
+    int lit = 0, speckled = 0;
+    for (int y = kHeight / 2; y < kHeight; ++y)
+        for (int x = 2; x < kWidth / 3; ++x) {
+            ++lit;
+            speckled += Brightness(At(with, x, y)) < Brightness(At(without, x, y)) - 0.02f;
+        }
+    EXPECT_EQ(speckled, 0) << "of " << lit;
+}
+
+TEST_F(RendererTest, APatternedSurfaceShowsItsPatternTintedAndTiledInMetres) {
+    const engine::SurfacePixels bricks =
+        engine::SurfacePainter::Paint(engine::SurfacePattern::Brick);
+    RenderFrame f = BoxAhead({0.6f, 0.3f, 0.2f, 1.0f});
+    f.draws[0].lit = false;
+    f.draws[0].model =
+        glm::scale(glm::translate(engine::Mat4{1.0f}, Vec3{0, 0, 4}), Vec3{12.0f, 12.0f, 0.1f});
+    f.draws[0].texture = {&bricks, 1, bricks.size, bricks.size, bricks.rgba.data(), true, true};
+    f.draws[0].patterned = true;
+    f.draws[0].tile = 1.8f;
+    auto spread = [&](const Image& image) {
+        float mean = 0.0f, square = 0.0f;
+        for (int x = 0; x < kWidth; ++x) {
+            const float b = Brightness(At(image, x, kHeight / 2));
+            mean += b / kWidth;
+            square += b * b / kWidth;
+        }
+        return std::sqrt(std::max(square - mean * mean, 0.0f));
+    };
+    renderer_->SetFeatures(RenderFeatures{.patterns = false});
+    const Image plain = Draw(f);
+    renderer_->SetFeatures(RenderFeatures{});
+    const Image patterned = Draw(f);
+    EXPECT_LT(spread(plain), 0.01f);
+    EXPECT_GT(spread(patterned), 0.05f);
+    // Bricks keep the material's red; their mortar is grey, not red.
+    Vec4 centre = Centre(patterned);
+    EXPECT_GT(centre.r, centre.b);
+    // Bricks are brick sized whatever the wall's size: a wall twice as large about the same
+    // middle shows the very same bricks on screen, where bricks of twice the size do not.
+    auto difference = [&](const Image& a, const Image& b) {
+        float sum = 0.0f;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                sum += std::abs(Brightness(At(a, x, y)) - Brightness(At(b, x, y)));
+        return sum / static_cast<float>(kWidth * kHeight);
+    };
+    RenderFrame larger = f;
+    larger.draws[0].model =
+        glm::scale(glm::translate(engine::Mat4{1.0f}, Vec3{0, 0, 4}), Vec3{24.0f, 24.0f, 0.1f});
+    EXPECT_LT(difference(Draw(larger), patterned), 0.01f);
+    RenderFrame coarse = f;
+    coarse.draws[0].tile = 3.6f;
+    EXPECT_GT(difference(Draw(coarse), patterned), 0.05f);
+}
+
+TEST_F(RendererTest, ARimLightsTheOutlineAndLampsShineOnlyAtNight) {
+    RenderFrame f;
+    CameraItem camera;
+    camera.clear = CameraClear::Color;
+    f.cameras.push_back(camera);
+    f.sky = SkyItem::Night();
+    f.sky.fog = FogMode::None;
+    DrawItem ball;
+    ball.shape = Shape::Sphere;
+    ball.model = glm::scale(glm::translate(engine::Mat4{1.0f}, Vec3{0, 0, 5}), Vec3{2.0f});
+    ball.color = {0.2f, 0.2f, 0.2f, 1.0f};
+    f.draws = {ball};
+    // Near the sphere's edge on screen, and at its middle.
+    const int edgeX = kWidth / 2 + static_cast<int>(kHeight * 0.16f);
+    const Image plain = Draw(f);
+    f.draws[0].rim = {0.8f, 0.8f, 0.9f, 3.0f};
+    const Image rimmed = Draw(f);
+    EXPECT_GT(Brightness(At(rimmed, edgeX, kHeight / 2)),
+              Brightness(At(plain, edgeX, kHeight / 2)) + 0.3f);
+    EXPECT_NEAR(Brightness(Centre(rimmed)), Brightness(Centre(plain)), 0.05f);
+
+    // A street lamp beside the ball: lit at night, dark by day; a lit window's glow likewise.
+    f.draws[0].rim = Vec4{0.0f};
+    LightItem lamp;
+    lamp.kind = LightKind::Point;
+    lamp.position = {0.0f, 0.0f, 2.5f};
+    lamp.range = 6.0f;
+    lamp.intensity = 2.0f;
+    lamp.nightOnly = true;
+    f.lights = {lamp};
+    const Image night = Draw(f);
+    EXPECT_GT(Brightness(Centre(night)), Brightness(Centre(plain)) + 0.3f);
+    f.draws[0].emission = {0.0f, 0.0f, 0.0f};
+    RenderFrame day = f;
+    day.sky = SkyItem::Day();
+    day.sky.fog = FogMode::None;
+    day.sky.ambient = f.sky.ambient;
+    const Image daylight = Draw(day);
+    EXPECT_NEAR(Brightness(Centre(daylight)), Brightness(Centre(plain)), 0.05f);
+    day.draws[0].emission = {1.0f, 0.8f, 0.5f};
+    f.draws[0].emission = {1.0f, 0.8f, 0.5f};
+    f.lights.clear();
+    EXPECT_NEAR(Brightness(Centre(Draw(day))), Brightness(Centre(daylight)), 0.05f);
+    EXPECT_GT(Brightness(Centre(Draw(f))), Brightness(Centre(plain)) + 0.5f);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ public:
     float intensity = 1.0f;
     float range = 10.0f;
     float spotAngle = 30.0f;
+    // Shines only under a dark sky, fading in as it darkens: a street lamp, a lit window.
+    bool nightOnly = false;
 
     void OnEnable() override;
     void OnDisable() override;

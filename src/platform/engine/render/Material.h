@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/render/SurfacePattern.h"
 #include "platform/engine/render/Texture2D.h"
 
 namespace engine {
@@ -19,6 +20,16 @@ enum class Shading { Lit, Unlit, Additive, Transparent, Sky };
 // main texture. The named properties are what the shaders read: "_Color" (the main colour,
 // white by default) for every shading, "_TintColor" for additive effects, and for a sky
 // "_SkyTint" (zenith), "_HorizonColor", "_GroundColor", "_SunColor" and "_Exposure".
+// Lit surfaces also read:
+// - "_RimColor": light along the silhouette, rgb times its alpha as strength (off while the
+//   alpha is 0), so that a figure reads against a dark street or a dark sky;
+// - "_RimPower": how tightly the rim hugs the outline (3 when unset; higher is thinner);
+// - "_EmissionColor": light the surface gives off itself (lit windows, lamp heads), untouched
+//   by lights, shadow and haze's darkening;
+// - "_Glossiness": 0 to 1, the highlight's strength and the sky mirrored by glass and metal.
+// A surface pattern (brick, plaster, ...) is drawn from a texture the renderer paints once,
+// repeated every patternSize metres on the surface whatever the object's size; it is ignored
+// while a mainTexture is set.
 // Materials are shared between renderers until one asks for its own copy.
 class Material {
 public:
@@ -32,6 +43,8 @@ public:
     std::shared_ptr<Texture2D> mainTexture;
     Vec2 mainTextureScale{1.0f};
     Vec2 mainTextureOffset{0.0f};
+    SurfacePattern pattern = SurfacePattern::None;
+    float patternSize = 1.0f;  // metres one repeat of the pattern covers
 
     Shading shading() const { return shading_; }
     // Draw order: sky 1000, opaque 2000, blended and additive 3000, unless set.

@@ -33,6 +33,9 @@ struct CameraView {
     CameraClearFlags clear = CameraClearFlags::Skybox;
     Vec4 clearColor{0.0f};
     std::vector<DrawItem> items;
+    // Opaque lit items outside the view whose shadows can fall into it (cameras that draw the
+    // sky, under a directional light): drawn only into the shadow map.
+    std::vector<DrawItem> shadowCasters;
 };
 
 struct LightItem {

@@ -7,6 +7,7 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/ShadowFit.h"
 
 namespace engine {
 
@@ -140,11 +141,28 @@ CameraView RenderSystem::BuildView(const Camera& camera, const Vec2& screen) con
 
     const auto planes = FrustumPlanes(view.projection * view.view);
     const Vec3 forward = camera.transform().forward();
+    ShadowFit shadow;
+    if (camera.clearFlags == CameraClearFlags::Skybox)
+        for (const Light* l : lights_)
+            if (l->type == LightType::Directional) {
+                shadow = ShadowFit::For(view.position, camera.transform().rotation(),
+                                        camera.fieldOfView, aspect, camera.farClipPlane,
+                                        l->transform().forward(), kShadowMapSize);
+                break;
+            }
     for (const MeshRenderer* r : renderers_) {
         if (!r->mesh() || !r->sharedMaterial()) continue;
         if ((camera.cullingMask & (1u << r->gameObject().layer())) == 0) continue;
         const Bounds b = r->worldBounds();
-        if (!SphereInside(planes, b.center, glm::length(b.extents))) continue;
+        const float radius = glm::length(b.extents);
+        if (!SphereInside(planes, b.center, radius)) {
+            const Material& m = *r->sharedMaterial();
+            if (shadow.valid && m.shading() == Shading::Lit && m.renderQueue() < 2500 &&
+                shadow.Reaches(b.center, radius))
+                view.shadowCasters.push_back(
+                    {r, r->mesh().get(), &m, r->transform().localToWorldMatrix(), 0.0f});
+            continue;
+        }
         view.items.push_back({r, r->mesh().get(), r->sharedMaterial().get(),
                               r->transform().localToWorldMatrix(),
                               glm::dot(b.center - view.position, forward)});

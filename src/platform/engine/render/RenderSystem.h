@@ -24,6 +24,9 @@ class World;
 // items inside its view) and draws that; headless, the same frame can be dumped as text.
 class RenderSystem : public System {
 public:
+    // The side of the sun's shadow map in texels, which the casters gathered for it assume.
+    static constexpr int kShadowMapSize = 2048;
+
     explicit RenderSystem(World& world) : world_(world) {}
     // The world's render system, made on first use.
     static RenderSystem& Of(World& world);

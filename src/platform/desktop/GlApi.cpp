@@ -1,0 +1,30 @@
+#include "platform/desktop/GlApi.h"
+
+#include <epoxy/gl.h>
+
+namespace desktop {
+
+GlApi CurrentGlApi() {
+    return epoxy_is_desktop_gl() ? GlApi::Desktop : GlApi::Es3;
+}
+
+std::string TakeGlErrors() {
+    std::string errors;
+    // A lost context reports an error forever; a bound keeps this from spinning on one.
+    for (int i = 0; i < 32; ++i) {
+        const GLenum e = glGetError();
+        if (e == GL_NO_ERROR) break;
+        const char* name = e == GL_INVALID_ENUM        ? "GL_INVALID_ENUM"
+                           : e == GL_INVALID_VALUE     ? "GL_INVALID_VALUE"
+                           : e == GL_INVALID_OPERATION ? "GL_INVALID_OPERATION"
+                           : e == GL_INVALID_FRAMEBUFFER_OPERATION
+                               ? "GL_INVALID_FRAMEBUFFER_OPERATION"
+                           : e == GL_OUT_OF_MEMORY ? "GL_OUT_OF_MEMORY"
+                                                   : nullptr;
+        if (!errors.empty()) errors += ", ";
+        errors += name != nullptr ? name : "GL error " + std::to_string(e);
+    }
+    return errors;
+}
+
+}  // namespace desktop

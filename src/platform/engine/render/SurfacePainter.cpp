@@ -1,0 +1,317 @@
+#include "platform/engine/render/SurfacePainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+namespace {
+
+// One pixel as painted: detail colour and how much of the material's colour shows.
+struct Texel {
+    Vec3 rgb{1.0f};
+    float tint = 1.0f;
+};
+
+std::uint32_t Mix(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+float Hash(int x, int y, std::uint32_t seed) {
+    const std::uint32_t h = Mix(static_cast<std::uint32_t>(x) * 0x9e3779b1U ^
+                                Mix(static_cast<std::uint32_t>(y) + seed * 0x85ebca77U));
+    return static_cast<float>(h >> 8) * (1.0f / 16777216.0f);
+}
+
+int Wrap(int i, int period) {
+    const int r = i % period;
+    return r < 0 ? r + period : r;
+}
+
+// Smooth value noise over [0, 1) x [0, 1) that repeats with the texture: its lattice has a
+// whole number of cells across.
+float Noise(float u, float v, int period, std::uint32_t seed) {
+    const float x = u * static_cast<float>(period), y = v * static_cast<float>(period);
+    const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+    float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
+    fx = fx * fx * (3.0f - 2.0f * fx);
+    fy = fy * fy * (3.0f - 2.0f * fy);
+    const int x0 = Wrap(ix, period), x1 = Wrap(ix + 1, period);
+    const int y0 = Wrap(iy, period), y1 = Wrap(iy + 1, period);
+    const float a = Hash(x0, y0, seed), b = Hash(x1, y0, seed);
+    const float c = Hash(x0, y1, seed), d = Hash(x1, y1, seed);
+    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+}
+
+// Octaves of noise from a coarse lattice down, each half as strong: 0 to 1, about 0.5.
+float Fbm(float u, float v, int period, int octaves, std::uint32_t seed) {
+    float sum = 0.0f, weight = 0.5f, total = 0.0f;
+    for (int o = 0; o < octaves; ++o) {
+        sum += Noise(u, v, period << o, seed + static_cast<std::uint32_t>(o) * 101U) * weight;
+        total += weight;
+        weight *= 0.5f;
+    }
+    return sum / total;
+}
+
+// Thin lines where the noise crosses its middle: cracks and seams.
+float Crack(float u, float v, int period, std::uint32_t seed, float width) {
+    const float n = Fbm(u, v, period, 3, seed);
+    return 1.0f - math::Clamp01(std::abs(n - 0.5f) / width);
+}
+
+float Smooth(float edge0, float edge1, float x) {
+    const float t = math::Clamp01((x - edge0) / (edge1 - edge0));
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// Distance in texture units to the nearest edge of a cell of a grid with cells w x h.
+float EdgeDistance(float u, float v, float w, float h) {
+    const float du = std::fmod(u, w), dv = std::fmod(v, h);
+    return std::min(std::min(du, w - du), std::min(dv, h - dv));
+}
+
+Texel Brick(float u, float v, std::uint32_t seed) {
+    // 24 courses of 8 bricks a repeat, every other course shifted by half a brick.
+    constexpr int kCourses = 24, kBricks = 8;
+    const float course = v * kCourses;
+    const int row = static_cast<int>(course);
+    const float shifted = u * kBricks + (row % 2 == 1 ? 0.5f : 0.0f);
+    const int column = static_cast<int>(std::floor(shifted)) % kBricks;
+    const float fu = shifted - std::floor(shifted), fv = course - static_cast<float>(row);
+    // Mortar about 1 cm wide on a 22.5 x 7.5 cm brick.
+    const float edge = std::min(std::min(fu, 1.0f - fu) * 3.0f, std::min(fv, 1.0f - fv));
+    const float mortar = 1.0f - Smooth(0.07f, 0.14f, edge);
+    const float shade = 0.78f + 0.34f * Hash(column, row, seed);
+    const float grain = 0.85f + 0.3f * Fbm(u, v, 32, 3, seed + 7);
+    const float burnt = Hash(column + 31, row, seed) > 0.9f ? 0.7f : 1.0f;
+    Texel t;
+    const Vec3 brick = Vec3{shade * grain * burnt} *
+                       Vec3{1.0f, 0.97f + 0.06f * Hash(column, row, seed + 3), 0.95f};
+    const Vec3 joint = Vec3{0.66f, 0.64f, 0.6f} * (0.8f + 0.35f * Noise(u, v, 64, seed + 11));
+    t.rgb = glm::mix(brick * (1.0f - 0.25f * Smooth(0.14f, 0.3f, 0.3f - edge)), joint, mortar);
+    t.tint = 1.0f - mortar;
+    return t;
+}
+
+Texel Plaster(float u, float v, std::uint32_t seed) {
+    const float blotch = Fbm(u, v, 4, 4, seed);
+    const float grain = Noise(u, v, 128, seed + 5);
+    const float crack =
+        Crack(u, v, 3, seed + 9, 0.006f) * Smooth(0.62f, 0.75f, Fbm(u, v, 2, 2, seed + 13));
+    // Rain streaks: noise stretched down the wall.
+    const float streak = Fbm(u, v * 0.125f, 16, 2, seed + 17);
+    float shade =
+        0.84f + 0.26f * blotch + 0.08f * (grain - 0.5f) - 0.12f * Smooth(0.55f, 0.8f, streak);
+    shade *= 1.0f - 0.3f * crack;
+    return {Vec3{shade}, 1.0f};
+}
+
+Texel Concrete(float u, float v, std::uint32_t seed) {
+    // Cast panels 1 m across (two a repeat) with their joints and tie holes.
+    const float joint = 1.0f - Smooth(0.002f, 0.006f, EdgeDistance(u, v, 0.5f, 0.5f));
+    const float hu = std::fmod(u, 0.25f) - 0.125f, hv = std::fmod(v, 0.25f) - 0.125f;
+    const float hole = 1.0f - Smooth(0.006f, 0.01f, std::sqrt(hu * hu + hv * hv));
+    const float pores = Noise(u, v, 128, seed + 3) > 0.86f ? 0.82f : 1.0f;
+    float shade = (0.8f + 0.3f * Fbm(u, v, 8, 4, seed)) * pores;
+    shade *= 1.0f - 0.35f * joint - 0.3f * hole;
+    return {Vec3{shade}, 1.0f};
+}
+
+Texel Asphalt(float u, float v, std::uint32_t seed) {
+    const float stones = Noise(u, v, 256, seed + 1);
+    const float chips = stones > 0.82f ? 1.35f : stones < 0.15f ? 0.7f : 1.0f;
+    const float patch = Smooth(0.62f, 0.66f, Fbm(u, v, 2, 3, seed + 5));
+    const float crack =
+        Crack(u, v, 4, seed + 7, 0.005f) * Smooth(0.5f, 0.65f, Fbm(u, v, 2, 2, seed + 8));
+    const float wear = Fbm(u, v, 8, 3, seed + 9);
+    float shade = (0.82f + 0.3f * wear) * chips;
+    shade *= 1.0f - 0.22f * patch;  // patched-over holes are darker, newer tar
+    shade *= 1.0f - 0.35f * crack;
+    // The odd oil stain, brownish.
+    const float oil = Smooth(0.7f, 0.78f, Fbm(u, v, 4, 3, seed + 21));
+    return {Vec3{shade} * glm::mix(Vec3{1.0f}, Vec3{0.65f, 0.6f, 0.55f}, oil), 1.0f};
+}
+
+Vec3 RustColour(float n) {
+    return glm::mix(Vec3{0.32f, 0.16f, 0.08f}, Vec3{0.62f, 0.33f, 0.14f}, n);
+}
+
+Texel Corrugated(float u, float v, std::uint32_t seed) {
+    // Twelve trapezoid ridges a repeat, lit as if from the upper left: bright crests, dark
+    // flanks, so that the sheet reads as ridged from any distance.
+    const float phase = u * 12.0f - std::floor(u * 12.0f);
+    const float profile = phase < 0.35f   ? 1.0f
+                          : phase < 0.5f  ? 0.72f
+                          : phase < 0.85f ? 0.82f
+                                          : 1.12f;
+    const float dirt = Fbm(u, v * 0.25f, 8, 3, seed);
+    const float rustAmount = Smooth(
+        0.64f, 0.74f, Fbm(u, v, 4, 4, seed + 3) + 0.18f * (1.0f - v) * Noise(u, v, 16, seed + 4));
+    const float scratch = Noise(u * 0.05f, v, 64, seed + 6) > 0.93f ? 1.18f : 1.0f;
+    Texel t;
+    const Vec3 paint = Vec3{profile * (0.86f + 0.22f * dirt) * scratch};
+    t.rgb = glm::mix(paint, RustColour(Noise(u, v, 64, seed + 8)) * profile, rustAmount);
+    t.tint = 1.0f - rustAmount;
+    return t;
+}
+
+Texel Rust(float u, float v, std::uint32_t seed) {
+    const float streaks = Fbm(u, v * 0.2f, 16, 3, seed);
+    const float scale = Fbm(u, v, 8, 4, seed + 2);
+    const float bare = Smooth(0.55f, 0.7f, scale);
+    Texel t;
+    t.rgb = glm::mix(RustColour(streaks) * (0.8f + 0.4f * Noise(u, v, 128, seed + 4)),
+                     Vec3{0.8f + 0.3f * streaks}, bare);
+    t.tint = bare;
+    return t;
+}
+
+Texel Glass(float u, float v, std::uint32_t seed) {
+    // Panes 0.75 x 0.75 m in a dark frame; each pane slightly different, with smudges, so that
+    // the sky's reflection breaks up as on real windows.
+    constexpr float kPane = 0.5f;
+    const float frame = 1.0f - Smooth(0.012f, 0.02f, EdgeDistance(u, v, kPane, kPane));
+    const int pu = static_cast<int>(u / kPane), pv = static_cast<int>(v / kPane);
+    const float pane =
+        0.85f + 0.25f * Hash(pu, pv, seed) + 0.12f * (Fbm(u, v, 8, 3, seed + 1) - 0.5f);
+    // A brighter streak across each pane: the reflection of something behind the viewer.
+    const float fu = std::fmod(u, kPane) / kPane, fv = std::fmod(v, kPane) / kPane;
+    const float glint =
+        Smooth(0.08f, 0.0f, std::abs(fu + fv - 0.9f - 0.3f * Hash(pu, pv, seed + 2)));
+    Texel t;
+    t.rgb = glm::mix(Vec3{pane + 0.35f * glint}, Vec3{0.16f, 0.16f, 0.17f}, frame);
+    t.tint = 1.0f - frame;
+    return t;
+}
+
+Texel Wood(float u, float v, std::uint32_t seed) {
+    // Planks 15 cm wide running along u, with their gaps, rings and knots.
+    constexpr int kPlanks = 12;
+    const float across = v * kPlanks;
+    const int plank = static_cast<int>(across);
+    const float fv = across - static_cast<float>(plank);
+    const float gap = 1.0f - Smooth(0.03f, 0.08f, std::min(fv, 1.0f - fv));
+    const float offset = Hash(plank, 0, seed) * 7.0f;
+    const float warp = Fbm(u, v, 4, 2, seed + static_cast<std::uint32_t>(plank));
+    const float rings =
+        0.5f + 0.5f * std::sin((v * kPlanks * 6.0f + warp * 9.0f + offset) * 3.14159f);
+    const float grain = Noise(u * 0.0625f, v, 256, seed + 3);
+    const float tone = 0.82f + 0.3f * Hash(plank, 1, seed);
+    float shade = tone * (0.82f + 0.16f * rings + 0.1f * (grain - 0.5f));
+    Texel t;
+    t.rgb = glm::mix(Vec3{shade}, Vec3{0.12f, 0.09f, 0.06f}, gap);
+    t.tint = 1.0f - gap;
+    return t;
+}
+
+Texel Sand(float u, float v, std::uint32_t seed) {
+    const float warp = Fbm(u, v, 4, 3, seed);
+    const float ripples = 0.5f + 0.5f * std::sin((v * 24.0f + warp * 6.0f) * 6.28318f);
+    const float grain = Noise(u, v, 256, seed + 2);
+    const float pebbles = grain > 0.9f ? 0.75f : 1.0f;
+    const float shade = (0.86f + 0.1f * ripples + 0.14f * (Fbm(u, v, 16, 3, seed + 4) - 0.5f)) *
+                        pebbles * (0.94f + 0.12f * grain);
+    return {Vec3{shade}, 1.0f};
+}
+
+Texel Foliage(float u, float v, std::uint32_t seed) {
+    // Clumps of leaves: lit tops, shadowed gaps between them, a few yellow-green leaves.
+    const float clumps = Fbm(u, v, 8, 3, seed);
+    const float leaves = Noise(u, v, 64, seed + 2);
+    const float fine = Noise(u, v, 128, seed + 4);
+    const float hollow = Smooth(0.42f, 0.3f, clumps);
+    float shade = (0.72f + 0.5f * leaves * clumps + 0.15f * fine) * (1.0f - 0.6f * hollow);
+    const float young = Smooth(0.8f, 0.9f, fine * leaves + 0.4f);
+    return {Vec3{shade} * glm::mix(Vec3{1.0f}, Vec3{1.25f, 1.2f, 0.7f}, young), 1.0f};
+}
+
+Texel PaintTexel(SurfacePattern pattern, float u, float v, std::uint32_t seed) {
+    switch (pattern) {
+        case SurfacePattern::Brick:
+            return Brick(u, v, seed);
+        case SurfacePattern::Plaster:
+            return Plaster(u, v, seed);
+        case SurfacePattern::Concrete:
+            return Concrete(u, v, seed);
+        case SurfacePattern::Asphalt:
+            return Asphalt(u, v, seed);
+        case SurfacePattern::Corrugated:
+            return Corrugated(u, v, seed);
+        case SurfacePattern::Rust:
+            return Rust(u, v, seed);
+        case SurfacePattern::Glass:
+            return Glass(u, v, seed);
+        case SurfacePattern::Wood:
+            return Wood(u, v, seed);
+        case SurfacePattern::Sand:
+            return Sand(u, v, seed);
+        case SurfacePattern::Foliage:
+            return Foliage(u, v, seed);
+        case SurfacePattern::None:
+            break;
+    }
+    return {};
+}
+
+std::uint8_t Byte(float c) {
+    return static_cast<std::uint8_t>(std::lround(math::Clamp01(c) * 255.0f));
+}
+
+}  // namespace
+
+SurfacePixels SurfacePainter::Paint(SurfacePattern pattern, std::uint32_t seed, int size) {
+    SurfacePixels out;
+    out.size = std::clamp(size, 4, 2048);
+    out.rgba.resize(static_cast<std::size_t>(out.size) * static_cast<std::size_t>(out.size) * 4);
+    const float step = 1.0f / static_cast<float>(out.size);
+    std::uint8_t* p = out.rgba.data();
+    for (int y = 0; y < out.size; ++y) {
+        for (int x = 0; x < out.size; ++x) {
+            const Texel t = PaintTexel(pattern, (static_cast<float>(x) + 0.5f) * step,
+                                       (static_cast<float>(y) + 0.5f) * step, seed);
+            *p++ = Byte(t.rgb.r);
+            *p++ = Byte(t.rgb.g);
+            *p++ = Byte(t.rgb.b);
+            *p++ = Byte(t.tint);
+        }
+    }
+    return out;
+}
+
+float SurfacePainter::NaturalSize(SurfacePattern pattern) {
+    switch (pattern) {
+        case SurfacePattern::Brick:
+            return 1.8f;
+        case SurfacePattern::Plaster:
+            return 3.0f;
+        case SurfacePattern::Concrete:
+            return 2.0f;
+        case SurfacePattern::Asphalt:
+            return 4.0f;
+        case SurfacePattern::Corrugated:
+            return 2.4f;
+        case SurfacePattern::Rust:
+            return 1.5f;
+        case SurfacePattern::Glass:
+            return 1.5f;
+        case SurfacePattern::Wood:
+            return 1.8f;
+        case SurfacePattern::Sand:
+            return 3.0f;
+        case SurfacePattern::Foliage:
+            return 1.5f;
+        case SurfacePattern::None:
+            break;
+    }
+    return 1.0f;
+}
+
+}  // namespace engine

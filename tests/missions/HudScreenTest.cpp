@@ -1,0 +1,108 @@
+// The mission's screen file: what a designer who breaks it is told, and that the mission
+// still plays (or, without the file, is refused) instead of failing later without a word.
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "MissionWorld.h"
+#include "TempDir.h"
+#include "scenes/MissionHud.h"
+
+namespace missions_test {
+namespace {
+
+using nlohmann::json;
+
+// The widget of that name anywhere in a screen file's tree, or nullptr.
+json* FindWidget(json& list, std::string_view name) {
+    for (json& widget : list) {
+        if (widget.value("name", "") == name) return &widget;
+        if (widget.contains("children"))
+            if (json* found = FindWidget(widget["children"], name)) return found;
+    }
+    return nullptr;
+}
+
+// The shipped data with the mission's screen file edited (or, for a null edit, left out).
+std::shared_ptr<const scenes::SceneData> WithHud(const std::function<void(json&)>& edit) {
+    testing_support::TempDir dir;
+    const std::filesystem::path shipped = std::filesystem::path(FS_DATA_DIR) / "screens";
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+        if (entry.path().stem() != scenes::MissionHud::kScreen) {
+            std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
+            continue;
+        }
+        if (!edit) continue;
+        std::ifstream in(entry.path());
+        json file = json::parse(in);
+        edit(file);
+        std::ofstream(dir / entry.path().filename()) << file.dump(1);
+    }
+    return std::make_shared<const scenes::SceneData>(
+        scenes::SceneData{ShippedContent(), data::ScreenSet::Load(dir.path().string())});
+}
+
+TEST(MissionHudScreen, TheShippedFileBuildsWithEveryHandlerAndWidgetInPlace) {
+    MissionWorld w;
+    w.StartMission(2);
+    for (const std::string& message : w.messages())
+        EXPECT_EQ(message.find("hud.json"), std::string::npos) << message;
+    w.Press("OnPause");
+    EXPECT_TRUE(w.Shown("pausePanell"));
+}
+
+// Each mistake is one message naming the file and what is wrong; the rest of the screen works
+// and the mission plays on to its end.
+TEST(MissionHudScreen, AMistakeInTheFileIsNamedAndTheMissionPlaysOn) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> edit;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"misspelt handler",
+         [](json& f) { (*FindWidget(f["widgets"], "PauseButton"))["onClick"] = "OnPuase"; },
+         "no handler 'OnPuase'"},
+        {"misspelt control",
+         [](json& f) { (*FindWidget(f["widgets"], "reloader"))["control"] = "Relaod"; },
+         "no control named 'Relaod'"},
+        {"widget the controller needs, renamed",
+         [](json& f) { (*FindWidget(f["widgets"], "numberEnemies"))["name"] = "enemyCount"; },
+         "needs a widget named 'numberEnemies'"},
+        {"no banner template", [](json& f) { f.erase("templates"); }, "FinalSniper{n}"},
+        {"pause panel as a group",
+         [](json& f) { (*FindWidget(f["widgets"], "pausePanell"))["kind"] = "group"; },
+         "'pausePanell' is not of the kind"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MissionWorld w(WithHud(c.edit));
+        w.StartMission(2);
+        EXPECT_TRUE(w.Logged("hud.json"));
+        EXPECT_TRUE(w.Logged(c.logged));
+        EXPECT_NE(missions::GameController::Find(w), nullptr);
+        w.StepSeconds(1.0);
+        w.WinMission();
+        EXPECT_TRUE(w.Shown("winPanel"));
+        EXPECT_TRUE(w.Shown("star1"));
+    }
+}
+
+// Without its screen the mission could neither be played by touch nor left: it is refused,
+// with the file named, and the player is sent back to the menu.
+TEST(MissionHudScreen, WithoutTheFileTheMissionIsRefused) {
+    MissionWorld w(WithHud(nullptr));
+    w.StartMission(3);
+    EXPECT_EQ(missions::GameController::Find(w), nullptr);
+    EXPECT_TRUE(w.Logged("mission 3 cannot be started"));
+    EXPECT_TRUE(w.Logged("hud.json is missing"));
+    w.Press("BackMenu");
+    EXPECT_EQ(w.SceneIndex(), scenes::GameScenes::kMenu);
+}
+
+}  // namespace
+}  // namespace missions_test
