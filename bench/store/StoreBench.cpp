@@ -4,12 +4,14 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/World.h"
@@ -63,6 +65,7 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& samples) {
     };
     state.counters["p50_us"] = at(0.50) * 1e6;
     state.counters["p99_us"] = at(0.99) * 1e6;
+    state.counters["p999_us"] = at(0.999) * 1e6;
     state.counters["max_us"] = samples.back() * 1e6;
 }
 
@@ -117,6 +120,77 @@ void BM_CommitTwentyChangedKeys(benchmark::State& state) {
     ReportPercentiles(state, samples);
 }
 BENCHMARK(BM_CommitTwentyChangedKeys)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A long session without scene loads: every frame changes 20 keys and ends with the store's
+// commit, for long enough that the log passes its limit several times. Each sample is what one
+// frame waited for the store, folding the log included. The first argument is the frame period
+// in microseconds (0: frames back to back, as fast as the store allows), the second how many
+// times the log passes its limit.
+//
+// On a busy machine a frame is also slowed by other programs taking the core away. The thread's
+// context switches tell the two apart: "waits" counts the commits during which the game thread
+// went to sleep (a lock, a flush to the disk: the store's doing), "preempted" those during which
+// it was made to give up the core; max_unpreempted_us is the worst commit of all the others.
+void BM_CommitLongSession(benchmark::State& state) {
+    const auto period = std::chrono::microseconds(state.range(0));
+    const int crossings = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        Folder folder;
+        engine::World world;
+        Preferences prefs(world, folder.path / "progress.db");
+        Fill(prefs);
+        const std::uint64_t before = prefs.commitCount();
+        std::vector<double> samples;
+        // About three log frames per commit of 20 keys of a 500-key store.
+        const int frames = crossings * (engine::PreferencesOptions{}.walFrameLimit / 3 + 1);
+        samples.reserve(static_cast<size_t>(frames));
+        int waits = 0, preempted = 0;
+        double worstUnpreempted = 0;
+        auto next = Clock::now();
+        for (int frame = 1; frame <= frames; ++frame) {
+            for (int i = 0; i < kChangedKeys; ++i)
+                prefs.SetInt(Key((i * 25 + frame) % kStoreKeys), frame + i);
+            rusage before{}, after{};
+            getrusage(RUSAGE_THREAD, &before);
+            auto start = Clock::now();
+            prefs.Commit();
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            getrusage(RUSAGE_THREAD, &after);
+            samples.push_back(seconds);
+            if (after.ru_nvcsw != before.ru_nvcsw) ++waits;
+            if (after.ru_nivcsw != before.ru_nivcsw)
+                ++preempted;
+            else
+                worstUnpreempted = std::max(worstUnpreempted, seconds);
+            if (period.count() > 0) {
+                next += period;
+                std::this_thread::sleep_until(next);
+            }
+        }
+        if (prefs.commitCount() - before != static_cast<std::uint64_t>(frames))
+            state.SkipWithError("a frame was not committed");
+        double total = 0;
+        for (double s : samples)
+            total += s;
+        state.SetIterationTime(total);
+        state.counters["frames"] = frames;
+        state.counters["restarts"] = static_cast<double>(prefs.walRestarts());
+        state.counters["waits"] = waits;
+        state.counters["preempted"] = preempted;
+        state.counters["max_unpreempted_us"] = worstUnpreempted * 1e6;
+        state.counters["over_1ms"] = static_cast<double>(
+            std::count_if(samples.begin(), samples.end(), [](double s) { return s > 1e-3; }));
+        ReportPercentiles(state, samples);
+    }
+}
+BENCHMARK(BM_CommitLongSession)
+    ->ArgNames({"period_us", "crossings"})
+    ->Args({0, 8})
+    ->Args({4167, 4})
+    ->Args({16667, 2})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The same 20 upserts of rows shaped like the store's, in one WAL transaction, straight
 // through SQLite's C API.

@@ -237,6 +237,8 @@ int Game::OpenFrontEnd(const services::Settings& settings,
         gl == services::GlContext::Es3 ? desktop::GlApi::Es3 : desktop::GlApi::Desktop;
     frontEndOptions.pauseWhenUnfocused = w.pauseWhenUnfocused;
     frontEndOptions.dynamicResolution = w.dynamicResolution;
+    frontEndOptions.features.shadows = w.shadows;
+    frontEndOptions.features.patterns = w.textures;
     s.frontEnd = &world.AddSystem<desktop::DesktopFrontEnd>(world, frontEndOptions, s.frames);
     std::string error;
     if (!s.frontEnd->Open(error)) {

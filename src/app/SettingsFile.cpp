@@ -229,6 +229,8 @@ void Read(const json& root, services::Settings& s, std::vector<std::string>& pro
                            r.Bool("vsync", s.window.vsync),
                            r.Bool("pauseWhenUnfocused", s.window.pauseWhenUnfocused),
                            r.Bool("dynamicResolution", s.window.dynamicResolution),
+                           r.Bool("shadows", s.window.shadows),
+                           r.Bool("textures", s.window.textures),
                            {"gl", [&](const json& gv, const std::string& gat) {
                                 if (auto gl = gv.is_string() ? GlContextNamed(gv.get<std::string>())
                                                              : std::nullopt)

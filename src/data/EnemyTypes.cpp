@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/ModelParts.h"
+#include "data/SoundName.h"
 
 namespace data {
 
@@ -38,7 +39,7 @@ EnemyTypes EnemyTypes::Read(DataFile& file) {
             if (!n.ExpectObject("an enemy type")) continue;
             n.AllowOnly({"name", "about", "sightRange", "fieldOfView", "accuracy", "damagePerShot",
                          "fireInterval", "reactionTime", "turnSpeed", "walkSpeed", "runSpeed",
-                         "color", "look"});
+                         "color", "fireSound", "look"});
             shooter::EnemyType d;
             shooter::EnemyType t;
             t.name = n["name"].String(d.name);
@@ -55,6 +56,7 @@ EnemyTypes EnemyTypes::Read(DataFile& file) {
             if (n.Has("walkSpeed")) t.walkSpeed = n["walkSpeed"].Float(d.walkSpeed, 0.0f, 20.0f);
             if (n.Has("runSpeed")) t.runSpeed = n["runSpeed"].Float(d.runSpeed, 0.0f, 30.0f);
             if (n.Has("color")) t.color = n["color"].Colour(d.color);
+            if (std::string sound = SoundName(n["fireSound"]); !sound.empty()) t.fireSound = sound;
             if (n.Has("look")) t.look = ReadLook(n["look"]);
             if (out.Has(t.name)) {
                 n["name"].Problem("a second type named \"" + t.name + "\"");

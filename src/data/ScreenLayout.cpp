@@ -146,12 +146,13 @@ private:
 
     void ReadWidget(const DataNode& node, WidgetSpec& spec) {
         // Anything but these is a typo worth a message.
-        node.AllowOnly({"kind",       "name",    "anchor",   "pivot",    "at",      "size",
-                        "fill",       "active",  "colour",   "style",    "icon",    "iconColour",
-                        "iconSize",   "iconAt",  "raised",   "raycast",  "text",    "fontSize",
-                        "textColour", "align",   "wrap",     "onClick",  "onDown",  "onUp",
-                        "target",     "close",   "animated", "min",      "max",     "fillName",
-                        "fillAmount", "control", "radius",   "knobSize", "children"});
+        node.AllowOnly({"kind",       "name",    "anchor",   "pivot",    "at",     "size",
+                        "fill",       "active",  "colour",   "style",    "icon",   "iconColour",
+                        "iconSize",   "iconAt",  "raised",   "raycast",  "text",   "fontSize",
+                        "textColour", "align",   "wrap",     "onClick",  "onDown", "onUp",
+                        "target",     "close",   "animated", "min",      "max",    "fillName",
+                        "fillAmount", "control", "radius",   "knobSize", "shape",  "pressed",
+                        "children"});
         spec.place = node.path();
         spec.kind = ReadKind(node["kind"]);
         spec.name =
@@ -184,6 +185,11 @@ private:
         if (node.Has("iconSize")) spec.iconSize = node["iconSize"].Float(0.0f, 0.0f, 2000.0f);
         if (node.Has("iconAt")) spec.iconOffset = ReadVec2(node["iconAt"], Vec2{0.0f});
         if (node.Has("raised")) spec.raised = node["raised"].Bool(false);
+        if (node.Has("shape")) spec.round = node["shape"].Choice({"rect", "round"}, 0) == 1;
+        if (node.Has("pressed")) {
+            spec.pressedColour = ReadColour(node["pressed"], spec.pressedColour);
+            spec.hasPressedColour = true;
+        }
         spec.raycastTarget = node.Has("raycast")
                                  ? node["raycast"].Bool(true)
                                  : spec.kind != WidgetKind::Label && spec.kind != WidgetKind::Group;

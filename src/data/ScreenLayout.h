@@ -61,6 +61,13 @@ struct WidgetSpec {
     // A shadow under the rect and a light band on its top, the way the menu's buttons and
     // panels stand off the background.
     bool raised = false;
+    // A round widget is the disc in its rect, with a light rim (and a round shadow when
+    // raised): the mission's touch controls and stick.
+    bool round = false;
+    // Touch buttons: the face's colour while held (else the face darkens the way a menu
+    // button does); sticks: the knob's.
+    engine::Vec4 pressedColour{1.0f};
+    bool hasPressedColour = false;
     bool raycastTarget = true;
 
     // Text of labels, captions of buttons, titles of panels.

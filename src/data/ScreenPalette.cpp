@@ -13,7 +13,7 @@ constexpr Vec4 kInk{0.07f, 0.07f, 0.08f, 1.0f};
 
 // One palette for every screen: deep blue-grey sheets, a warm orange for what the player is
 // meant to press next, and a colour per currency that its icon and counts share.
-constexpr std::array<PaletteEntry, 19> kPalette{{
+constexpr std::array<PaletteEntry, 20> kPalette{{
     {"clear", {0.0f, 0.0f, 0.0f, 0.0f}, kLight, false},
     {"shade", {0.0f, 0.0f, 0.0f, 0.62f}, kLight, false},
     {"backdrop", {0.05f, 0.07f, 0.1f, 1.0f}, kLight, false},
@@ -26,6 +26,8 @@ constexpr std::array<PaletteEntry, 19> kPalette{{
     {"danger", {0.84f, 0.2f, 0.15f, 1.0f}, kLight, true},
     {"locked", {0.24f, 0.27f, 0.31f, 1.0f}, {0.55f, 0.58f, 0.62f, 1.0f}, true},
     {"control", {0.1f, 0.12f, 0.14f, 0.5f}, kLight, false},
+    // The panel's blue-grey, seen through: readouts over the mission's view.
+    {"glass", {0.08f, 0.11f, 0.15f, 0.72f}, kLight, false},
     {"text", kLight, kLight, false},
     {"dim", {0.62f, 0.67f, 0.72f, 1.0f}, kLight, false},
     {"ink", kInk, kLight, false},

@@ -5,7 +5,7 @@
 
 #include "data/ModelParts.h"
 #include "data/PhysicsLayers.h"
-#include "platform/engine/audio/GeneratedSounds.h"
+#include "data/SoundName.h"
 
 namespace data {
 
@@ -163,17 +163,6 @@ void CheckKnown(const DataNode& n) {
     }
 }
 
-std::string Sound(const DataNode& n) {
-    if (!n.exists()) return {};
-    std::string name = n.String("");
-    std::vector<std::string> known = engine::GeneratedSounds::Names();
-    if (!name.empty() && std::find(known.begin(), known.end(), name) == known.end()) {
-        n.Problem("the name of a generated sound");
-        return {};
-    }
-    return name;
-}
-
 // A gun's number and what each upgrade level gives it. The number fixes the store keys of its
 // ownership and levels, so the kind must agree with it: 1..5 are assault rifles, 6..10 sniper
 // rifles. The grenade has neither.
@@ -234,12 +223,12 @@ WeaponSpec ReadWeapon(const DataNode& n) {
                                  std::to_string(layers::kEnemy) + " (enemy)");
     // The pool entry of a thrown weapon is made by the scene; the file only says it throws.
     if (n.Has("projectile") && n["projectile"].Bool(false)) t.projectilePoolIndex = 1;
-    w.fireSnd = Sound(n["fireSnd"]);
-    w.meleeSnd = Sound(n["meleeSnd"]);
-    w.reloadSnd = Sound(n["reloadSnd"]);
-    w.noammoSnd = Sound(n["noammoSnd"]);
-    w.readySnd = Sound(n["readySnd"]);
-    w.pullSnd = Sound(n["pullSnd"]);
+    w.fireSnd = SoundName(n["fireSnd"]);
+    w.meleeSnd = SoundName(n["meleeSnd"]);
+    w.reloadSnd = SoundName(n["reloadSnd"]);
+    w.noammoSnd = SoundName(n["noammoSnd"]);
+    w.readySnd = SoundName(n["readySnd"]);
+    w.pullSnd = SoundName(n["pullSnd"]);
     if (n.Has("holdPosition")) w.holdPosition = n["holdPosition"].Vec3(w.holdPosition);
     if (n.Has("muzzle")) w.muzzle = n["muzzle"].Vec3(w.muzzle);
     if (n.Has("shellEject")) w.shellEject = n["shellEject"].Vec3(w.shellEject);

@@ -7,6 +7,7 @@
 #include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/audio/GeneratedSounds.h"
 #include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/ui/Label.h"
 #include "platform/engine/ui/Slider.h"
@@ -263,18 +264,26 @@ Task GameController::winPanelScene() {
     co_await WaitSeconds(0.5);
     Show(winPanel, true);
     Show(star1, true);
+    ChimeStar(1);
     if (store.GetInt(key::kStar2) == 1) StartTask(star2Wait());
     if (store.GetInt(key::kStar3) == 1) StartTask(star3Wait());
+}
+
+void GameController::ChimeStar(int star) {
+    if (engine::AudioSource* source = starSound.Get())
+        source->PlayOneShot(engine::GeneratedSounds::StarChime(star));
 }
 
 Task GameController::star2Wait() {
     co_await WaitSeconds(0.5);
     Show(star2, true);
+    ChimeStar(2);
 }
 
 Task GameController::star3Wait() {
     co_await WaitSeconds(1.0);
     Show(star3, true);
+    ChimeStar(3);
     StartTask(waitListern());
 }
 

@@ -75,6 +75,8 @@ public:
     bool once2 = false;
     bool once3 = false;
     engine::Ref<engine::AudioSource> BGMusic;
+    // Chimes as each star lands on the win panel, one higher than the last.
+    engine::Ref<engine::AudioSource> starSound;
     ObjectRef winPanel, coming_soon_panel;
     // The blocking objects by their scene names (`roadblock1`, `roadblock2`, `blockC2_1` ...
     // `blockC3_5`); a mission switches on the one its record names.
@@ -174,6 +176,7 @@ private:
     engine::Task star2Wait();
     engine::Task star3Wait();
     engine::Task waitListern();
+    void ChimeStar(int star);
     engine::Task rateUs();
     engine::Task Waiter2();
     engine::Task tapper();

@@ -72,8 +72,8 @@ std::shared_ptr<engine::Material> DaySky() {
 }
 
 std::shared_ptr<engine::Material> NightSky() {
-    return engine::Material::Sky("night", Vec4{0.02f, 0.03f, 0.08f, 1.0f},
-                                 Vec4{0.1f, 0.12f, 0.2f, 1.0f}, Vec4{0.04f, 0.04f, 0.05f, 1.0f},
+    return engine::Material::Sky("night", Vec4{0.02f, 0.035f, 0.09f, 1.0f},
+                                 Vec4{0.12f, 0.15f, 0.25f, 1.0f}, Vec4{0.04f, 0.04f, 0.05f, 1.0f},
                                  Vec4{0.75f, 0.8f, 0.95f, 1.0f}, 0.6f);
 }
 
@@ -121,6 +121,11 @@ void BuildLightAndSound(engine::World& world, missions::GameController& gc) {
     auto* lighting = sun->AddComponent<missions::SkyLighting>();
     lighting->sun = light;
     lighting->night = gc.night;
+    // A night as games show one: a bright blue moon and a blue sky glow, so that the street,
+    // its lamps and the enemies read, rather than navy on black.
+    lighting->nightIntensity = 0.45f;
+    lighting->nightColour = Vec4{0.62f, 0.72f, 1.0f, 1.0f};
+    lighting->nightAmbient = Vec4{0.19f, 0.22f, 0.33f, 1.0f};
 
     GameObject* music = world.CreateObject("BGMusic");
     auto* source = music->AddComponent<engine::AudioSource>();
@@ -130,6 +135,8 @@ void BuildLightAndSound(engine::World& world, missions::GameController& gc) {
     source->SetPlayOnAwake(true);
     gc.BGMusic = source;
     world.CreateObject("GameSound")->AddComponent<missions::GameSound>()->music = music;
+    // A source of its own, not the music's: the stars chime whatever becomes of the music.
+    gc.starSound = world.CreateObject("StarChime")->AddComponent<engine::AudioSource>();
 }
 
 // Looks over the mission area until the player's own camera takes over at set-up.

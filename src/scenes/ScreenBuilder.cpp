@@ -25,6 +25,12 @@ constexpr float kTitleSize = 40.0f;
 constexpr float kBodySize = 26.0f;
 constexpr float kSmallSize = 20.0f;
 constexpr float kShadowDrop = 6.0f;
+// How a held touch button darkens when its file names no pressed colour: as a menu button does.
+constexpr Vec4 kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
+
+engine::Icon Disc(const WidgetSpec& spec) {
+    return spec.round ? engine::Icon::Disc : engine::Icon::None;
+}
 
 Vec4 Palette(std::string_view name) {
     const data::PaletteEntry* e = data::FindPaletteEntry(name);
@@ -178,15 +184,20 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
         GameObject* shadow = Child(world_, widget, "shadow");
         shadow->GetComponent<engine::RectTransform>()->Stretch(Vec2{0.0f, kShadowDrop},
                                                                Vec2{0.0f, -kShadowDrop});
-        AddImage(shadow, Vec4{0.0f, 0.0f, 0.0f, 0.45f}, false);
+        AddImage(shadow, Vec4{0.0f, 0.0f, 0.0f, 0.45f}, false, Disc(spec));
         faceObject = Child(world_, widget, "face");
     }
     if (drawsRect) {
         Vec4 colour = spec.hasColour                   ? spec.colour
                       : spec.kind == WidgetKind::Panel ? Palette("panel")
                                                        : Palette("button");
-        face = AddImage(faceObject, colour, spec.raycastTarget);
-        if (raised && spec.kind != WidgetKind::Panel) {
+        face = AddImage(faceObject, colour, spec.raycastTarget, Disc(spec));
+        if (spec.round &&
+            (spec.kind == WidgetKind::Button || spec.kind == WidgetKind::TouchButton)) {
+            // A round button's light rim is its bevel, as the top band is a rect's.
+            AddImage(Child(world_, widget, "rim"), Vec4{1.0f, 1.0f, 1.0f, 0.3f}, false,
+                     engine::Icon::Ring);
+        } else if (raised && spec.kind != WidgetKind::Panel) {
             // A lighter band along the top edge reads as a bevel at every size.
             GameObject* shine = Child(world_, widget, "shine");
             shine->GetComponent<engine::RectTransform>()->Place(
@@ -326,9 +337,13 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
             break;
         }
         case WidgetKind::TouchButton: {
-            if (face == nullptr) AddImage(widget, Palette("control"), true);
+            if (face == nullptr) face = AddImage(widget, Palette("control"), true, Disc(spec));
             auto* button = widget->AddComponent<touch::VirtualButton>();
             button->control = spec.control;
+            button->face = face;
+            button->normalColour = face->color;
+            button->pressedColour =
+                spec.hasPressedColour ? spec.pressedColour : face->color * kPressedTint;
             Defer(
                 spec, spec.onDown,
                 [button](GameObject* t, const std::string& h) { button->onPointerDown.Add(t, h); },
@@ -340,14 +355,19 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
             break;
         }
         case WidgetKind::Stick: {
-            if (face == nullptr) AddImage(widget, Palette("control"), true);
+            if (face == nullptr) AddImage(widget, Palette("control"), true, Disc(spec));
             GameObject* knob = world_.CreateObject("knob", &widget->transform());
             const float side =
                 spec.knobSize > 0.0f ? spec.knobSize : std::min(spec.size.x, spec.size.y) * 0.37f;
             knob->AddComponent<engine::RectTransform>()->Place(Vec2{0.5f}, Vec2{0.0f}, Vec2{side});
-            AddImage(knob, Vec4{0.9f, 0.9f, 0.9f, 0.55f}, false);
+            engine::Image* knobImage =
+                spec.round ? AddImage(knob, Vec4{1.0f}, false, engine::Icon::StickKnob)
+                           : AddImage(knob, Vec4{0.9f, 0.9f, 0.9f, 0.55f}, false);
             auto* stick = widget->AddComponent<touch::VirtualStick>();
             stick->control = spec.control;
+            stick->knobFace = knobImage;
+            stick->knobColour = knobImage->color;
+            stick->knobHeldColour = spec.hasPressedColour ? spec.pressedColour : knobImage->color;
             if (spec.radius > 0.0f) stick->radius = spec.radius;
             stick->knob = knob->GetComponent<engine::RectTransform>();
             break;

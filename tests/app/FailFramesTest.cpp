@@ -23,7 +23,11 @@ TEST(FailFrames, AfterADeathTheFailPanelAndTheRestartsLoadingScreenAreSeen) {
     for (const char* button : {"loosePan/body/OnLoseRestart", "loosePan/body/OnLooseQuit",
                                "loosePan/body/OnFailUpgrade"}) {
         SCOPED_TRACE(button);
-        const engine::Vec4 seen = MissionFrames::At(failed, w.CentreOf(button));
+        // On the button's face below its caption: the caption may be dark on a light face.
+        const engine::Rect rect =
+            w.Find(button)->GetComponent<engine::RectTransform>()->screenRect();
+        const engine::Vec4 seen =
+            MissionFrames::At(failed, rect.center() + engine::Vec2{0.0f, rect.size.y * 0.3f});
         EXPECT_GT(MissionFrames::Brightness(seen), 0.12f) << "the button is not to be seen";
     }
 

@@ -46,6 +46,8 @@ public:
         window_.reset();
     }
 
+    desktop::Renderer& renderer() { return *renderer_; }
+
     // The current frame as drawn; kept under `name` when FS_TEST_FRAMES is set.
     desktop::Image Draw(const std::string& name) {
         desktop::RenderFrame frame;

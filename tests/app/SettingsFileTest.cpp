@@ -27,7 +27,8 @@ TEST(SettingsFile, AGoodFileReplacesTheDefaultsItNames) {
                       "feedbackMail": "help@studio.example"},
         "ads": {"testMode": true, "appId": "app-7"},
         "culture": "de-DE",
-        "window": {"width": 1920, "height": 1080, "fullscreen": true, "gl": "es3"},
+        "window": {"width": 1920, "height": 1080, "fullscreen": true, "gl": "es3",
+                   "shadows": false},
         "audio": {"volume": 0.25}
     })");
     EXPECT_TRUE(load.problems.empty()) << load.Summary("settings.json");
@@ -44,6 +45,9 @@ TEST(SettingsFile, AGoodFileReplacesTheDefaultsItNames) {
     EXPECT_TRUE(load.settings.window.vsync);
     EXPECT_EQ(load.settings.window.gl, services::GlContext::Es3);
     EXPECT_EQ(defaults.window.gl, services::GlContext::Desktop);
+    EXPECT_FALSE(load.settings.window.shadows);
+    EXPECT_TRUE(load.settings.window.textures);
+    EXPECT_TRUE(defaults.window.shadows);
     EXPECT_FLOAT_EQ(load.settings.audio.volume, 0.25f);
 
     testing_support::TestWorld world;

@@ -10,6 +10,10 @@ TEST(EnemyTypesTest, ShippedTypesLoadClean) {
     for (const char* name : {"rifleman", "sniper", "heavy"})
         EXPECT_TRUE(types.Has(name)) << name;
     EXPECT_GT(types.Find("sniper").sightRange, types.Find("rifleman").sightRange);
+    // Each kind sounds like his gun.
+    EXPECT_EQ(types.Find("rifleman").fireSound, "rifleShot");
+    EXPECT_EQ(types.Find("sniper").fireSound, "sniperShot");
+    EXPECT_EQ(types.Find("heavy").fireSound, "machineGunShot");
 }
 
 TEST(EnemyTypesTest, BrokenEntriesAreReportedAndFallBack) {
@@ -23,6 +27,8 @@ TEST(EnemyTypesTest, BrokenEntriesAreReportedAndFallBack) {
         {R"({"types": [{"name": "a"}, {"name": "a"}]})", "second type"},
         {R"({"types": []})", "at least one"},
         {R"({"types": )", "enemies.json"},
+        {R"({"types": [{"name": "a", "fireSound": "kazoo"}]})", "types[0].fireSound"},
+        {R"({"types": [{"name": "a", "fireSound": 3}]})", "types[0].fireSound"},
     };
     for (const Case& c : cases) {
         data::EnemyTypes types = data::EnemyTypes::Parse(c.text, "enemies.json");
@@ -34,6 +40,7 @@ TEST(EnemyTypesTest, BrokenEntriesAreReportedAndFallBack) {
         // Whatever was wrong, a usable type comes back.
         EXPECT_GT(types.Find("a").fireInterval, 0.0f);
         EXPECT_LE(types.Find("a").accuracy, 1.0f);
+        EXPECT_EQ(types.Find("a").fireSound, "rifleShot");
     }
 }
 

@@ -10,6 +10,8 @@
 #include "data/ScreenLayout.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/ui/Ui.h"
+#include "platform/touch/Controls.h"
+#include "platform/touch/VirtualButton.h"
 #include "scenes/ScreenBuilder.h"
 
 namespace menu_test {
@@ -175,6 +177,45 @@ TEST(ScreenBuilder, AnImageWithATextIsABadgeOfOneObject) {
     s.ui.PointerDown(0, centre);
     s.ui.PointerUp(0, centre);
     EXPECT_EQ(s.hub->calls, std::vector<std::string>{"OnShop"});
+}
+
+// A round touch button is a disc with a rim, and shows its press in the colour its file
+// names, or, naming none, darker the way a menu button does.
+TEST(ScreenBuilder, ARoundTouchButtonShowsItsPressInItsFace) {
+    Scene s;
+    s.world.AddSystem<touch::Controls>(s.world);
+    s.Build(R"({"widgets": [
+        {"kind": "touchButton", "name": "reloader", "anchor": "left", "size": [80, 80],
+         "shape": "round", "raised": true, "colour": "control", "pressed": "accent",
+         "icon": "reload", "control": "Reload"},
+        {"kind": "touchButton", "name": "zoom", "anchor": "right", "size": [80, 80],
+         "shape": "round", "colour": "good", "control": "Zoom"}]})");
+    ASSERT_TRUE(s.screen.problems.empty()) << s.screen.problems.front();
+    struct Case {
+        const char* name;
+        engine::Vec4 pressed;
+    };
+    const engine::Vec4 accent{0.97f, 0.6f, 0.1f, 1.0f};
+    const engine::Vec4 good{0.24f, 0.66f, 0.32f, 1.0f};
+    for (const Case& c :
+         {Case{"reloader", accent}, Case{"zoom", good * engine::Vec4{0.78f, 0.78f, 0.78f, 1.0f}}}) {
+        SCOPED_TRACE(c.name);
+        auto* button = s.screen.Get<touch::VirtualButton>(c.name);
+        ASSERT_NE(button, nullptr);
+        auto* face = dynamic_cast<engine::Image*>(button->face.Get());
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->icon, engine::Icon::Disc);
+        EXPECT_NE(s.screen.Object(c.name)->transform().Find("rim"), nullptr);
+        const engine::Vec4 normal = face->color;
+        const engine::Vec2 at =
+            s.screen.Object(c.name)->GetComponent<engine::RectTransform>()->screenRect().center();
+        s.ui.PointerDown(0, at);
+        s.world.StepFrames(1);
+        EXPECT_EQ(face->color, c.pressed);
+        s.ui.PointerUp(0, at);
+        s.world.StepFrames(1);
+        EXPECT_EQ(face->color, normal);
+    }
 }
 
 }  // namespace

@@ -404,14 +404,15 @@ TEST(MissionControls, TheSpareRoundsShowUnderTheMagazine) {
 }
 
 // A sniper's scope covers the middle of the screen with its lens: every control stays outside
-// it on a 16:9 screen and on a phone held sideways, and the final-shot banner steps aside
-// while the scope is up.
+// it on a 16:9 screen, on a phone held sideways and on a 4:3 tablet, and the final-shot banner
+// steps aside while the scope is up.
 TEST(MissionControls, TheScopeLeavesEveryControlInReach) {
     const char* controls[] = {"simpleFire",  "zoom",          "reloader",     "sit",
                               "gunChange",   "gernader",      "gernadeCount", "melee",
                               "fireMode",    "healthButton",  "healthCount",  "bulleteCount",
                               "PauseButton", "SettingsButton"};
-    for (engine::Vec2 screen : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{2340.0f, 1080.0f}}) {
+    for (engine::Vec2 screen : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{2340.0f, 1080.0f},
+                                engine::Vec2{2048.0f, 1536.0f}}) {
         SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
         MissionWorld w;
         w.ui->SetScreenSize(screen);

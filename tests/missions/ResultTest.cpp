@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "MissionWorld.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/ui/Label.h"
 #include "platform/services/Settings.h"
@@ -73,6 +74,39 @@ TEST(MissionResult, TheWinPanelRevealsItsStarsInTurnAndThreeStarsMute) {
     EXPECT_FLOAT_EQ(engine::AudioSystem::Of(w).volume(), 1.0f);
     w.StepSeconds(1.1);
     EXPECT_FLOAT_EQ(engine::AudioSystem::Of(w).volume(), 0.0f);
+}
+
+TEST(MissionResult, EachStarChimesAsItLands) {
+    struct Case {
+        const char* what;
+        bool headShotStar;
+        float damageShare;
+        bool chimingLate;  // still chiming 1.6 s after the panel: only star 3's chime can
+    };
+    const Case cases[] = {
+        {"one star", false, 0.9f, false},
+        {"three stars", true, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MissionWorld w;
+        w.StartMission(2);
+        w.Controller().HeadShots_ForStar_Two[1] = c.headShotStar ? 0 : 99;
+        if (c.damageShare > 0.0f)
+            w.Player().ApplyDamage(w.Player().maximumHitPoints * c.damageShare);
+        w.StepFrames(1);
+        engine::AudioSource* chime = w.Controller().starSound.Get();
+        ASSERT_NE(chime, nullptr);
+        w.CountKills(2);
+        w.StepSeconds(2.4);
+        EXPECT_FALSE(chime->isPlaying());  // nothing before the panel
+        w.StepSeconds(0.2);
+        ASSERT_TRUE(w.Shown("star1"));
+        EXPECT_TRUE(chime->isPlaying());
+        w.StepSeconds(1.5);  // the chimes of stars 1 and 2 have rung out
+        EXPECT_EQ(w.Shown("star3"), c.chimingLate);
+        EXPECT_EQ(chime->isPlaying(), c.chimingLate);
+    }
 }
 
 TEST(MissionResult, AWorseReplayNeverTakesAStarAway) {

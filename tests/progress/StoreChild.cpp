@@ -3,6 +3,9 @@
 //   progress_store_child FILE run    plays frames that change keys (a reward among them),
 //                                    writing each committed frame's number to standard output,
 //                                    until it is killed
+//   progress_store_child FILE fold   the same without scene loads and with a short WAL, which is
+//                                    folded back in the background all the time; each line also
+//                                    says how many times the WAL has been restarted so far
 //   progress_store_child FILE hold   opens the store, writes "ready" and keeps it open until
 //                                    standard input closes
 //   progress_store_child FILE race   waits for a byte on standard input, then opens the store
@@ -48,14 +51,18 @@ void Report(const std::string& line) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s FILE run|hold\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE run|fold|hold|race\n", argv[0]);
         return 2;
     }
     const std::string mode = argv[2];
     char go;
     if (mode == "race" && read(STDIN_FILENO, &go, 1) != 1) return 2;
     engine::World world;
-    engine::Preferences& prefs = ProgressStore::Attach(world, argv[1]);
+    const bool fold = mode == "fold";
+    engine::Preferences& prefs = ProgressStore::Attach(
+        world, argv[1],
+        fold ? engine::PreferencesOptions{.walFrameLimit = store_child::kFoldFrameLimit}
+             : engine::PreferencesOptions{});
     if (mode == "race") {
         if (prefs.state() == engine::Preferences::State::InUse) {
             Report("in use");
@@ -82,12 +89,13 @@ int main(int argc, char** argv) {
     Report("ready");
     int reported = prefs.GetInt(store_child::kFrame);
     for (int step = 1; step < 1000000; ++step) {
-        if (step % store_child::kFramesPerScene == 0) world.scenes().LoadScene(0);
+        if (!fold && step % store_child::kFramesPerScene == 0) world.scenes().LoadScene(0);
         world.Step(1.0f / 60.0f);
         int committed = prefs.GetInt(store_child::kFrame);
         if (committed != reported && prefs.pendingCount() == 0 &&
             prefs.state() == engine::Preferences::State::Saved) {
-            Report(std::to_string(committed));
+            Report(std::to_string(committed) +
+                   (fold ? " " + std::to_string(prefs.walRestarts()) : std::string()));
             reported = committed;
         }
     }

@@ -21,5 +21,8 @@ inline std::string DateAt(int frame) {
 inline constexpr int kReward = 150;
 // A scene load (and so a checkpoint) every this many frames.
 inline constexpr int kFramesPerScene = 50;
+// In fold mode: no scene loads, and a WAL this short, so that it is folded back in the
+// background every few frames.
+inline constexpr int kFoldFrameLimit = 8;
 
 }  // namespace store_child

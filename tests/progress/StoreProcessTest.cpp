@@ -138,6 +138,17 @@ public:
         return !deadline || Clock::now() < *deadline;
     }
 
+    // In fold mode, the restarts of the WAL the last frame line reported; 0 without one.
+    int LastRestarts() const {
+        const size_t end = text_.rfind('\n');
+        if (end == std::string::npos) return 0;
+        const size_t start = text_.rfind('\n', end - 1);
+        const std::string line = text_.substr(start == std::string::npos ? 0 : start + 1,
+                                              end - (start == std::string::npos ? 0 : start + 1));
+        const size_t space = line.find(' ');
+        return space == std::string::npos ? 0 : std::stoi(line.substr(space + 1));
+    }
+
     // The frame numbers reported, in order.
     std::vector<int> Frames() const {
         std::vector<int> frames;
@@ -177,19 +188,26 @@ std::string IntegrityOfCopy(const fs::path& file, const fs::path& copyDir) {
     return verdict;
 }
 
-TEST(KilledGame, LosesNothingItCommitted) {
-    constexpr int kKills = 120;
+struct Kills {
+    int duringFrames = 0;   // kills that came after the child had committed frames
+    int afterRestarts = 0;  // kills that came after the child had restarted its WAL (fold mode)
+    int stored = 0;         // the frame the store held after the last kill
+};
+
+// Runs the store child in the given mode on one store again and again, killing it at a random
+// moment each time. After every kill the store is sound and holds, whole, the last frame the
+// child reported as committed (or the next one, committed as the kill came).
+void KillRepeatedly(const char* mode, int kills, std::uint32_t seed, Kills& result) {
     TempDir dir;
     TempDir scratch;
     const fs::path file = dir / "progress.db";
     { TestWorld world({.storeFile = file}); }  // a device that has run the game once
 
-    std::mt19937 random(20260101);
-    int stored = 0;  // the frame the store held after the last kill
-    int killsDuringFrames = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
+    std::mt19937 random(seed);
+    int& stored = result.stored;
+    for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
-        Child child(file, "run");
+        Child child(file, mode);
         ASSERT_TRUE(child.started());
         // Most kills land while frames are being committed, some while the store is opening.
         if (random() % 4 == 0) {
@@ -209,7 +227,8 @@ TEST(KilledGame, LosesNothingItCommitted) {
         for (size_t i = 0; i < frames.size(); ++i)
             ASSERT_EQ(frames[i], stored + 1 + static_cast<int>(i));
         const int reported = frames.empty() ? stored : frames.back();
-        if (!frames.empty()) ++killsDuringFrames;
+        if (!frames.empty()) ++result.duringFrames;
+        if (child.LastRestarts() > 0) ++result.afterRestarts;
 
         ASSERT_EQ(IntegrityOfCopy(file, scratch.path()), "ok");
         TestWorld world({.storeFile = file});
@@ -228,9 +247,27 @@ TEST(KilledGame, LosesNothingItCommitted) {
             EXPECT_EQ(store.GetInt(store_child::Slot(i)), frame * (i + 1));
         stored = frame;
     }
+}
+
+TEST(KilledGame, LosesNothingItCommitted) {
+    constexpr int kKills = 120;
+    Kills kills;
+    KillRepeatedly("run", kKills, 20260101, kills);
+    ASSERT_FALSE(HasFatalFailure());
     // The kills have to have hit running frames to show anything.
-    EXPECT_GE(killsDuringFrames, kKills / 2);
-    EXPECT_GT(stored, kKills);
+    EXPECT_GE(kills.duringFrames, kKills / 2);
+    EXPECT_GT(kills.stored, kKills);
+}
+
+// The same with the WAL so short that the store's own thread is folding it back, or
+// restarting it, nearly all the time: the kills land in the middle of that work.
+TEST(KilledGame, LosesNothingWhileItsWalIsFoldedBackInTheBackground) {
+    constexpr int kKills = 60;
+    Kills kills;
+    KillRepeatedly("fold", kKills, 20261225, kills);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GE(kills.afterRestarts, kKills / 2);
+    EXPECT_GT(kills.stored, kKills);
 }
 
 TEST(SecondCopy, IsRefusedWithAClearMessageAndWritesNothing) {

@@ -5,10 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "WeaponScene.h"
 #include "platform/shooter/WeaponAiming.h"
 #include "weapons/WeaponState.h"
+
+namespace weapons {
+// Failures name the state.
+void PrintTo(const WeaponState& s, std::ostream* out) {
+    *out << ActivityName(s.activity) << (s.pose == Pose::Raised ? ", raised" : ", sprinting");
+}
+}  // namespace weapons
 
 namespace {
 
@@ -402,6 +410,52 @@ TEST(WeaponStateMachine, TheMeleeFlagSetFromOutsideIsTheState) {
     gun->meleeActive = true;
     w.StepFrames(1);  // no blow was timed: its time is long over
     EXPECT_FALSE(gun->meleeActive);
+}
+
+// Lowered in the sprint pose, the weapon goes on reloading (where the movement allows it) and
+// still strikes a quick blow: the two coordinates of the state go their own ways, and the
+// reload fills the magazine while the weapon stays lowered. (Pressing reload during a sprint
+// stops the sprint, so that reload starts before it.)
+TEST(WeaponStateMachine, TheSprintPoseGoesOnBesideAReloadAndABlow) {
+    struct Case {
+        const char* name;
+        const char* button;
+        bool pressedBeforeSprinting;
+        Activity during;
+    };
+    const Case cases[] = {
+        {"a reload allowed while sprinting", "Reload", true, Activity::Reloading},
+        {"a quick blow", "Melee", false, Activity::Melee},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WeaponWorld w;
+        WeaponBehavior* gun = w.Drawn();
+        w.pc->movement->reloadWhileSprinting = true;
+        gun->bulletsLeft = 5;
+        const int reserve = gun->tuning.ammo;
+        auto press = [&] {
+            w.Hold(c.button, true);
+            w.StepFrames(1);
+            w.Hold(c.button, false);
+        };
+        if (c.pressedBeforeSprinting) press();
+        Sprinting(w);
+        if (!c.pressedBeforeSprinting) {
+            ASSERT_EQ(gun->state(), (WeaponState{Activity::Ready, Pose::Sprinting}));
+            press();
+        }
+        EXPECT_EQ(gun->state(), (WeaponState{c.during, Pose::Sprinting}))
+            << ActivityName(gun->state().activity);
+        EXPECT_FALSE(gun->canShoot);
+        w.StepSeconds(gun->tuning.reloadTime);
+        EXPECT_EQ(gun->state(), (WeaponState{Activity::Ready, Pose::Sprinting}))
+            << ActivityName(gun->state().activity);
+        const bool reloaded = c.during == Activity::Reloading;
+        EXPECT_EQ(gun->bulletsLeft, reloaded ? gun->tuning.bulletsPerClip : 5);
+        EXPECT_EQ(gun->tuning.ammo,
+                  reloaded ? reserve - (gun->tuning.bulletsPerClip - 5) : reserve);
+    }
 }
 
 }  // namespace

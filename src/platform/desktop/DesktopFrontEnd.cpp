@@ -121,6 +121,7 @@ void DesktopFrontEnd::Render() {
     frame_.Clear();
     source_->Collect(frame_, w, h);
     renderer_->SetTimeScene(options_.dynamicResolution);
+    renderer_->SetFeatures(options_.features);
     renderer_->Draw(frame_, w, h);
     if (options_.dynamicResolution) {
         // Waiting here for the drawing to finish tells what the frame cost, without the wait

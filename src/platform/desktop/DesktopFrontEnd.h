@@ -28,6 +28,7 @@ struct FrontEndOptions {
     // The 3D view is drawn at a lower resolution while frames run over 1/60 s (the interface
     // never is); screenshots are always taken at full resolution.
     bool dynamicResolution = true;
+    RenderFeatures features;
 };
 
 // The window as a system of the world: at the start of each frame it reads the window's events

@@ -69,6 +69,10 @@ struct WindowSettings {
     bool pauseWhenUnfocused = true;
     // The 3D view drops below full resolution while frames run long; the interface never does.
     bool dynamicResolution = true;
+    // The sun's and the moon's shadows, and the painted surfaces: each can be given up on a
+    // slow device.
+    bool shadows = true;
+    bool textures = true;
     GlContext gl = GlContext::Desktop;
 };
 

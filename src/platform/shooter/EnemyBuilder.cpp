@@ -123,7 +123,8 @@ engine::GameObject* BuildEnemy(engine::World& world, const EnemySpec& spec,
     auto* attack = gun->AddComponent<EnemyAttack>();
     attack->muzzle = muzzle;
     attack->muzzleFlash = flash;
-    attack->fireSound = engine::GeneratedSounds::RifleShot();
+    attack->fireSound = engine::GeneratedSounds::Create(spec.type.fireSound);
+    if (!attack->fireSound) attack->fireSound = engine::GeneratedSounds::RifleShot();
     attack->damage = spec.type.damagePerShot;
     attack->accuracy = spec.type.accuracy;
     ai->attack = attack;

@@ -38,6 +38,7 @@ struct EnemyType {
     float walkSpeed = 1.6f;
     float runSpeed = 3.5f;
     engine::Vec4 color{0.35f, 0.4f, 0.25f, 1.0f};  // uniform colour
+    std::string fireSound = "rifleShot";           // the generated sound of his shots
     SoldierLook look;
 };
 

@@ -11,14 +11,17 @@
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Label.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/shooter/CameraControl.h"
 #include "platform/shooter/DamageFeedback.h"
 #include "platform/shooter/FPSMovement.h"
+#include "platform/shooter/Footsteps.h"
 #include "platform/shooter/InputControl.h"
 #include "platform/shooter/Layers.h"
 #include "platform/shooter/MouseLook.h"
 #include "platform/shooter/PlayerController.h"
+#include "platform/shooter/ScopeRangefinder.h"
 #include "platform/shooter/WeaponAiming.h"
 #include "platform/shooter/WeaponManager.h"
 
@@ -69,7 +72,31 @@ void BuildHud(engine::World& world, PlayerController& player) {
         bar->rectTransform()->Place(engine::Vec2{0.5f}, engine::Vec2{359.0f * side, 0.0f},
                                     engine::Vec2{2000.0f},
                                     engine::Vec2{side < 0.0f ? 1.0f : 0.0f, 0.5f});
+        // A screen taller than 16:9 (a tablet's) shows more than the reference above and
+        // below the lens: black there too.
+        engine::Image* cap = HudImage(world, scope->transform(), side < 0.0f ? "Top" : "Bottom",
+                                      engine::Vec4{0.0f, 0.0f, 0.0f, 1.0f});
+        cap->rectTransform()->Place(engine::Vec2{0.5f}, engine::Vec2{0.0f, 359.0f * side},
+                                    engine::Vec2{4000.0f, 2000.0f},
+                                    engine::Vec2{0.5f, side < 0.0f ? 1.0f : 0.0f});
     }
+    // The rangefinder's reading, low in the lens where it stays clear of the target, on a dark
+    // plate so that it reads over a bright sky as well as a dark street.
+    engine::Image* plate =
+        HudImage(world, scope->transform(), "RangePlate", engine::Vec4{0.0f, 0.0f, 0.0f, 0.55f});
+    plate->rectTransform()->Place(engine::Vec2{0.5f}, engine::Vec2{0.0f, 230.0f},
+                                  engine::Vec2{150.0f, 42.0f});
+    engine::GameObject* range = world.CreateObject("Range", &scope->transform());
+    range->AddComponent<engine::RectTransform>()->Place(
+        engine::Vec2{0.5f}, engine::Vec2{0.0f, 230.0f}, engine::Vec2{150.0f, 42.0f});
+    auto* reading = range->AddComponent<engine::Label>();
+    reading->fontSize = 28.0f;
+    reading->wrap = false;
+    auto* finder = scope->AddComponent<ScopeRangefinder>();
+    finder->readout = reading;
+    finder->mask = layers::kPlayerShots;
+    finder->targetLayer = layers::kEnemy;
+    if (player.cameraControl) finder->eye = &player.cameraControl->gameObject();
     scope->SetActive(false);
     player.scope = scope;
 
@@ -168,6 +195,12 @@ engine::GameObject* BuildPlayer(engine::World& world, const PlayerSpec& spec) {
     auto* control = cam->AddComponent<CameraControl>();
     control->playerObj = root;
     player->cameraControl = control;
+
+    auto* steps = root->AddComponent<Footsteps>();
+    steps->movement = movement;
+    steps->source = player->audio;
+    for (const char* name : {"footstep1", "footstep2", "footstep3", "footstep4"})
+        steps->clips.push_back(engine::GeneratedSounds::Create(name));
 
     engine::GameObject* weapons = world.CreateObject("FPS Weapons", &cam->transform());
     weapons->SetLayer(layers::kWeaponView);

@@ -5,6 +5,17 @@
 #include "platform/touch/Controls.h"
 
 namespace touch {
+void VirtualStick::Update() {
+    const Controls* c = Controls::Of(world());
+    const engine::Vec2 push = c != nullptr ? c->Stick(control) : value_;
+    // Under a finger the knob is where Push put it; otherwise it shows the other sources.
+    if (pointer_ < 0)
+        if (engine::RectTransform* k = knob.Get())
+            k->anchoredPosition = engine::Vec2{push.x, -push.y} * radius;
+    if (engine::Graphic* g = knobFace.Get())
+        g->color = pointer_ >= 0 || glm::length(push) > 0.0f ? knobHeldColour : knobColour;
+}
+
 void VirtualStick::OnDisable() {
     Let();
 }
@@ -47,6 +58,7 @@ void VirtualStick::Let() {
     pointer_ = -1;
     value_ = engine::Vec2{0.0f};
     if (engine::RectTransform* k = knob.Get()) k->anchoredPosition = engine::Vec2{0.0f};
+    if (engine::Graphic* g = knobFace.Get()) g->color = knobColour;
     if (Controls* c = Controls::Of(world())) c->SetStick(control, Controls::SourceOf(this), value_);
 }
 

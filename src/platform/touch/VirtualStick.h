@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/PointerHandler.h"
 #include "platform/engine/ui/RectTransform.h"
 
@@ -19,9 +20,15 @@ public:
     float radius = 100.0f;  // canvas units
     bool floating = false;
     engine::Ref<engine::RectTransform> knob;
+    // The knob's picture: knobHeldColour while the stick is pushed by any source, knobColour
+    // at rest. A stick pushed by keys or a pad shows its knob pushed too.
+    engine::Ref<engine::Graphic> knobFace;
+    engine::Vec4 knobColour{1.0f};
+    engine::Vec4 knobHeldColour{1.0f};
 
     engine::Vec2 value() const { return value_; }
 
+    void Update() override;
     void OnDisable() override;
     void OnPointerDown(const engine::PointerEvent& e) override;
     void OnPointerDrag(const engine::PointerEvent& e) override;

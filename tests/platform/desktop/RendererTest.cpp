@@ -426,7 +426,7 @@ TEST_F(RendererTest, APatternedSurfaceShowsItsPatternTintedAndTiledInMetres) {
         glm::scale(glm::translate(engine::Mat4{1.0f}, Vec3{0, 0, 4}), Vec3{12.0f, 12.0f, 0.1f});
     f.draws[0].texture = {&bricks, 1, bricks.size, bricks.size, bricks.rgba.data(), true, true};
     f.draws[0].patterned = true;
-    f.draws[0].tile = 1.8f;
+    f.draws[0].tile = 2.4f;
     auto spread = [&](const Image& image) {
         float mean = 0.0f, square = 0.0f;
         for (int x = 0; x < kWidth; ++x) {
@@ -459,7 +459,7 @@ TEST_F(RendererTest, APatternedSurfaceShowsItsPatternTintedAndTiledInMetres) {
         glm::scale(glm::translate(engine::Mat4{1.0f}, Vec3{0, 0, 4}), Vec3{24.0f, 24.0f, 0.1f});
     EXPECT_LT(difference(Draw(larger), patterned), 0.01f);
     RenderFrame coarse = f;
-    coarse.draws[0].tile = 3.6f;
+    coarse.draws[0].tile = 4.8f;
     EXPECT_GT(difference(Draw(coarse), patterned), 0.05f);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ShooterTestScene.h"
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/shooter/EnemyAI.h"
@@ -68,6 +69,25 @@ TEST_F(EnemyTest, BuildsBodyPartsOnTheEnemyLayer) {
                                  engine::LayerBit(shooter::layers::kEnemy));
     ASSERT_TRUE(chest.hit);
     EXPECT_EQ(chest.collider->gameObject().name(), "Chest");
+}
+
+TEST_F(EnemyTest, EachKindFiresWithTheSoundOfItsGun) {
+    struct Case {
+        const char* fireSound;
+        const char* heard;
+    };
+    for (Case c : {Case{"machineGunShot", "machineGunShot"}, Case{"sniperShot", "sniperShot"},
+                   Case{"", "rifleShot"}, Case{"kazoo", "rifleShot"}}) {
+        SCOPED_TRACE(c.fireSound);
+        shooter_test::ShooterWorld w;
+        shooter::EnemySpec spec;
+        spec.type.fireSound = c.fireSound;
+        engine::GameObject* e = shooter::BuildEnemy(w, spec);
+        const shooter::EnemyAttack* attack = e->GetComponent<EnemyAI>()->attack.Get();
+        ASSERT_NE(attack, nullptr);
+        ASSERT_NE(attack->fireSound, nullptr);
+        EXPECT_EQ(attack->fireSound->name(), c.heard);
+    }
 }
 
 TEST_F(EnemyTest, AnEnemyThatSeesThePlayerShootsAndKillsHim) {

@@ -231,3 +231,68 @@ TEST(Controls, TheMouseIsThePointerUntilTheSceneLocksIt) {
     h.world.StepFrames(1);
     EXPECT_TRUE(h.Fire().released);
 }
+
+// What the game takes as pressed is what the player sees: the fire button's face lights while
+// a finger or the keyboard's F holds fire, and goes back when both let go; the stick's knob
+// follows the keys' push and lights while pushed.
+TEST(Controls, AHeldControlShowsOnItsButtonAndStick) {
+    Hud h;
+    const engine::Vec4 normal{0.2f, 0.2f, 0.2f, 0.5f}, lit{1.0f, 0.6f, 0.1f, 1.0f};
+    auto* face = h.fire->GetComponent<engine::Image>();
+    h.fire->face = face;
+    h.fire->normalColour = face->color = normal;
+    h.fire->pressedColour = lit;
+    auto* knob = h.world.CreateObject("knob", &h.stick->transform());
+    auto* knobRect = knob->AddComponent<engine::RectTransform>();
+    auto* knobFace = knob->AddComponent<engine::Image>();
+    h.stick->knob = knobRect;
+    h.stick->knobFace = knobFace;
+    h.stick->knobColour = normal;
+    h.stick->knobHeldColour = lit;
+    h.stick->radius = 80.0f;
+
+    struct Step {
+        const char* what;
+        void (*act)(Hud&);
+        bool fireLit;
+        Vec2 knobAt;
+        bool knobLit;
+    };
+    const Step steps[] = {
+        {"at rest", [](Hud&) {}, false, {0, 0}, false},
+        {"finger on fire",
+         [](Hud& h) {
+             h.controls.TouchDown(0, {1150, 600});
+         },
+         true,
+         {0, 0},
+         false},
+        {"F too", [](Hud& h) { h.controls.KeyDown(Key::F); }, true, {0, 0}, false},
+        {"finger up, F still down",
+         [](Hud& h) {
+             h.controls.TouchUp(0, {1150, 600});
+         },
+         true,
+         {0, 0},
+         false},
+        {"F up, D down",
+         [](Hud& h) {
+             h.controls.KeyUp(Key::F);
+             h.controls.KeyDown(Key::D);
+         },
+         false,
+         {80, 0},
+         true},
+        {"D up", [](Hud& h) { h.controls.KeyUp(Key::D); }, false, {0, 0}, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act(h);
+        h.world.StepFrames(1);
+        EXPECT_EQ(h.fire->looksPressed(), s.fireLit);
+        EXPECT_EQ(face->color, s.fireLit ? lit : normal);
+        EXPECT_NEAR(knobRect->anchoredPosition.x, s.knobAt.x, 1e-3f);
+        EXPECT_NEAR(knobRect->anchoredPosition.y, s.knobAt.y, 1e-3f);
+        EXPECT_EQ(knobFace->color, s.knobLit ? lit : normal);
+    }
+}

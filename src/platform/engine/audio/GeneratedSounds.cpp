@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "platform/engine/Random.h"
@@ -113,45 +114,112 @@ void Click(Buffer& out, double at, float level, double centre, std::uint64_t see
     Add(out, at, 0.03, [&](double t) { return ring(noise() * level * Decay(t, 0.0025)) * 3.0f; });
 }
 
-// Gentle saturation and a peak level: loud sounds get their weight without clipping.
-std::shared_ptr<const AudioClip> Finish(std::string name, Buffer samples, float peak,
-                                        float drive = 1.0f) {
+// A one-pole high-pass: what is left of a sound once its low-passed part is taken away.
+class HighPass {
+public:
+    float operator()(float x, double cutoff) { return x - low_(x, cutoff); }
+
+private:
+    LowPass low_;
+};
+
+// How a sound is finished: its rumble taken off below a frequency (a two-pole high-pass;
+// a phone speaker plays nothing down there, and the headroom it takes is better spent where
+// it is heard), saturation for weight and crunch, and a peak level. A loop is filtered as a
+// circle, so its end still runs into its start.
+struct Master {
+    float peak = 0.8f;
+    float drive = 1.0f;
+    double highPass = 0.0;
+    bool loop = false;
+};
+
+void TakeOffRumble(Buffer& samples, double cutoff, bool loop) {
+    // A second-order Butterworth high-pass.
+    const double w = kTwoPi * cutoff / kRate;
+    const double alpha = std::sin(w) / std::sqrt(2.0);
+    const double c = std::cos(w);
+    const double a0 = 1.0 + alpha;
+    const double b0 = (1.0 + c) / 2.0 / a0, b1 = -(1.0 + c) / a0;
+    const double a1 = -2.0 * c / a0, a2 = (1.0 - alpha) / a0;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    // A loop goes round once to settle the filter on its own end, then again for real.
+    for (int pass = loop ? 0 : 1; pass < 2; ++pass)
+        for (float& s : samples) {
+            const double y = b0 * s + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = s;
+            y2 = y1;
+            y1 = y;
+            if (pass == 1) s = static_cast<float>(y);
+        }
+}
+
+std::shared_ptr<const AudioClip> Finish(std::string name, Buffer samples, const Master& master) {
+    if (master.highPass > 0.0) TakeOffRumble(samples, master.highPass, master.loop);
     for (float& s : samples)
-        s = std::tanh(s * drive);
+        s = std::tanh(s * master.drive);
     float top = 0.0f;
     for (float s : samples)
         top = std::max(top, std::fabs(s));
     if (top > 0.0f)
         for (float& s : samples)
-            s *= peak / top;
+            s *= master.peak / top;
     return AudioClip::Create(std::move(name), 1, GeneratedSounds::kSampleRate, std::move(samples));
 }
 
-// A gunshot: a bright crack, a chest thump that drops in pitch and a room tail; echoes for
-// the long guns.
-Buffer Gunshot(double length, double crackTau, double thumpHz, double thumpTau, double tailTau,
-               double tailCutoff, std::vector<std::pair<double, float>> echoes,
-               std::uint64_t seed) {
-    Buffer out = Silence(length);
-    Noise noise(seed);
-    LowPass body, tail;
+std::shared_ptr<const AudioClip> Finish(std::string name, Buffer samples, float peak,
+                                        float drive = 1.0f) {
+    return Finish(std::move(name), std::move(samples), Master{.peak = peak, .drive = drive});
+}
+
+// What tells one gun from another: a gunshot is a supersonic crack, a punch of the muzzle
+// blast (the weight a player feels; kept in the range a phone speaker plays), a boom under it
+// that drops in pitch, a gritty rasp of the action and the room answering; echoes for the
+// long guns.
+struct ShotDesign {
+    double length;
+    double crackTau;
+    double punchHz, punchQ, punchTau;
+    double boomHz, boomTau;
+    float grit;  // the rasp, 0 for none
+    double gritHz;
+    double tailTau, tailHz;
+    std::vector<std::pair<double, float>> echoes;  // delay, level
+    double actionAt;                               // the action's clack, < 0 for none
+    std::uint64_t seed;
+};
+
+Buffer Gunshot(const ShotDesign& g) {
+    Buffer out = Silence(g.length);
+    Noise noise(g.seed);
+    HighPass bright, roomFloor;
+    BandPass punch(g.punchHz, g.punchQ), punch2(g.punchHz * 2.1, g.punchQ * 1.5);
+    BandPass rasp(g.gritHz, 1.4);
+    LowPass room;
     double phase = 0.0;
-    Add(out, 0.0, length, [&](double t) {
+    Add(out, 0.0, g.length, [&](double t) {
         const float n = noise();
-        const float crack = n * Decay(t, crackTau);
-        const float bodyNoise = body(n, 6000.0 * Decay(t, 0.03) + 400.0) * Decay(t, thumpTau);
-        phase += kTwoPi * (thumpHz * (1.0 + 1.5 * Decay(t, 0.01))) / kRate;
-        const float thump = static_cast<float>(std::sin(phase)) * Decay(t, thumpTau) * 1.2f;
-        const float room = tail(n, tailCutoff) * Decay(t, tailTau) * 0.9f;
-        return crack * 1.4f + bodyNoise * 2.0f + thump + room * (t > 0.005 ? 1.0f : 0.0f);
+        const float crack = bright(n, 1800.0) * Decay(t, g.crackTau) * 2.2f;
+        const float blast = (punch(n) * 4.5f + punch2(n) * 2.0f) * Decay(t, g.punchTau);
+        phase += kTwoPi * g.boomHz * (1.0 + 2.0 * Decay(t, 0.006)) / kRate;
+        const float boom = static_cast<float>(std::sin(phase)) * Decay(t, g.boomTau) * 0.8f;
+        // A rasp that flutters, not a hiss: noise chopped at a rough rate.
+        const float flutter = std::sin(kTwoPi * 83.0 * t) > -0.2 ? 1.0f : 0.35f;
+        const float grit = rasp(n) * g.grit * flutter * Decay(t, g.punchTau * 1.6);
+        const float swell = static_cast<float>(std::min(1.0, t / 0.004));
+        const float tail = roomFloor(room(n, g.tailHz), 300.0) * Decay(t, g.tailTau) * swell;
+        return crack + blast + boom + grit + tail * 1.1f;
     });
     Buffer dry = out;
-    for (auto [delay, level] : echoes) {
+    for (auto [delay, level] : g.echoes) {
         LowPass dull;
+        HighPass thin;
         const size_t d = At(delay);
         for (size_t i = 0; i + d < out.size(); ++i)
-            out[i + d] += dull(dry[i], 1800.0) * level;
+            out[i + d] += thin(dull(dry[i], 2200.0), 250.0) * level;
     }
+    if (g.actionAt >= 0.0) Click(out, g.actionAt, 0.5f, 2900.0, g.seed + 7);
     return out;
 }
 
@@ -201,16 +269,66 @@ void Speak(Buffer& out, const Phone (&phones)[N], std::uint64_t seed) {
 
 }  // namespace
 
+// An assault rifle: a hard crack and a tight punch, the bolt clacking home behind it.
 static std::shared_ptr<const AudioClip> MakeRifleShot() {
-    return Finish("rifleShot", Gunshot(0.55, 0.004, 95.0, 0.05, 0.12, 2500.0, {{0.09, 0.25f}}, 11),
-                  0.95f, 1.6f);
+    return Finish("rifleShot",
+                  Gunshot({.length = 0.5,
+                           .crackTau = 0.003,
+                           .punchHz = 420.0,
+                           .punchQ = 1.1,
+                           .punchTau = 0.03,
+                           .boomHz = 120.0,
+                           .boomTau = 0.035,
+                           .grit = 1.6f,
+                           .gritHz = 2300.0,
+                           .tailTau = 0.09,
+                           .tailHz = 3200.0,
+                           .echoes = {{0.09, 0.25f}},
+                           .actionAt = 0.045,
+                           .seed = 11}),
+                  {.peak = 0.97f, .drive = 2.6f, .highPass = 90.0});
 }
 
+// A sniper rifle: the biggest blast, a deeper punch and a report that rolls back off the
+// buildings for the best part of a second.
 static std::shared_ptr<const AudioClip> MakeSniperShot() {
     return Finish("sniperShot",
-                  Gunshot(1.6, 0.006, 60.0, 0.11, 0.3, 1500.0,
-                          {{0.21, 0.35f}, {0.47, 0.22f}, {0.83, 0.12f}}, 12),
-                  0.98f, 2.2f);
+                  Gunshot({.length = 1.6,
+                           .crackTau = 0.005,
+                           .punchHz = 260.0,
+                           .punchQ = 0.9,
+                           .punchTau = 0.075,
+                           .boomHz = 85.0,
+                           .boomTau = 0.08,
+                           .grit = 1.1f,
+                           .gritHz = 1500.0,
+                           .tailTau = 0.32,
+                           .tailHz = 2000.0,
+                           .echoes = {{0.21, 0.4f}, {0.47, 0.26f}, {0.83, 0.14f}},
+                           .actionAt = -1.0,
+                           .seed = 12}),
+                  {.peak = 0.98f, .drive = 3.0f, .highPass = 80.0});
+}
+
+// A machine gun's round: short and bright so that a burst stays a rattle of separate shots,
+// with the chatter of the links and the feed.
+static std::shared_ptr<const AudioClip> MakeMachineGunShot() {
+    return Finish("machineGunShot",
+                  Gunshot({.length = 0.28,
+                           .crackTau = 0.002,
+                           .punchHz = 650.0,
+                           .punchQ = 1.4,
+                           .punchTau = 0.018,
+                           .boomHz = 150.0,
+                           .boomTau = 0.02,
+                           .grit = 2.2f,
+                           .gritHz = 3200.0,
+                           .tailTau = 0.045,
+                           .tailHz = 4500.0,
+                           .echoes = {{0.06, 0.2f}},
+                           .actionAt = 0.03,
+                           .seed = 13}),
+                  {.peak = 0.95f, .drive = 2.8f, .highPass = 110.0});
 }
 
 static std::shared_ptr<const AudioClip> MakeDryClick() {
@@ -272,44 +390,52 @@ static std::shared_ptr<const AudioClip> MakeGrenadePull() {
 static std::shared_ptr<const AudioClip> MakeExplosion() {
     Buffer out = Silence(3.0);
     Noise noise(61);
-    SteepLowPass rumble, rumble2;
+    SteepLowPass rumble, roll;
+    BandPass roar(360.0, 0.8), flash(900.0, 0.9);
     double phase = 0.0;
     Add(out, 0.0, 3.0, [&](double t) {
         const float n = noise();
-        const float blast = rumble(n, 150.0 + 3000.0 * Decay(t, 0.08)) * Decay(t, 0.6) * 6.0f;
-        const float debris = rumble2(n, 300.0) * Decay(t, 1.0) * 2.0f;
-        phase += kTwoPi * (38.0 + 60.0 * Decay(t, 0.05)) / kRate;
-        const float thump = static_cast<float>(std::sin(phase)) * Decay(t, 0.25) * 1.5f;
-        return blast + debris + thump + n * Decay(t, 0.005);
+        // The blast's bright front closing down, then a roar low in the range a phone still
+        // plays, rolling on under the boom.
+        const float blast = rumble(n, 250.0 + 4500.0 * Decay(t, 0.07)) * Decay(t, 0.5) * 4.0f;
+        const float body = roll(roar(n), 700.0) * 4.5f * Decay(t, 0.7) + flash(n) * Decay(t, 0.12);
+        phase += kTwoPi * (55.0 + 90.0 * Decay(t, 0.04)) / kRate;
+        const float thump = static_cast<float>(std::sin(phase)) * Decay(t, 0.2) * 0.6f;
+        return blast + body + thump + n * Decay(t, 0.006) * 1.5f;
     });
-    return Finish("explosion", std::move(out), 0.98f, 2.5f);
+    return Finish("explosion", std::move(out), {.peak = 0.98f, .drive = 2.5f, .highPass = 90.0});
 }
 
 static std::shared_ptr<const AudioClip> MakeBulletStrike() {
     Buffer out = Silence(0.35);
     Noise noise(71);
-    BandPass flesh(320.0, 1.2);
+    BandPass flesh(380.0, 1.2), slap(1100.0, 1.5);
     double phase = 0.0;
     Add(out, 0.0, 0.35, [&](double t) {
-        phase += kTwoPi * (140.0 + 200.0 * Decay(t, 0.01)) / kRate;
-        return flesh(noise()) * 2.5f * Decay(t, 0.04) +
-               static_cast<float>(std::sin(phase)) * Decay(t, 0.05);
+        phase += kTwoPi * (180.0 + 220.0 * Decay(t, 0.01)) / kRate;
+        const float n = noise();
+        return flesh(n) * 2.8f * Decay(t, 0.04) + slap(n) * 1.2f * Decay(t, 0.012) +
+               static_cast<float>(std::sin(phase)) * Decay(t, 0.04) * 0.8f;
     });
     Click(out, 0.0, 0.6f, 4200.0, 72);
-    return Finish("bulletStrike", std::move(out), 0.85f, 1.5f);
+    return Finish("bulletStrike", std::move(out),
+                  {.peak = 0.85f, .drive = 1.8f, .highPass = 100.0});
 }
 
 static std::shared_ptr<const AudioClip> MakeHeadShotSting() {
     Buffer out = Silence(1.2);
     double phase = 0.0;
     Add(out, 0.0, 0.6, [&](double t) {
-        phase += kTwoPi * (55.0 + 80.0 * Decay(t, 0.04)) / kRate;
-        return static_cast<float>(std::sin(phase)) * Decay(t, 0.18) * 1.2f;
+        phase += kTwoPi * (95.0 + 140.0 * Decay(t, 0.04)) / kRate;
+        // A boom rich in overtones, so it still lands where the low end is missing.
+        const double s =
+            std::sin(phase) + 0.5 * std::sin(2.0 * phase) + 0.25 * std::sin(3.0 * phase);
+        return static_cast<float>(s) * Decay(t, 0.16) * 0.9f;
     });
     // A bright minor chord struck over the boom.
     for (int midi : {81, 84, 88})
-        Add(out, 0.01, 1.19, [&](double t) { return Bell(t, NoteHz(midi), 0.45) * 0.35f; });
-    return Finish("headShotSting", std::move(out), 0.9f, 1.3f);
+        Add(out, 0.01, 1.19, [&](double t) { return Bell(t, NoteHz(midi), 0.45) * 0.4f; });
+    return Finish("headShotSting", std::move(out), {.peak = 0.9f, .drive = 1.4f, .highPass = 80.0});
 }
 
 static std::shared_ptr<const AudioClip> MakeHeadShotVoice() {
@@ -339,14 +465,15 @@ static std::shared_ptr<const AudioClip> MakeDeathCry() {
     Buffer out = Silence(1.0);
     Speak(out, phones, 91);
     Noise gear(92);
-    BandPass cloth(900.0, 0.8);
+    BandPass cloth(900.0, 0.8), body(240.0, 1.2);
     double phase = 0.0;
     Add(out, 0.72, 0.28, [&](double t) {
-        phase += kTwoPi * (60.0 + 60.0 * Decay(t, 0.02)) / kRate;
-        return static_cast<float>(std::sin(phase)) * Decay(t, 0.06) * 1.4f +
-               cloth(gear()) * Decay(t, 0.05) * 0.8f;
+        phase += kTwoPi * (110.0 + 90.0 * Decay(t, 0.02)) / kRate;
+        const float n = gear();
+        return static_cast<float>(std::sin(phase)) * Decay(t, 0.05) * 0.35f +
+               body(n) * Decay(t, 0.04) * 1.6f + cloth(n) * Decay(t, 0.05) * 0.8f;
     });
-    return Finish("deathCry", std::move(out), 0.85f, 1.2f);
+    return Finish("deathCry", std::move(out), {.peak = 0.85f, .drive = 1.2f, .highPass = 90.0});
 }
 
 static std::shared_ptr<const AudioClip> MakeButtonClick() {
@@ -367,6 +494,80 @@ static std::shared_ptr<const AudioClip> MakeRewardChime() {
     return Finish("rewardChime", std::move(out), 0.75f);
 }
 
+// The chime of a star landing on the win panel: a bright bell with its fifth and a quick
+// sparkle above, each star a step higher than the one before (C, E, G), so three stars climb
+// to a resolved chord. Short enough to ring out before a three-star result falls silent.
+static std::shared_ptr<const AudioClip> ChimeOfStar(int star) {
+    const int base[] = {84, 88, 91};  // C6, E6, G6
+    const int root = base[std::clamp(star, 1, 3) - 1];
+    Buffer out = Silence(0.9);
+    Add(out, 0.0, 0.9, [&](double t) {
+        const float release = static_cast<float>(std::min(1.0, (0.9 - t) / 0.2));
+        return (Bell(t, NoteHz(root), 0.35) * 0.5f + Bell(t, NoteHz(root + 7), 0.3) * 0.25f) *
+               release;
+    });
+    for (int i = 0; i < 3; ++i) {
+        const int note = root + 12 + (i == 1 ? 4 : i == 2 ? 7 : 0);
+        Add(out, 0.04 + 0.035 * i, 0.6,
+            [&](double t) { return Bell(t, NoteHz(note), 0.12) * 0.16f; });
+    }
+    return Finish("starChime" + std::to_string(std::clamp(star, 1, 3)), std::move(out), 0.8f);
+}
+
+static std::shared_ptr<const AudioClip> MakeStarChime1() {
+    return ChimeOfStar(1);
+}
+
+static std::shared_ptr<const AudioClip> MakeStarChime2() {
+    return ChimeOfStar(2);
+}
+
+static std::shared_ptr<const AudioClip> MakeStarChime3() {
+    return ChimeOfStar(3);
+}
+
+// A boot on a hard street: the heel's knock, the sole rolling through with the grit under it,
+// and a scuff of the toe. The four steps differ in their pitch, weight and grit, and take
+// turns, so a walk never repeats one sample.
+static std::shared_ptr<const AudioClip> StepOf(int variant) {
+    const double shift[] = {1.0, 0.92, 1.07, 0.97};
+    const double k = shift[(variant - 1) % 4];
+    Buffer out = Silence(0.22);
+    Noise noise(130 + static_cast<std::uint64_t>(variant));
+    BandPass heel(210.0 * k, 1.4), sole(700.0 * k, 1.0), grit(2600.0 * k, 1.6);
+    Add(out, 0.0, 0.22, [&](double t) {
+        const float n = noise();
+        const float knock = heel(n) * 5.0f * Decay(t, 0.012);
+        const float roll =
+            sole(n) * 1.6f * Decay(t, 0.03) * static_cast<float>(std::min(1.0, t / 0.006));
+        const float scuff = t > 0.05 ? grit(n) * 0.7f * Decay(t - 0.05, 0.035) : 0.0f;
+        return knock + roll + scuff;
+    });
+    // A few grains of grit crushed under the sole.
+    Random grains(140 + static_cast<std::uint64_t>(variant));
+    for (int i = 0; i < 4; ++i)
+        Click(out, grains.Range(0.005f, 0.09f), grains.Range(0.15f, 0.35f),
+              grains.Range(2500.0f, 5000.0f), 150 + static_cast<std::uint64_t>(variant * 10 + i));
+    return Finish("footstep" + std::to_string(variant), std::move(out),
+                  {.peak = 0.7f, .drive = 1.5f, .highPass = 120.0});
+}
+
+static std::shared_ptr<const AudioClip> MakeFootstep1() {
+    return StepOf(1);
+}
+
+static std::shared_ptr<const AudioClip> MakeFootstep2() {
+    return StepOf(2);
+}
+
+static std::shared_ptr<const AudioClip> MakeFootstep3() {
+    return StepOf(3);
+}
+
+static std::shared_ptr<const AudioClip> MakeFootstep4() {
+    return StepOf(4);
+}
+
 static std::shared_ptr<const AudioClip> MakeHelicopterLoop() {
     // Two seconds holding eleven blade passes and whole turbine cycles, so the loop point is
     // inaudible; the chop's noise bursts wrap round the end.
@@ -375,36 +576,55 @@ static std::shared_ptr<const AudioClip> MakeHelicopterLoop() {
     Buffer out = Silence(length);
     Noise noise(101);
     for (int b = 0; b < blades; ++b) {
-        LowPass chop;
+        BandPass slap(320.0, 0.8), air(1100.0, 1.0);
         Add(
             out, b * length / blades, 0.15,
             [&](double t) {
                 // A rotor thump, not a click: a 2 ms swell into the chop.
                 const float swell = static_cast<float>(std::min(1.0, t / 0.002));
-                return chop(noise(), 700.0) * 2.2f * Decay(t, 0.03) * swell +
-                       static_cast<float>(std::sin(kTwoPi * 45.0 * t)) * Decay(t, 0.04) * 0.8f;
+                const float n = noise();
+                return (slap(n) * 4.0f + air(n) * 1.2f) * Decay(t, 0.03) * swell +
+                       static_cast<float>(std::sin(kTwoPi * 90.0 * t)) * Decay(t, 0.04) * 0.3f;
             },
             true);
     }
     Add(out, 0.0, length, [](double t) {
-        return static_cast<float>(0.06 * std::sin(kTwoPi * 1500.0 * t) +
-                                  0.04 * std::sin(kTwoPi * 3010.0 * t) +
-                                  0.15 * std::sin(kTwoPi * 82.0 * t));
+        return static_cast<float>(
+            0.06 * std::sin(kTwoPi * 1500.0 * t) + 0.04 * std::sin(kTwoPi * 3010.0 * t) +
+            0.04 * std::sin(kTwoPi * 82.0 * t) + 0.05 * std::sin(kTwoPi * 164.0 * t));
     });
-    return Finish("helicopterLoop", std::move(out), 0.8f, 1.2f);
+    return Finish("helicopterLoop", std::move(out),
+                  {.peak = 0.8f, .drive = 1.3f, .highPass = 90.0, .loop = true});
 }
 
 namespace {
 
-// Music in bars of four beats: a chord per bar under a bass line, an arpeggio and a drum
-// pattern. Notes ringing past the end wrap to the start, so the loop is seamless.
+// Music in bars of four beats: a chord per bar under a bass line, an arpeggio, a pulse and a
+// drum kit. Made for a phone's speaker, which plays little below 200 Hz: the bass is built
+// from its overtones (the ear hears the missing root), the kick is a knock with a beater
+// click rather than a sub-bass swell, and the bed's energy sits in the pads, the arpeggio and
+// the drums' bodies. Notes ringing past the end wrap to the start, so the loop is seamless.
 struct Song {
     double bpm;
     std::vector<std::vector<int>> chords;  // midi notes, the lowest is the bass
     float arpeggio;                        // level of the eighth-note arpeggio
+    float pulse;                           // level of a muted sixteenth-note pulse
+    float hats;                            // level of the eighth-note hats
     bool driving;                          // kick on every beat, or on one and three
     std::uint64_t seed;
 };
+
+// A plucked bass note whose root is heard through its overtones: a weak fundamental under
+// the second to eighth harmonics, the upper ones dying first.
+float BassNote(double t, double root, double beat) {
+    double s = 0.0;
+    for (int h = 1; h <= 8; ++h) {
+        const double level = (h == 1 ? 0.25 : 1.0) / h;
+        s += level * std::sin(kTwoPi * root * h * t) * std::exp(-t * (1.0 + 0.35 * h) / beat);
+    }
+    const double attack = std::min(1.0, t / 0.004);
+    return static_cast<float>(s * attack);
+}
 
 std::shared_ptr<const AudioClip> Compose(std::string name, const Song& song) {
     const double beat = 60.0 / song.bpm;
@@ -414,7 +634,7 @@ std::shared_ptr<const AudioClip> Compose(std::string name, const Song& song) {
     for (size_t c = 0; c < song.chords.size(); ++c) {
         const auto& chord = song.chords[c];
         const double start = double(c) * bar;
-        // Pad: soft detuned sines, slow in and out.
+        // Pad: soft detuned tones with a touch of their octave, slow in and out.
         for (size_t n = 1; n < chord.size(); ++n) {
             const double f = NoteHz(chord[n]);
             Add(
@@ -422,25 +642,19 @@ std::shared_ptr<const AudioClip> Compose(std::string name, const Song& song) {
                 [=](double t) {
                     const double env =
                         std::min(1.0, t / 0.3) * std::min(1.0, (bar + 0.4 - t) / 0.5);
-                    return static_cast<float>(
-                        env * 0.07 *
-                        (std::sin(kTwoPi * f * t) + 0.5 * std::sin(kTwoPi * f * 1.003 * t)));
+                    return static_cast<float>(env * 0.075 *
+                                              (std::sin(kTwoPi * f * t) +
+                                               0.5 * std::sin(kTwoPi * f * 1.003 * t) +
+                                               0.2 * std::sin(kTwoPi * f * 2.0 * t)));
                 },
                 true);
         }
-        // Bass: the root on every beat, a plucked triangle.
+        // Bass: the root on every beat.
         const double root = NoteHz(chord[0]);
         for (int b = 0; b < 4; ++b)
             Add(
                 out, start + b * beat, beat,
-                [=](double t) {
-                    // A triangle that starts at zero, so notes begin without a click.
-                    const double ph = std::fmod(root * t + 0.25, 1.0);
-                    const double tri = 4.0 * std::fabs(ph - 0.5) - 1.0;
-                    const double attack = std::min(1.0, t / 0.003);
-                    return static_cast<float>(tri * attack * 0.25 * std::exp(-t / (beat * 0.6)));
-                },
-                true);
+                [=](double t) { return BassNote(t, root, beat) * 0.2f; }, true);
         // Arpeggio in eighths over the chord, an octave up.
         for (int e = 0; e < 8 && song.arpeggio > 0.0f; ++e) {
             const double f = NoteHz(chord[1 + e % (chord.size() - 1)] + 12);
@@ -453,27 +667,64 @@ std::shared_ptr<const AudioClip> Compose(std::string name, const Song& song) {
                 },
                 true);
         }
-        // Drums: kick, and a noise snare on two and four.
+        // Pulse: the root two octaves up in muted sixteenths, a string section's tension.
+        for (int e = 0; e < 16 && song.pulse > 0.0f; ++e) {
+            const double f = NoteHz(chord[0] + 24);
+            const float accent = e % 4 == 0 ? 1.0f : 0.6f;
+            Add(
+                out, start + e * beat / 4, beat / 4,
+                [=](double t) {
+                    double s = 0.0;
+                    for (int h = 1; h <= 5; ++h)
+                        s += std::sin(kTwoPi * f * h * t) / h;
+                    return static_cast<float>(song.pulse * accent * s * std::exp(-t / 0.045) *
+                                              std::min(1.0, t / 0.003));
+                },
+                true);
+        }
+        // Drums: a kick, a snare on two and four, hats in eighths.
         for (int b = 0; b < 4; ++b) {
             if (song.driving || b % 2 == 0) {
                 double phase = 0.0;
+                BandPass knock(190.0, 1.5);
+                HighPass beater;
                 Add(
-                    out, start + b * beat, 0.3,
+                    out, start + b * beat, 0.25,
                     [&](double t) {
-                        phase += kTwoPi * (50.0 + 90.0 * std::exp(-t / 0.03)) / kRate;
-                        return static_cast<float>(std::sin(phase) * 0.6 * std::exp(-t / 0.12));
+                        phase += kTwoPi * (65.0 + 140.0 * std::exp(-t / 0.025)) / kRate;
+                        const float n = noise();
+                        return static_cast<float>(std::sin(phase) * 0.45 * std::exp(-t / 0.07)) +
+                               knock(n) * 1.6f * Decay(t, 0.03) +
+                               beater(n, 2500.0) * 0.35f * Decay(t, 0.004);
                     },
                     true);
             }
             if (b % 2 == 1) {
                 BandPass snare(1800.0, 0.8);
+                double phase = 0.0;
                 Add(
                     out, start + b * beat, 0.2,
-                    [&](double t) { return snare(noise()) * 0.5f * Decay(t, 0.05); }, true);
+                    [&](double t) {
+                        phase += kTwoPi * (210.0 + 60.0 * std::exp(-t / 0.01)) / kRate;
+                        return snare(noise()) * 0.6f * Decay(t, 0.05) +
+                               static_cast<float>(std::sin(phase)) * 0.25f * Decay(t, 0.04);
+                    },
+                    true);
             }
         }
+        for (int e = 0; e < 8 && song.hats > 0.0f; ++e) {
+            HighPass hiss;
+            const float accent = e % 2 == 1 ? 1.0f : 0.6f;
+            Add(
+                out, start + e * beat / 2, 0.06,
+                [&](double t) {
+                    return hiss(noise(), 6000.0) * song.hats * accent * Decay(t, 0.015);
+                },
+                true);
+        }
     }
-    return Finish(std::move(name), std::move(out), 0.7f);
+    return Finish(std::move(name), std::move(out),
+                  {.peak = 0.7f, .drive = 1.5f, .highPass = 70.0, .loop = true});
 }
 
 }  // namespace
@@ -485,6 +736,8 @@ static std::shared_ptr<const AudioClip> MakeMenuMusic() {
         {.bpm = 100,
          .chords = {{45, 69, 72, 76}, {41, 69, 72, 77}, {48, 67, 72, 76}, {43, 67, 71, 74}},
          .arpeggio = 0.06f,
+         .pulse = 0.0f,
+         .hats = 0.05f,
          .driving = false,
          .seed = 111});
 }
@@ -496,6 +749,8 @@ static std::shared_ptr<const AudioClip> MakeMissionMusic() {
         {.bpm = 120,
          .chords = {{38, 62, 65, 69}, {38, 62, 65, 70}, {34, 62, 65, 70}, {36, 60, 64, 67}},
          .arpeggio = 0.0f,
+         .pulse = 0.035f,
+         .hats = 0.06f,
          .driving = true,
          .seed = 121});
 }
@@ -505,6 +760,7 @@ using Factory = std::shared_ptr<const AudioClip> (*)();
 const std::pair<const char*, Factory> kSounds[] = {
     {"rifleShot", &MakeRifleShot},
     {"sniperShot", &MakeSniperShot},
+    {"machineGunShot", &MakeMachineGunShot},
     {"dryClick", &MakeDryClick},
     {"reload", &MakeReload},
     {"ready", &MakeReady},
@@ -516,6 +772,13 @@ const std::pair<const char*, Factory> kSounds[] = {
     {"deathCry", &MakeDeathCry},
     {"buttonClick", &MakeButtonClick},
     {"rewardChime", &MakeRewardChime},
+    {"starChime1", &MakeStarChime1},
+    {"starChime2", &MakeStarChime2},
+    {"starChime3", &MakeStarChime3},
+    {"footstep1", &MakeFootstep1},
+    {"footstep2", &MakeFootstep2},
+    {"footstep3", &MakeFootstep3},
+    {"footstep4", &MakeFootstep4},
     {"helicopterLoop", &MakeHelicopterLoop},
     {"menuMusic", &MakeMenuMusic},
     {"missionMusic", &MakeMissionMusic},
@@ -577,6 +840,18 @@ GeneratedSounds::WarmUp::WarmUp()
       }) {}
 
 GeneratedSounds::WarmUp::~WarmUp() = default;
+
+std::shared_ptr<const AudioClip> GeneratedSounds::MachineGunShot() {
+    return Cached(IndexOf("machineGunShot"));
+}
+
+std::shared_ptr<const AudioClip> GeneratedSounds::StarChime(int star) {
+    return Cached(IndexOf("starChime" + std::to_string(std::clamp(star, 1, 3))));
+}
+
+std::shared_ptr<const AudioClip> GeneratedSounds::Footstep(int variant) {
+    return Cached(IndexOf("footstep" + std::to_string(std::clamp(variant, 1, kFootsteps))));
+}
 
 std::shared_ptr<const AudioClip> GeneratedSounds::RifleShot() {
     return Cached(IndexOf("rifleShot"));

@@ -18,8 +18,11 @@ class GeneratedSounds {
 public:
     static constexpr int kSampleRate = 48000;
 
-    static std::shared_ptr<const AudioClip> RifleShot();       // sharp crack, short room tail
-    static std::shared_ptr<const AudioClip> SniperShot();      // heavy boom, long echo
+    static constexpr int kFootsteps = 4;
+
+    static std::shared_ptr<const AudioClip> RifleShot();       // hard crack, tight punch
+    static std::shared_ptr<const AudioClip> SniperShot();      // big blast, rolling echo
+    static std::shared_ptr<const AudioClip> MachineGunShot();  // short bright round, rattle
     static std::shared_ptr<const AudioClip> DryClick();        // hammer on an empty chamber
     static std::shared_ptr<const AudioClip> Reload();          // magazine out, in, bolt racked
     static std::shared_ptr<const AudioClip> Ready();           // weapon raised, slide checked
@@ -31,6 +34,10 @@ public:
     static std::shared_ptr<const AudioClip> DeathCry();        // a man's cry, then his fall
     static std::shared_ptr<const AudioClip> ButtonClick();     // soft menu tick
     static std::shared_ptr<const AudioClip> RewardChime();     // rising bells
+    // A win star's chime, 1 to 3, each higher than the last.
+    static std::shared_ptr<const AudioClip> StarChime(int star);
+    // A footfall, 1 to kFootsteps: different steps for a walk to take turns with.
+    static std::shared_ptr<const AudioClip> Footstep(int variant);
     static std::shared_ptr<const AudioClip> HelicopterLoop();  // rotor chop and turbine, loop
     static std::shared_ptr<const AudioClip> MenuMusic();       // steady, heroic loop
     static std::shared_ptr<const AudioClip> MissionMusic();    // low, tense loop

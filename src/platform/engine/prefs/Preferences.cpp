@@ -158,6 +158,12 @@ bool Preferences::TryOpen() {
 }
 
 bool Preferences::Commit() {
+    const bool done = CommitPending();
+    if (state_ == State::Saved || state_ == State::Failing) db_->CommitPointPassed();
+    return done;
+}
+
+bool Preferences::CommitPending() {
     if (dirty_.empty() && !clearPending_) return true;
     switch (state_) {
         case State::MemoryOnly:
@@ -185,7 +191,15 @@ bool Preferences::Commit() {
     clearPending_ = false;
     if (state_ == State::Saved) {
         ReportRecovery();
-        if (db_->walFrames() > options_.walFrameLimit) db_->Checkpoint();
+        const int frames = db_->walFrames();
+        if (frames > options_.walFrameLimit) db_->RequestCheckpoint();
+        // The disk cannot keep up with the folding: rather than let the WAL grow without
+        // bound, this commit waits for it.
+        if (frames >= 2 * options_.walFrameLimit) db_->Checkpoint();
+        if (const std::string failure = db_->TakeCheckpointFailure(); !failure.empty())
+            log_.Warning("the progress store '" + file_.string() +
+                         "' could not fold back its log (" + failure +
+                         "); everything is saved, and it is tried again later");
     }
     return true;
 }
@@ -198,6 +212,10 @@ bool Preferences::Write() {
     ok = ok && db_->Commit();
     if (!ok) db_->Abort();
     return ok;
+}
+
+std::uint64_t Preferences::walRestarts() const {
+    return db_ ? db_->walRestarts() : 0;
 }
 
 void Preferences::ReportFailure(const std::string& reason) {
@@ -229,7 +247,7 @@ void Preferences::Shutdown() {
     shutDown_ = true;
     Commit();
     if (!db_) return;
-    if (state_ == State::Saved) db_->Checkpoint();
+    // Closing folds what the WAL holds back into the file and removes it.
     if (pendingCount() > 0 && state_ != State::InUse && state_ != State::ReadOnly)
         log_.Error("the progress store '" + file_.string() + "' could not save " +
                    std::to_string(pendingCount()) + " changed keys before quitting");

@@ -25,8 +25,9 @@ struct PreferencesOptions {
     // While the file cannot be opened, another attempt is made after this many frames (and at
     // every scene load and at quit).
     int reopenIntervalFrames = 120;
-    // A WAL longer than this is checkpointed at the end of the frame even without a scene
-    // load, so that a long session cannot grow the file without bound.
+    // A WAL longer than this is folded back in the background even without a scene load, so
+    // that a long session cannot grow the file without bound; a commit that finds it twice as
+    // long (the disk cannot keep up) waits for the fold.
     int walFrameLimit = 4096;
 };
 
@@ -41,7 +42,8 @@ struct PreferencesOptions {
 //
 // Changed keys are written to the file in one transaction at the end of every frame that
 // changed something, at every scene load and at quit; the WAL is folded back into the file
-// at scene loads and at quit. Nothing here fails the game: when the file is damaged it is
+// at scene loads, at quit, and in the background whenever it grows long, so that no frame
+// waits for a flush to the disk. Nothing here fails the game: when the file is damaged it is
 // moved aside and a fresh one started; when it is held by another running copy this store
 // works from memory and never writes to it; when it can be read but not written (no rights,
 // a read-only disk) its progress is read, play goes on from memory and that is said once;
@@ -94,6 +96,8 @@ public:
     int pendingCount() const;
     // Transactions written to the file so far.
     std::uint64_t commitCount() const { return commits_; }
+    // Times the file's WAL was folded back and restarted so far.
+    std::uint64_t walRestarts() const;
 
     void EndFrame() override;
     void SceneLoaded() override;
@@ -113,6 +117,7 @@ private:
     template <class T>
     const T* Find(std::string_view key) const;
     void Set(std::string_view key, PreferenceValue value);
+    bool CommitPending();
     bool TryOpen();
     bool Write();
     void ReportFailure(const std::string& reason);

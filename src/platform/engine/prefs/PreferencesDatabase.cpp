@@ -14,6 +14,7 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/prefs/WalCheckpointer.h"
 
 namespace engine {
 
@@ -27,6 +28,10 @@ constexpr int kApplicationId = 0x46535072;
 enum : int { kTypeInt = 1, kTypeFloat = 2, kTypeText = 3 };
 
 constexpr const char* kCompanions[] = {"", "-wal", "-shm"};
+
+// The file layer that takes the database's lock once and holds it for the whole run, and keeps
+// the WAL index in this process's memory, where every connection of the process shares it.
+constexpr const char* kWritingVfs = "unix-excl";
 
 // FNV-1a over the key, the type and the value's bytes. SQLite checks its own structures but
 // not the payload of a row, so a flipped bit inside a value would otherwise be read as data.
@@ -163,11 +168,17 @@ PreferencesDatabase::OpenStatus PreferencesDatabase::Open(const RowSink& sink) {
         }
         switch (Inspect(sink, problem)) {
             case Inspection::Good:
-                if (Configure() && Prepare()) return OpenStatus::Opened;
+                if (Configure() && Prepare()) {
+                    StartCheckpointer();
+                    return OpenStatus::Opened;
+                }
                 Close(false);
                 return OpenStatus::Unavailable;
             case Inspection::Empty:
-                if (Configure() && CreateSchema() && Prepare()) return OpenStatus::Opened;
+                if (Configure() && CreateSchema() && Prepare()) {
+                    StartCheckpointer();
+                    return OpenStatus::Opened;
+                }
                 Close(false);
                 return OpenStatus::Unavailable;
             case Inspection::InUse:
@@ -185,8 +196,10 @@ PreferencesDatabase::OpenStatus PreferencesDatabase::Open(const RowSink& sink) {
     if (!problem.empty() && !MoveAside(problem)) return OpenStatus::Unavailable;
 
     if (OpenConnection(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, file_.string()) && Configure() &&
-        CreateSchema() && Prepare())
+        CreateSchema() && Prepare()) {
+        StartCheckpointer();
         return OpenStatus::Opened;
+    }
     Close(false);
     return OpenStatus::Unavailable;
 }
@@ -227,7 +240,11 @@ PreferencesDatabase::OpenStatus PreferencesDatabase::OpenReadOnly(const RowSink&
 }
 
 bool PreferencesDatabase::OpenConnection(int flags, const std::string& name) {
-    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, vfs_.empty() ? nullptr : vfs_.c_str());
+    // A file opened for reading only keeps the system's usual shared locks.
+    const char* vfs = !vfs_.empty()                          ? vfs_.c_str()
+                      : (flags & SQLITE_OPEN_READWRITE) != 0 ? kWritingVfs
+                                                             : nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, vfs);
     if (rc != SQLITE_OK) {
         lastError_ = "cannot open " + Quoted(file_) + ": " +
                      (db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
@@ -239,16 +256,6 @@ bool PreferencesDatabase::OpenConnection(int flags, const std::string& name) {
     sqlite3_busy_timeout(db_, 0);
     // Until the file is known to be sound, closing must not write anything into it.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    // Exclusive before the first read: the lock is then held for the whole run and the WAL
-    // index lives in this process's memory, so no -shm file is shared with anyone. A file
-    // opened for reading only cannot take a write lock, so it keeps the shared ones.
-    if ((flags & SQLITE_OPEN_READWRITE) != 0 &&
-        sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) !=
-            SQLITE_OK) {
-        Fail("cannot lock " + Quoted(file_));
-        Close(false);
-        return false;
-    }
     return true;
 }
 
@@ -409,8 +416,23 @@ bool PreferencesDatabase::Prepare() {
     return Fail("cannot prepare the statements of " + Quoted(file_));
 }
 
+void PreferencesDatabase::StartCheckpointer() {
+    auto checkpointer = std::make_unique<WalCheckpointer>(
+        file_.string(), vfs_.empty() ? std::string(kWritingVfs) : vfs_);
+    if (checkpointer->Start()) {
+        checkpointer_ = std::move(checkpointer);
+        return;
+    }
+    log_.Warning(checkpointer->error() + "; its WAL is folded back between frames instead");
+}
+
 bool PreferencesDatabase::Begin() {
-    return isOpen() && (Step(begin_) || Fail("cannot begin a commit"));
+    if (!isOpen()) return false;
+    if (checkpointer_) gate_ = checkpointer_->EnterWrite();
+    if (Step(begin_)) return true;
+    Fail("cannot begin a commit");
+    ReleaseGate();
+    return false;
 }
 
 bool PreferencesDatabase::Put(std::string_view key, const PreferenceValue& value) {
@@ -436,23 +458,69 @@ bool PreferencesDatabase::Clear() {
 }
 
 bool PreferencesDatabase::Commit() {
-    return Step(commit_) || Fail("cannot commit");
+    const bool ok = Step(commit_) || Fail("cannot commit");
+    if (ok && checkpointer_) checkpointer_->GameCommitted();
+    ReleaseGate();
+    return ok;
 }
 
 void PreferencesDatabase::Abort() {
     if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    ReleaseGate();
+}
+
+void PreferencesDatabase::ReleaseGate() {
+    if (gate_.owns_lock()) gate_.unlock();
 }
 
 bool PreferencesDatabase::Checkpoint() {
     if (!isOpen()) return false;
+    if (!checkpointer_) return CheckpointHere();
+    if (!checkpointer_->FoldNow()) {
+        lastError_ =
+            "cannot fold back the WAL of " + Quoted(file_) + ": " + checkpointer_->TakeFailure();
+        return false;
+    }
+    walFrames_ = 0;
+    return true;
+}
+
+bool PreferencesDatabase::CheckpointHere() {
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK) return Fail("cannot checkpoint " + Quoted(file_));
     walFrames_ = 0;
     return true;
 }
 
+void PreferencesDatabase::RequestCheckpoint() {
+    if (!isOpen()) return;
+    if (checkpointer_)
+        checkpointer_->Request();
+    else
+        CheckpointHere();
+}
+
+void PreferencesDatabase::CommitPointPassed() {
+    if (checkpointer_) checkpointer_->CommitPointPassed();
+}
+
+std::string PreferencesDatabase::TakeCheckpointFailure() {
+    return checkpointer_ ? checkpointer_->TakeFailure() : std::string();
+}
+
+std::uint64_t PreferencesDatabase::walRestarts() const {
+    return checkpointer_ ? checkpointer_->restarts() : 0;
+}
+
 void PreferencesDatabase::Close(bool clean) {
+    // The checkpointer's connections go first: the last one to close is ours, and a clean
+    // close of the last one folds the WAL back and removes it.
+    if (checkpointer_) {
+        checkpointer_->Stop();
+        checkpointer_.reset();
+    }
+    ReleaseGate();
     for (sqlite3_stmt** s : {&begin_, &commit_, &put_, &clear_}) {
         sqlite3_finalize(*s);
         *s = nullptr;

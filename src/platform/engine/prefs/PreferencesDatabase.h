@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -14,6 +17,7 @@ namespace engine {
 
 class Clock;
 class Log;
+class WalCheckpointer;
 
 // The preferences' file: one SQLite database in WAL mode holding a single table of
 // (key, type, value, checksum) rows.
@@ -21,19 +25,21 @@ class Log;
 // Opening takes the file for this process alone, so a second running copy of the game is
 // refused instead of writing over the first one's progress: a lock on a companion `.lock`
 // file, taken before the store is looked at or created, so that two copies starting at once on
-// a missing store never see each other's half-made file; and SQLite's exclusive locking
-// behind it. A file that cannot be written (no rights, a read-only disk) is opened for
-// reading only: its progress is read and nothing is ever written to it. Before anything is
-// read into the game the file is checked: SQLite's integrity check, the file's application id,
-// and a checksum on every row that catches a flipped byte SQLite's own check cannot see. A
-// damaged file is never repaired or replaced in place: it is moved aside with its -wal and
-// -shm companions under a `.corrupt-<UTC time>` name, reported, and a fresh file takes its
-// place.
+// a missing store never see each other's half-made file; and, behind it, SQLite's file layer
+// that holds the database's lock for the whole run and keeps the WAL index in this process's
+// memory (no -shm file), which lets a second connection of this process fold the WAL. A file that
+// cannot be written (no rights, a read-only disk) is opened for reading only: its progress is read
+// and nothing is ever written to it. Before anything is read into the game the file is checked:
+// SQLite's integrity check, the file's application id, and a checksum on every row that catches a
+// flipped byte SQLite's own check cannot see. A damaged file is never repaired or replaced in
+// place: it is moved aside with its -wal and -shm companions under a `.corrupt-<UTC time>` name,
+// reported, and a fresh file takes its place.
 //
 // Commits use WAL with synchronous=NORMAL: a commit survives the process being killed at any
-// moment (only a power cut may lose the last ones) and costs no fsync. The automatic
-// checkpoint is off so that a commit never stalls a frame; the owner checkpoints at moments
-// when a short stall is invisible.
+// moment (only a power cut may lose the last ones) and costs no fsync. SQLite's automatic
+// checkpoint, which stalls the commit that triggers it, is off: the WAL is folded back on a
+// thread of the database's own (WalCheckpointer), and no commit of the owner ever starts a
+// fresh WAL, the one kind of commit that flushes.
 class PreferencesDatabase {
 public:
     enum class OpenStatus {
@@ -64,10 +70,20 @@ public:
     bool Commit();
     void Abort();
 
-    // Copies the WAL into the database and empties it.
+    // Folds the WAL into the database and restarts it; returns when done.
     bool Checkpoint();
-    // Frames in the WAL since the last checkpoint.
+    // Asks for the same in the background; returns at once.
+    void RequestCheckpoint();
+    // A commit point of the owner has passed (whether or not it wrote anything): background
+    // work that must not meet a commit is timed after one.
+    void CommitPointPassed();
+    // Why a background fold failed, said once per run of failures; empty when there is
+    // nothing new.
+    std::string TakeCheckpointFailure();
+    // Frames in the WAL after the owner's last commit.
     int walFrames() const { return walFrames_; }
+    // Times the WAL was folded back and restarted.
+    std::uint64_t walRestarts() const;
     const std::string& lastError() const { return lastError_; }
 
     // Closes the file; a clean close also removes the emptied WAL.
@@ -85,6 +101,11 @@ private:
     bool CreateSchema();
     bool Configure();
     bool Prepare();
+    // Starts the background folding; without it (it cannot open its connections) every fold
+    // is made here, as Checkpoint does.
+    void StartCheckpointer();
+    bool CheckpointHere();
+    void ReleaseGate();
     bool MoveAside(const std::string& problem);
     // Records what failed, with SQLite's reason, in lastError(); always false.
     bool Fail(std::string_view what);
@@ -103,6 +124,10 @@ private:
     sqlite3_stmt* clear_ = nullptr;
     int walFrames_ = 0;
     int lockFd_ = -1;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
+    // Held from Begin to Commit or Abort, so that the checkpointer's restart never meets a
+    // transaction of ours.
+    std::unique_lock<std::mutex> gate_;
     std::string lastError_;
 };
 

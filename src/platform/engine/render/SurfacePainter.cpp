@@ -36,29 +36,40 @@ int Wrap(int i, int period) {
 }
 
 // Smooth value noise over [0, 1) x [0, 1) that repeats with the texture: its lattice has a
-// whole number of cells across.
-float Noise(float u, float v, int period, std::uint32_t seed) {
-    const float x = u * static_cast<float>(period), y = v * static_cast<float>(period);
+// whole number of cells across (periodX) and down (periodY); fewer cells one way stretch it
+// into streaks or grain.
+float Noise(float u, float v, int periodX, int periodY, std::uint32_t seed) {
+    const float x = u * static_cast<float>(periodX), y = v * static_cast<float>(periodY);
     const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
     float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
     fx = fx * fx * (3.0f - 2.0f * fx);
     fy = fy * fy * (3.0f - 2.0f * fy);
-    const int x0 = Wrap(ix, period), x1 = Wrap(ix + 1, period);
-    const int y0 = Wrap(iy, period), y1 = Wrap(iy + 1, period);
+    const int x0 = Wrap(ix, periodX), x1 = Wrap(ix + 1, periodX);
+    const int y0 = Wrap(iy, periodY), y1 = Wrap(iy + 1, periodY);
     const float a = Hash(x0, y0, seed), b = Hash(x1, y0, seed);
     const float c = Hash(x0, y1, seed), d = Hash(x1, y1, seed);
     return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
 }
 
+float Noise(float u, float v, int period, std::uint32_t seed) {
+    return Noise(u, v, period, period, seed);
+}
+
 // Octaves of noise from a coarse lattice down, each half as strong: 0 to 1, about 0.5.
-float Fbm(float u, float v, int period, int octaves, std::uint32_t seed) {
+float Fbm(float u, float v, int periodX, int periodY, int octaves, std::uint32_t seed) {
     float sum = 0.0f, weight = 0.5f, total = 0.0f;
     for (int o = 0; o < octaves; ++o) {
-        sum += Noise(u, v, period << o, seed + static_cast<std::uint32_t>(o) * 101U) * weight;
+        sum +=
+            Noise(u, v, periodX << o, periodY << o, seed + static_cast<std::uint32_t>(o) * 101U) *
+            weight;
         total += weight;
         weight *= 0.5f;
     }
     return sum / total;
+}
+
+float Fbm(float u, float v, int period, int octaves, std::uint32_t seed) {
+    return Fbm(u, v, period, period, octaves, seed);
 }
 
 // Thin lines where the noise crosses its middle: cracks and seams.
@@ -79,14 +90,16 @@ float EdgeDistance(float u, float v, float w, float h) {
 }
 
 Texel Brick(float u, float v, std::uint32_t seed) {
-    // 24 courses of 8 bricks a repeat, every other course shifted by half a brick.
-    constexpr int kCourses = 24, kBricks = 8;
+    // 32 courses of 8 bricks a repeat, every other course shifted by half a brick. Counts that
+    // divide the texture's size keep the smaller copies free of moire: each halving averages
+    // whole courses.
+    constexpr int kCourses = 32, kBricks = 8;
     const float course = v * kCourses;
     const int row = static_cast<int>(course);
     const float shifted = u * kBricks + (row % 2 == 1 ? 0.5f : 0.0f);
     const int column = static_cast<int>(std::floor(shifted)) % kBricks;
     const float fu = shifted - std::floor(shifted), fv = course - static_cast<float>(row);
-    // Mortar about 1 cm wide on a 22.5 x 7.5 cm brick.
+    // Mortar about 1 cm wide on a 30 x 7.5 cm brick.
     const float edge = std::min(std::min(fu, 1.0f - fu) * 3.0f, std::min(fv, 1.0f - fv));
     const float mortar = 1.0f - Smooth(0.07f, 0.14f, edge);
     const float shade = 0.78f + 0.34f * Hash(column, row, seed);
@@ -107,7 +120,7 @@ Texel Plaster(float u, float v, std::uint32_t seed) {
     const float crack =
         Crack(u, v, 3, seed + 9, 0.006f) * Smooth(0.62f, 0.75f, Fbm(u, v, 2, 2, seed + 13));
     // Rain streaks: noise stretched down the wall.
-    const float streak = Fbm(u, v * 0.125f, 16, 2, seed + 17);
+    const float streak = Fbm(u, v, 16, 2, 2, seed + 17);
     float shade =
         0.84f + 0.26f * blotch + 0.08f * (grain - 0.5f) - 0.12f * Smooth(0.55f, 0.8f, streak);
     shade *= 1.0f - 0.3f * crack;
@@ -145,17 +158,17 @@ Vec3 RustColour(float n) {
 }
 
 Texel Corrugated(float u, float v, std::uint32_t seed) {
-    // Twelve trapezoid ridges a repeat, lit as if from the upper left: bright crests, dark
+    // Sixteen trapezoid ridges a repeat, lit as if from the upper left: bright crests, dark
     // flanks, so that the sheet reads as ridged from any distance.
-    const float phase = u * 12.0f - std::floor(u * 12.0f);
+    const float phase = u * 16.0f - std::floor(u * 16.0f);
     const float profile = phase < 0.35f   ? 1.0f
                           : phase < 0.5f  ? 0.72f
                           : phase < 0.85f ? 0.82f
                                           : 1.12f;
-    const float dirt = Fbm(u, v * 0.25f, 8, 3, seed);
-    const float rustAmount = Smooth(
-        0.64f, 0.74f, Fbm(u, v, 4, 4, seed + 3) + 0.18f * (1.0f - v) * Noise(u, v, 16, seed + 4));
-    const float scratch = Noise(u * 0.05f, v, 64, seed + 6) > 0.93f ? 1.18f : 1.0f;
+    const float dirt = Fbm(u, v, 8, 2, 3, seed);
+    const float rustAmount =
+        Smooth(0.64f, 0.74f, Fbm(u, v, 4, 4, seed + 3) + 0.18f * Noise(u, v, 16, seed + 4));
+    const float scratch = Noise(u, v, 4, 64, seed + 6) > 0.93f ? 1.18f : 1.0f;
     Texel t;
     const Vec3 paint = Vec3{profile * (0.86f + 0.22f * dirt) * scratch};
     t.rgb = glm::mix(paint, RustColour(Noise(u, v, 64, seed + 8)) * profile, rustAmount);
@@ -164,13 +177,17 @@ Texel Corrugated(float u, float v, std::uint32_t seed) {
 }
 
 Texel Rust(float u, float v, std::uint32_t seed) {
-    const float streaks = Fbm(u, v * 0.2f, 16, 3, seed);
-    const float scale = Fbm(u, v, 8, 4, seed + 2);
-    const float bare = Smooth(0.55f, 0.7f, scale);
+    // Painted steel, worn: scuffed paint with patches gone to rust and rust running down in
+    // streaks below them. The rust keeps a little of the paint's colour so a yellow crane
+    // stays yellow from afar.
+    const float streaks = Fbm(u, v, 16, 4, 3, seed);
+    const float scale = Fbm(u, v, 16, 4, seed + 2) + 0.25f * (streaks - 0.5f);
+    const float bare = Smooth(0.36f, 0.44f, scale);
+    const float wear = 0.86f + 0.2f * Fbm(u, v, 32, 3, seed + 6);
     Texel t;
-    t.rgb = glm::mix(RustColour(streaks) * (0.8f + 0.4f * Noise(u, v, 128, seed + 4)),
-                     Vec3{0.8f + 0.3f * streaks}, bare);
-    t.tint = bare;
+    t.rgb = glm::mix(RustColour(streaks) * (0.85f + 0.3f * Noise(u, v, 128, seed + 4)), Vec3{wear},
+                     bare);
+    t.tint = 0.3f + 0.7f * bare;
     return t;
 }
 
@@ -194,7 +211,7 @@ Texel Glass(float u, float v, std::uint32_t seed) {
 
 Texel Wood(float u, float v, std::uint32_t seed) {
     // Planks 15 cm wide running along u, with their gaps, rings and knots.
-    constexpr int kPlanks = 12;
+    constexpr int kPlanks = 16;
     const float across = v * kPlanks;
     const int plank = static_cast<int>(across);
     const float fv = across - static_cast<float>(plank);
@@ -203,7 +220,7 @@ Texel Wood(float u, float v, std::uint32_t seed) {
     const float warp = Fbm(u, v, 4, 2, seed + static_cast<std::uint32_t>(plank));
     const float rings =
         0.5f + 0.5f * std::sin((v * kPlanks * 6.0f + warp * 9.0f + offset) * 3.14159f);
-    const float grain = Noise(u * 0.0625f, v, 256, seed + 3);
+    const float grain = Noise(u, v, 16, 256, seed + 3);
     const float tone = 0.82f + 0.3f * Hash(plank, 1, seed);
     float shade = tone * (0.82f + 0.16f * rings + 0.1f * (grain - 0.5f));
     Texel t;
@@ -214,7 +231,7 @@ Texel Wood(float u, float v, std::uint32_t seed) {
 
 Texel Sand(float u, float v, std::uint32_t seed) {
     const float warp = Fbm(u, v, 4, 3, seed);
-    const float ripples = 0.5f + 0.5f * std::sin((v * 24.0f + warp * 6.0f) * 6.28318f);
+    const float ripples = 0.5f + 0.5f * std::sin((v * 32.0f + warp * 6.0f) * 6.28318f);
     const float grain = Noise(u, v, 256, seed + 2);
     const float pebbles = grain > 0.9f ? 0.75f : 1.0f;
     const float shade = (0.86f + 0.1f * ripples + 0.14f * (Fbm(u, v, 16, 3, seed + 4) - 0.5f)) *
@@ -289,7 +306,7 @@ SurfacePixels SurfacePainter::Paint(SurfacePattern pattern, std::uint32_t seed, 
 float SurfacePainter::NaturalSize(SurfacePattern pattern) {
     switch (pattern) {
         case SurfacePattern::Brick:
-            return 1.8f;
+            return 2.4f;
         case SurfacePattern::Plaster:
             return 3.0f;
         case SurfacePattern::Concrete:
@@ -303,7 +320,7 @@ float SurfacePainter::NaturalSize(SurfacePattern pattern) {
         case SurfacePattern::Glass:
             return 1.5f;
         case SurfacePattern::Wood:
-            return 1.8f;
+            return 2.4f;
         case SurfacePattern::Sand:
             return 3.0f;
         case SurfacePattern::Foliage:

@@ -28,10 +28,23 @@ enum class Icon {
     Scope,     // the lens of a scope: clear inside a circle, reticle lines, black to the corners
     Vignette,  // the screen's edges shaded, strongest at the rim and clear in the middle
     HitArc,    // a short arc at the top of the square's circle with a point facing out
+    // The mission's touch controls, each a white picture for its button's face.
+    Fire,         // a target: a ring with four ticks and a dot
+    Zoom,         // a telescopic sight from the side
+    Reload,       // a circular arrow
+    Crouch,       // a soldier down on one knee with his rifle
+    Switch,       // two arrows, one each way
+    Melee,        // a combat knife
+    FireMode,     // three rounds side by side
+    Pause,        // two bars
+    Sensitivity,  // three sliders
+    Ring,         // a thin ring along the square's circle: a round button's rim
+    StickBase,    // a movement stick's dark round pad with its light rim and four arrows
+    StickKnob,    // the stick's light round knob
 };
 
 // The last of the icons: loops over every icon end here.
-constexpr Icon kLastIcon = Icon::HitArc;
+constexpr Icon kLastIcon = Icon::StickKnob;
 
 std::string_view IconName(Icon icon);
 

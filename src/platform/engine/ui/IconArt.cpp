@@ -193,6 +193,130 @@ std::vector<IconShape> HitArc() {
                  kWhite)};
 }
 
+std::vector<IconShape> Fire() {
+    const Vec2 c{0.5f, 0.5f};
+    return {Ring(c, 0.33f, 0.075f, kWhite),
+            Line({0.5f, 0.06f}, {0.5f, 0.3f}, 0.075f, kWhite),
+            Line({0.5f, 0.7f}, {0.5f, 0.94f}, 0.075f, kWhite),
+            Line({0.06f, 0.5f}, {0.3f, 0.5f}, 0.075f, kWhite),
+            Line({0.7f, 0.5f}, {0.94f, 0.5f}, 0.075f, kWhite),
+            Circle(c, 0.07f, kWhite)};
+}
+
+std::vector<IconShape> Zoom() {
+    return {Box({0.22f, 0.45f}, {0.72f, 0.55f}, kWhite),
+            // The small eyepiece on the left, the wide objective on the right.
+            Poly({{0.08f, 0.4f},
+                  {0.18f, 0.4f},
+                  {0.26f, 0.45f},
+                  {0.26f, 0.55f},
+                  {0.18f, 0.6f},
+                  {0.08f, 0.6f}},
+                 kWhite),
+            Poly({{0.66f, 0.45f},
+                  {0.8f, 0.28f},
+                  {0.94f, 0.28f},
+                  {0.94f, 0.72f},
+                  {0.8f, 0.72f},
+                  {0.66f, 0.55f}},
+                 kWhite),
+            Box({0.41f, 0.31f}, {0.53f, 0.45f}, kWhite),
+            Box({0.44f, 0.26f}, {0.5f, 0.31f}, kWhite)};
+}
+
+std::vector<IconShape> Reload() {
+    const Vec2 c{0.5f, 0.53f};
+    constexpr float kRadius = 0.34f, kWidth = 0.09f, kEnd = 320.0f;
+    // The arrow's head sits on the ring's end and points on round it, clockwise.
+    const float a = kEnd * math::kDeg2Rad;
+    const Vec2 base = OnCircle(c, kRadius - kWidth * 0.5f, kEnd);
+    const Vec2 along{std::cos(a), std::sin(a)};
+    const Vec2 out{std::sin(a), -std::cos(a)};
+    return {Ring(c, kRadius, kWidth, kWhite, 40.0f, kEnd),
+            Poly({base + out * 0.13f, base + along * 0.17f, base - out * 0.13f}, kWhite)};
+}
+
+std::vector<IconShape> Crouch() {
+    // Down on one knee: the front shin upright, the back knee and shin on the ground.
+    return {Circle({0.5f, 0.19f}, 0.09f, kWhite),
+            Line({0.48f, 0.32f}, {0.44f, 0.58f}, 0.13f, kWhite),
+            Line({0.44f, 0.58f}, {0.68f, 0.6f}, 0.11f, kWhite),
+            Line({0.68f, 0.6f}, {0.68f, 0.88f}, 0.1f, kWhite),
+            Line({0.44f, 0.6f}, {0.38f, 0.86f}, 0.1f, kWhite),
+            Line({0.38f, 0.86f}, {0.14f, 0.86f}, 0.08f, kWhite),
+            Line({0.48f, 0.38f}, {0.66f, 0.45f}, 0.08f, kWhite),
+            Line({0.52f, 0.46f}, {0.92f, 0.36f}, 0.055f, kWhite)};
+}
+
+std::vector<IconShape> Switch() {
+    return {Line({0.12f, 0.35f}, {0.64f, 0.35f}, 0.09f, kWhite),
+            Poly({{0.6f, 0.2f}, {0.9f, 0.35f}, {0.6f, 0.5f}}, kWhite),
+            Line({0.36f, 0.65f}, {0.88f, 0.65f}, 0.09f, kWhite),
+            Poly({{0.4f, 0.5f}, {0.4f, 0.8f}, {0.1f, 0.65f}}, kWhite)};
+}
+
+std::vector<IconShape> Melee() {
+    // Along the knife from the pommel at the bottom left to the point at the top right.
+    const Vec2 guard{0.42f, 0.58f};
+    const Vec2 along = glm::normalize(Vec2{1.0f, -1.0f});
+    const Vec2 side{-along.y, along.x};
+    return {Poly({guard + side * 0.12f, Vec2{0.9f, 0.1f}, guard - side * 0.07f}, kWhite),
+            Line(guard + side * 0.17f, guard - side * 0.17f, 0.08f, kWhite),
+            Line(guard - along * 0.05f, guard - along * 0.34f, 0.15f, kWhite)};
+}
+
+std::vector<IconShape> FireMode() {
+    std::vector<IconShape> shapes;
+    for (float x : {0.24f, 0.5f, 0.76f}) {
+        const float h = 0.075f;  // half a round's width
+        shapes.push_back(Poly(
+            {{x - h, 0.42f}, {x - h, 0.33f}, {x, 0.16f}, {x + h, 0.33f}, {x + h, 0.42f}}, kWhite));
+        shapes.push_back(Box({x - h, 0.45f}, {x + h, 0.84f}, kWhite));
+    }
+    return shapes;
+}
+
+std::vector<IconShape> Pause() {
+    return {Box({0.27f, 0.2f}, {0.42f, 0.8f}, kWhite), Box({0.58f, 0.2f}, {0.73f, 0.8f}, kWhite)};
+}
+
+std::vector<IconShape> Sensitivity() {
+    std::vector<IconShape> shapes;
+    const float rows[] = {0.26f, 0.5f, 0.74f};
+    const float knobs[] = {0.32f, 0.68f, 0.46f};
+    for (int i = 0; i < 3; ++i) {
+        shapes.push_back(Line({0.12f, rows[i]}, {0.88f, rows[i]}, 0.06f, kWhite));
+        shapes.push_back(Circle({knobs[i], rows[i]}, 0.09f, kWhite));
+    }
+    return shapes;
+}
+
+std::vector<IconShape> RimRing() {
+    return {Ring({0.5f, 0.5f}, 0.5f, 0.05f, kWhite)};
+}
+
+std::vector<IconShape> StickBase() {
+    const Vec2 c{0.5f, 0.5f};
+    const Vec4 pad{0.1f, 0.12f, 0.15f, 0.5f};
+    const Vec4 rim{0.96f, 0.96f, 0.93f, 0.55f};
+    const Vec4 arrow{0.96f, 0.96f, 0.93f, 0.45f};
+    std::vector<IconShape> shapes{Circle(c, 0.5f, pad), Ring(c, 0.5f, 0.03f, rim),
+                                  Ring(c, 0.2f, 0.012f, arrow)};
+    for (float degrees : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        const Vec2 tip = OnCircle(c, 0.44f, degrees);
+        const Vec2 left = OnCircle(c, 0.37f, degrees - 8.0f);
+        const Vec2 right = OnCircle(c, 0.37f, degrees + 8.0f);
+        shapes.push_back(Poly({left, tip, right}, arrow));
+    }
+    return shapes;
+}
+
+std::vector<IconShape> StickKnob() {
+    const Vec2 c{0.5f, 0.5f};
+    return {Circle(c, 0.5f, {1.0f, 1.0f, 1.0f, 0.85f}),
+            Ring(c, 0.34f, 0.05f, {0.55f, 0.58f, 0.62f, 0.5f})};
+}
+
 std::vector<IconShape> Build(Icon icon) {
     switch (icon) {
         case Icon::None:
@@ -235,6 +359,30 @@ std::vector<IconShape> Build(Icon icon) {
             return Vignette();
         case Icon::HitArc:
             return HitArc();
+        case Icon::Fire:
+            return Fire();
+        case Icon::Zoom:
+            return Zoom();
+        case Icon::Reload:
+            return Reload();
+        case Icon::Crouch:
+            return Crouch();
+        case Icon::Switch:
+            return Switch();
+        case Icon::Melee:
+            return Melee();
+        case Icon::FireMode:
+            return FireMode();
+        case Icon::Pause:
+            return Pause();
+        case Icon::Sensitivity:
+            return Sensitivity();
+        case Icon::Ring:
+            return RimRing();
+        case Icon::StickBase:
+            return StickBase();
+        case Icon::StickKnob:
+            return StickKnob();
     }
     return {};
 }
@@ -297,6 +445,30 @@ std::string_view IconName(Icon icon) {
             return "vignette";
         case Icon::HitArc:
             return "hit arc";
+        case Icon::Fire:
+            return "fire";
+        case Icon::Zoom:
+            return "zoom";
+        case Icon::Reload:
+            return "reload";
+        case Icon::Crouch:
+            return "crouch";
+        case Icon::Switch:
+            return "switch";
+        case Icon::Melee:
+            return "melee";
+        case Icon::FireMode:
+            return "fire mode";
+        case Icon::Pause:
+            return "pause";
+        case Icon::Sensitivity:
+            return "sensitivity";
+        case Icon::Ring:
+            return "ring";
+        case Icon::StickBase:
+            return "stick base";
+        case Icon::StickKnob:
+            return "stick knob";
     }
     return "none";
 }

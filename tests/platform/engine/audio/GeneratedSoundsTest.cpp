@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "platform/engine/audio/GeneratedSounds.h"
+#include "platform/engine/audio/SoundAnalysis.h"
 
 using engine::AudioClip;
 using engine::GeneratedSounds;
+using engine::SoundAnalysis;
 
 namespace {
 
@@ -37,12 +39,14 @@ TEST(GeneratedSoundsTest, EverySoundIsAudibleCleanAndRepeatable) {
         double minLength, maxLength;
     };
     const Row rows[] = {
-        {"rifleShot", 0.3, 1.0},     {"sniperShot", 0.8, 2.5},     {"dryClick", 0.02, 0.15},
-        {"reload", 0.8, 2.0},        {"ready", 0.2, 0.8},          {"grenadePull", 0.2, 0.8},
-        {"explosion", 1.5, 4.0},     {"bulletStrike", 0.1, 0.5},   {"headShotSting", 0.5, 1.5},
-        {"headShotVoice", 0.5, 1.2}, {"deathCry", 0.6, 1.5},       {"buttonClick", 0.02, 0.1},
-        {"rewardChime", 0.6, 2.0},   {"helicopterLoop", 1.0, 4.0}, {"menuMusic", 6.0, 30.0},
-        {"missionMusic", 6.0, 30.0},
+        {"rifleShot", 0.3, 1.0},      {"sniperShot", 0.8, 2.5},    {"machineGunShot", 0.15, 0.5},
+        {"dryClick", 0.02, 0.15},     {"reload", 0.8, 2.0},        {"ready", 0.2, 0.8},
+        {"grenadePull", 0.2, 0.8},    {"explosion", 1.5, 4.0},     {"bulletStrike", 0.1, 0.5},
+        {"headShotSting", 0.5, 1.5},  {"headShotVoice", 0.5, 1.2}, {"deathCry", 0.6, 1.5},
+        {"buttonClick", 0.02, 0.1},   {"rewardChime", 0.6, 2.0},   {"starChime1", 0.4, 1.0},
+        {"starChime2", 0.4, 1.0},     {"starChime3", 0.4, 1.0},    {"footstep1", 0.1, 0.4},
+        {"footstep2", 0.1, 0.4},      {"footstep3", 0.1, 0.4},     {"footstep4", 0.1, 0.4},
+        {"helicopterLoop", 1.0, 4.0}, {"menuMusic", 6.0, 30.0},    {"missionMusic", 6.0, 30.0},
     };
     ASSERT_EQ(GeneratedSounds::Names().size(), std::size(rows));
     for (const Row& row : rows) {
@@ -98,6 +102,72 @@ TEST(GeneratedSoundsTest, SoundsHaveTheirCharacter) {
     const double sh = CrossingRate(*voice, 0.32, 0.41);
     EXPECT_GT(sh, 2.0 * CrossingRate(*voice, 0.09, 0.19));
     EXPECT_GT(sh, 2.0 * CrossingRate(*voice, 0.46, 0.6));
+}
+
+// A phone's speaker plays next to nothing below 200 Hz: what a sound has down there is lost,
+// and the headroom it takes makes the rest quieter. Every sound keeps most of its energy
+// above 200 Hz and little below 100 Hz; the guns hit hard above 200 Hz; nothing clips.
+TEST(GeneratedSoundsTest, EverySoundCarriesOnAPhoneSpeaker) {
+    struct Row {
+        const char* name;
+        double mostBelow100;   // share of the energy, at most
+        double leastAbove200;  // share of the energy, at least
+        double leastPhoneDb;   // loudest 50 ms above 200 Hz, dB of full scale
+    };
+    const Row rows[] = {
+        {"rifleShot", 0.05, 0.75, -5.5},     {"sniperShot", 0.15, 0.75, -5.0},
+        {"machineGunShot", 0.05, 0.8, -5.5}, {"explosion", 0.15, 0.7, -5.0},
+        {"dryClick", 0.05, 0.9, -26.0},      {"reload", 0.05, 0.9, -20.0},
+        {"ready", 0.1, 0.8, -21.0},          {"grenadePull", 0.05, 0.9, -14.0},
+        {"bulletStrike", 0.05, 0.55, -12.0}, {"headShotSting", 0.1, 0.7, -8.0},
+        {"headShotVoice", 0.05, 0.9, -14.0}, {"deathCry", 0.05, 0.65, -16.0},
+        {"buttonClick", 0.05, 0.9, -20.0},   {"rewardChime", 0.05, 0.9, -11.0},
+        {"starChime1", 0.05, 0.9, -11.0},    {"starChime2", 0.05, 0.9, -11.0},
+        {"starChime3", 0.05, 0.9, -11.0},    {"footstep1", 0.05, 0.85, -18.0},
+        {"footstep2", 0.05, 0.85, -18.0},    {"footstep3", 0.05, 0.85, -18.0},
+        {"footstep4", 0.05, 0.85, -18.0},    {"helicopterLoop", 0.2, 0.7, -15.0},
+        {"menuMusic", 0.1, 0.7, -16.0},      {"missionMusic", 0.15, 0.55, -18.0},
+    };
+    for (const std::string& name : GeneratedSounds::Names()) {
+        SCOPED_TRACE(name);
+        const Row* row = nullptr;
+        for (const Row& r : rows)
+            if (name == r.name) row = &r;
+        ASSERT_NE(row, nullptr) << "a sound without figures to meet";
+        auto clip = GeneratedSounds::Create(name);
+        const SoundAnalysis a(clip->data(), clip->frequency());
+        EXPECT_LE(a.Share(0.0, 100.0), row->mostBelow100);
+        EXPECT_GE(a.Share(200.0, 1e9), row->leastAbove200);
+        EXPECT_GE(a.LoudestDb(0.05, 200.0), row->leastPhoneDb);
+        EXPECT_EQ(a.clipped(), 0);
+        EXPECT_LT(a.peak(), 1.0f);
+    }
+}
+
+// The three guns are told apart by ear: the sniper's report rolls on longest, the machine
+// gun's round is the shortest and brightest, so a burst stays a rattle; and every shot hits
+// well above the music it plays over.
+TEST(GeneratedSoundsTest, GunsSoundApartAndOverTheMusic) {
+    const SoundAnalysis sniper(GeneratedSounds::SniperShot()->data(), GeneratedSounds::kSampleRate);
+    const SoundAnalysis rifle(GeneratedSounds::RifleShot()->data(), GeneratedSounds::kSampleRate);
+    const SoundAnalysis mg(GeneratedSounds::MachineGunShot()->data(), GeneratedSounds::kSampleRate);
+    EXPECT_GT(sniper.DecaySeconds(30.0), 2.0 * rifle.DecaySeconds(30.0));
+    EXPECT_GT(rifle.DecaySeconds(30.0), 1.4 * mg.DecaySeconds(30.0));
+    EXPECT_LT(mg.DecaySeconds(30.0), 0.25);  // shorter than the heavy gunner's 0.35 s cadence
+    EXPECT_GT(mg.centroidHz(), 1.15 * rifle.centroidHz());
+    EXPECT_GT(rifle.centroidHz(), 1.15 * sniper.centroidHz());
+    const SoundAnalysis music(GeneratedSounds::MissionMusic()->data(),
+                              GeneratedSounds::kSampleRate);
+    for (const SoundAnalysis* shot : {&sniper, &rifle, &mg})
+        EXPECT_GT(shot->LoudestDb(0.05, 200.0), music.LoudestDb(0.05, 200.0) + 9.0);
+    // The stars climb: each chime brighter than the one before.
+    double last = 0.0;
+    for (int star = 1; star <= 3; ++star) {
+        const SoundAnalysis chime(GeneratedSounds::StarChime(star)->data(),
+                                  GeneratedSounds::kSampleRate);
+        EXPECT_GT(chime.centroidHz(), last * 1.08) << "star " << star;
+        last = chime.centroidHz();
+    }
 }
 
 }  // namespace

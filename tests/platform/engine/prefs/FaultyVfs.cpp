@@ -16,8 +16,9 @@ struct FaultyFile {
     sqlite3_file* real;
 };
 
+// The layer the store writes through, so that faults meet the store's own locking.
 sqlite3_vfs* RealVfs() {
-    return sqlite3_vfs_find(nullptr);
+    return sqlite3_vfs_find("unix-excl");
 }
 sqlite3_file* Real(sqlite3_file* f) {
     return reinterpret_cast<FaultyFile*>(f)->real;
@@ -38,6 +39,7 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
+    FaultyVfs::Instance().Synced();
     return Real(f)->pMethods->xSync(Real(f), flags);
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) {
@@ -154,6 +156,15 @@ void FaultyVfs::FailNewFiles() {
 
 void FaultyVfs::MakeReadOnly() {
     readOnly_ = true;
+}
+
+void FaultyVfs::WatchSyncsOnThisThread() {
+    watched_ = std::this_thread::get_id();
+    watchedSyncs_ = 0;
+}
+
+void FaultyVfs::Synced() {
+    if (std::this_thread::get_id() == watched_) ++watchedSyncs_;
 }
 
 void FaultyVfs::Heal() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <thread>
+
 namespace testing_support {
 
 // A SQLite file layer over the system's own that fails on request, to see what the store does
@@ -26,12 +29,16 @@ public:
     void Heal();
 
     int failedWrites() const { return failedWrites_; }
+    // Counts from now on the flushes to the disk asked for on the calling thread.
+    void WatchSyncsOnThisThread();
+    int watchedSyncs() const { return watchedSyncs_.load(); }
 
     // Called by the file layer.
     bool WriteFails(int& code);
     bool opensFail() const { return opensFail_; }
     bool newFilesFail() const { return newFilesFail_; }
     bool readOnly() const { return readOnly_; }
+    void Synced();
 
 private:
     FaultyVfs() = default;
@@ -44,6 +51,8 @@ private:
     bool newFilesFail_ = false;
     bool readOnly_ = false;
     int failedWrites_ = 0;
+    std::thread::id watched_{};
+    std::atomic<int> watchedSyncs_{0};
 };
 
 }  // namespace testing_support

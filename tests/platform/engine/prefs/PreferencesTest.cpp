@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "FaultyVfs.h"
 #include "StoreFiles.h"
 #include "TempDir.h"
 #include "TestWorld.h"
@@ -11,10 +12,23 @@
 namespace {
 
 using engine::Preferences;
+using testing_support::FaultyVfs;
 using testing_support::SizeOf;
 using testing_support::TempDir;
 using testing_support::TestWorld;
 using testing_support::WithSuffix;
+
+// Sizes in a WAL file of 4096-byte pages: its header, and one frame with its header.
+constexpr std::uintmax_t kWalHeader = 32;
+constexpr std::uintmax_t kFrame = 4096 + 24;
+
+// What a key holds in the database file on its own, without its WAL: what has been folded.
+int IntInFileAlone(const std::filesystem::path& file, const char* key) {
+    TempDir copy;
+    std::filesystem::copy_file(file, copy / "progress.db");
+    TestWorld world({.storeFile = copy / "progress.db"});
+    return world.store()->GetInt(key);
+}
 
 // A component that sets a key in its Update, for checks of what the rest of the frame sees.
 class Writer : public engine::Component {
@@ -225,7 +239,10 @@ TEST(Preferences, TheWalIsFoldedBackAtSceneLoadsAndAtQuitButNotDuringFrames) {
 
         world.store()->SetInt("frame", -1);
         world.LoadSceneNow(0);
-        EXPECT_EQ(SizeOf(wal), 0u);
+        // Everything is in the file itself; the WAL holds at most the one frame that restarted
+        // it, so that no frame of play starts a fresh one.
+        EXPECT_LE(SizeOf(wal), kWalHeader + kFrame);
+        EXPECT_EQ(IntInFileAlone(file, "frame"), -1);
         EXPECT_EQ(world.store()->pendingCount(), 0);
 
         world.store()->SetInt("quit", 1);
@@ -242,13 +259,48 @@ TEST(Preferences, TheWalIsFoldedBackAtSceneLoadsAndAtQuitButNotDuringFrames) {
 }
 
 TEST(Preferences, ALongSessionWithoutSceneLoadsKeepsTheWalBounded) {
-    TestWorld world({.storeOptions = {.walFrameLimit = 20}});
+    constexpr int kLimit = 20;
+    TestWorld world({.storeOptions = {.walFrameLimit = kLimit}});
     for (int frame = 0; frame < 200; ++frame) {
         world.store()->SetInt("frame", frame);
         world.StepFrames(1);
-        ASSERT_LE(SizeOf(WithSuffix(world.storeFile(), "-wal")), 32u + 22u * (4096u + 24u));
+        // Frames go on being committed while the WAL is folded in the background, up to the
+        // commit that finds it twice its limit long, which waits for the fold.
+        ASSERT_LE(SizeOf(WithSuffix(world.storeFile(), "-wal")),
+                  kWalHeader + (2u * kLimit + 2u) * kFrame);
     }
     EXPECT_EQ(world.store()->commitCount(), 200u);
+}
+
+// The game thread never waits for the disk in play: every flush that folding the WAL back
+// needs, and the one that starts a fresh WAL, is made on the store's own thread, through long
+// stretches of play that fold it many times and through scene loads, on a new store and on
+// one reopened after a clean quit.
+TEST(Preferences, NoFrameOfPlayFlushesToTheDisk) {
+    FaultyVfs& vfs = FaultyVfs::Instance();
+    vfs.WatchSyncsOnThisThread();
+    TempDir dir;
+    const auto file = dir / "progress.db";
+    for (const char* run : {"a new store", "the same store reopened"}) {
+        SCOPED_TRACE(run);
+        TestWorld world(
+            {.storeFile = file, .storeOptions = {.vfs = FaultyVfs::kName, .walFrameLimit = 16}});
+        world.scenes().Register(0, "menu", [](engine::World&) {});
+        const int atOpen = vfs.watchedSyncs();
+        for (int frame = 1; frame <= 600; ++frame) {
+            for (int k = 0; k < 20; ++k)
+                world.store()->SetInt("key" + std::to_string((frame * 7 + k) % 200), frame);
+            world.store()->SetInt("frame", frame);
+            world.StepFrames(1);
+            if (frame % 250 == 0) world.LoadSceneNow(0);
+        }
+        EXPECT_EQ(vfs.watchedSyncs(), atOpen);
+        EXPECT_GE(world.store()->walRestarts(), 10u);
+        EXPECT_TRUE(world.messages().empty());
+    }
+    TestWorld after({.storeFile = file});
+    EXPECT_EQ(after.store()->GetInt("frame"), 600);
+    EXPECT_EQ(after.store()->GetInt("key" + std::to_string((600 * 7) % 200)), 600);
 }
 
 TEST(Preferences, DeleteAllRemovesEveryKeyButKeepsWhatIsSetAfterIt) {

@@ -11,7 +11,7 @@ using engine::SurfacePainter;
 using engine::SurfacePattern;
 using engine::SurfacePixels;
 
-constexpr int kSize = 64;
+constexpr int kSize = SurfacePainter::kSize;
 
 const std::uint8_t* At(const SurfacePixels& p, int x, int y) {
     return &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.size) +
@@ -95,16 +95,16 @@ TEST(SurfacePainter, AlphaKeepsJointsAndFramesInTheirOwnColour) {
         {SurfacePattern::Concrete, false}, {SurfacePattern::Sand, false},
     };
     for (const Case& c : cases) {
-        const SurfacePixels p = SurfacePainter::Paint(c.pattern, 1, 128);
+        const SurfacePixels p = SurfacePainter::Paint(c.pattern, 1, kSize);
         int untinted = 0, tinted = 0;
         for (std::size_t i = 3; i < p.rgba.size(); i += 4) {
             untinted += p.rgba[i] < 32;
             tinted += p.rgba[i] > 224;
         }
         const auto name = engine::SurfacePatternName(c.pattern);
-        EXPECT_GT(tinted, 128 * 128 / 2) << name;
+        EXPECT_GT(tinted, kSize * kSize / 2) << name;
         if (c.hasUntinted)
-            EXPECT_GT(untinted, 128 * 128 / 50) << name;
+            EXPECT_GT(untinted, kSize * kSize / 50) << name;
         else
             EXPECT_EQ(untinted, 0) << name;
     }

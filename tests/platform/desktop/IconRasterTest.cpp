@@ -1,0 +1,69 @@
+// The mission's control icons as the screen shows them: painted at a button's size, each is a
+// picture of its own that fills enough of its square to read under a thumb.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/IconRaster.h"
+#include "platform/engine/ui/IconArt.h"
+
+namespace {
+
+using engine::Icon;
+
+// The share of the square the icon covers, by alpha.
+float Coverage(const desktop::Image& image) {
+    double sum = 0.0;
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4)
+        sum += image.rgba[i] / 255.0;
+    return static_cast<float>(sum / (image.width * image.height));
+}
+
+// The share of pixels whose alpha differs by more than a quarter between two pictures.
+float Difference(const desktop::Image& a, const desktop::Image& b) {
+    int differing = 0;
+    for (std::size_t i = 3; i < a.rgba.size(); i += 4)
+        differing += std::abs(int(a.rgba[i]) - int(b.rgba[i])) > 64;
+    return static_cast<float>(differing) / static_cast<float>(a.width * a.height);
+}
+
+TEST(IconRaster, EachControlIconIsItsOwnReadablePicture) {
+    const Icon controls[] = {Icon::Fire,        Icon::Zoom,    Icon::Reload,   Icon::Crouch,
+                             Icon::Switch,      Icon::Melee,   Icon::FireMode, Icon::Pause,
+                             Icon::Sensitivity, Icon::Grenade, Icon::HealthKit};
+    constexpr int kSize = 48;  // about what a 74-unit button's icon is on a 1280x720 screen
+    std::vector<desktop::Image> painted;
+    for (Icon icon : controls) {
+        SCOPED_TRACE(std::string(engine::IconName(icon)));
+        painted.push_back(desktop::IconRaster::Paint(engine::IconArt(icon), kSize));
+        const float covered = Coverage(painted.back());
+        EXPECT_GT(covered, 0.12f) << "too thin to read at a button's size";
+        EXPECT_LT(covered, 0.7f) << "a blot, not a picture";
+    }
+    for (std::size_t i = 0; i < painted.size(); ++i)
+        for (std::size_t j = i + 1; j < painted.size(); ++j)
+            EXPECT_GT(Difference(painted[i], painted[j]), 0.08f)
+                << engine::IconName(controls[i]) << " and " << engine::IconName(controls[j])
+                << " look alike";
+}
+
+// The stick's pad is see-through in the middle with a solid rim, so the world shows through
+// it; its knob is solid.
+TEST(IconRaster, TheStickIsARimmedPadWithASolidKnob) {
+    constexpr int kSize = 101;
+    const desktop::Image base = desktop::IconRaster::Paint(engine::IconArt(Icon::StickBase), kSize);
+    const desktop::Image knob = desktop::IconRaster::Paint(engine::IconArt(Icon::StickKnob), kSize);
+    const auto alpha = [](const desktop::Image& image, int x, int y) {
+        return image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3] / 255.0f;
+    };
+    EXPECT_LT(alpha(base, 50, 25), 0.6f) << "the pad's inside hides the world";
+    EXPECT_GT(alpha(base, 50, 1), alpha(base, 50, 25)) << "the rim does not stand out";
+    EXPECT_LT(alpha(base, 2, 2), 0.01f) << "the pad is not round";
+    EXPECT_GT(alpha(knob, 50, 50), 0.8f);
+    EXPECT_LT(alpha(knob, 2, 2), 0.01f) << "the knob is not round";
+}
+
+}  // namespace
