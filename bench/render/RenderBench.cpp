@@ -24,11 +24,13 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// range(0): the mission; range(1): 1 with the dynamic scale, 0 at full scale.
+// range(0): the mission; range(1): 1 with the dynamic scale, 0 at full scale; range(2): 1 on an
+// OpenGL ES 3.0 context, as a phone has, 0 on OpenGL 3.3 core.
 void BM_MissionOnScreen(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     desktop::WindowOptions options;
     options.vsync = false;
+    options.gl = state.range(2) != 0 ? desktop::GlApi::Es3 : desktop::GlApi::Desktop;
     std::string error;
     auto window = desktop::Window::Create(options, error);
     if (!window) {
@@ -77,10 +79,12 @@ void BM_MissionOnScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MissionOnScreen)
-    ->Args({29, 0})
-    ->Args({29, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->Args({29, 0, 0})
+    ->Args({29, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({29, 0, 1})
+    ->Args({29, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);

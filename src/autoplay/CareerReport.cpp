@@ -68,6 +68,7 @@ std::string CareerJson(const CareerReport& r) {
                             {"wins", m.wins},
                             {"losses", m.losses},
                             {"abandoned", m.abandoned},
+                            {"failUpgrades", m.failUpgrades},
                             {"attemptsToWin", m.attemptsToWin},
                             {"stars", m.stars},
                             {"dayWon", m.dayWon},
