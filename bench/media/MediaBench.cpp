@@ -1,6 +1,9 @@
-// Frame costs of the mixer, the clip player and the render frame list.
+// Frame costs of the mixer, the clip player and the render frame list; what making each
+// generated sound costs the start-up warm-up.
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "platform/engine/World.h"
 #include "platform/engine/animation/Animation.h"
@@ -37,6 +40,18 @@ void BM_MixFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0) * 800);
 }
 BENCHMARK(BM_MixFrame)->Arg(1)->Arg(16)->Arg(64);
+
+// Making one generated sound from nothing, as the warm-up thread does once per program.
+// BM_MakeSound/menuMusic and /missionMusic are the two a scene may wait for.
+const bool kMakeSoundRegistered = [] {
+    for (const std::string& name : engine::GeneratedSounds::Names())
+        benchmark::RegisterBenchmark(("BM_MakeSound/" + name).c_str(), [name](benchmark::State&
+                                                                                  state) {
+            for (auto _ : state)
+                benchmark::DoNotOptimize(engine::GeneratedSounds::MakeUncached(name));
+        })->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 // One frame of n weapon-like players cross-fading between two curve clips.
 void BM_AnimationStep(benchmark::State& state) {

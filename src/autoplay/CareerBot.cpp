@@ -59,6 +59,8 @@ const char* NoteKindName(BotNote::Kind kind) {
             return "free";
         case BotNote::Kind::Bought:
             return "bought";
+        case BotNote::Kind::FailUpgrade:
+            return "fail upgrade";
     }
     return "note";
 }
@@ -179,6 +181,7 @@ void CareerBot::MissionScreens() {
         int stars = 0;
         for (const char* star : {"star1", "star2", "star3"})
             stars += reader_.Shown(star) ? 1 : 0;
+        lossesInARow_ = 0;
         if (playing_ >= 1 && playing_ <= 30) {
             MissionTile& tile = board_[static_cast<std::size_t>(playing_ - 1)];
             tile.stars = std::max(tile.stars, stars);
@@ -202,10 +205,15 @@ void CareerBot::MissionScreens() {
     }
     if (reader_.CanPress("OnLoseRestart")) {
         known_.energy -= kStartCost;
-        if (policy_.DecideAfterLoss(known_, wanted_) == AfterLoss::Upgrade)
-            Tap("OnFailUpgrade", kPanel);
-        else
+        ++lossesInARow_;
+        if (policy_.DecideAfterLoss(known_, wanted_, lossesInARow_) == AfterLoss::Upgrade) {
+            if (Tap("OnFailUpgrade", kPanel)) {
+                Note(BotNote::Kind::FailUpgrade, "mission " + N(playing_));
+                lossesInARow_ = 0;
+            }
+        } else {
             Tap("OnLoseRestart", kPanel);
+        }
         return;
     }
     // The coming-soon panel, or any panel whose only way on is the menu.

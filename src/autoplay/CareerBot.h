@@ -20,7 +20,8 @@ namespace autoplay {
 
 // Something the player did between missions that the career report lists.
 struct BotNote {
-    enum class Kind { Welcome, Daily, Spin, Video, FreeReward, Bought };
+    // FailUpgrade: the fail panel's UPGRADE was taken (what names the mission lost).
+    enum class Kind { Welcome, Daily, Spin, Video, FreeReward, Bought, FailUpgrade };
     Kind kind = Kind::Bought;
     std::string what;  // as a designer reads it: "AK47 for 1500 cash", "200 cash"
 };
@@ -115,6 +116,7 @@ private:
     std::optional<Price> wanted_;     // the cheapest thing it could not yet pay
     std::optional<Price> wantedNow_;  // the same, gathered during this visit to the shops
     int playing_ = 0;                 // the mission chosen or continued into
+    int lossesInARow_ = 0;            // of the mission being played
 
     // The day's chores.
     bool spinDone_ = false;

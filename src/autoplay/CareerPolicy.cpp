@@ -136,9 +136,11 @@ AfterWin CareerPolicy::DecideAfterWin(int mission, const LevelBoard& board,
     return AfterWin::Next;
 }
 
-AfterLoss CareerPolicy::DecideAfterLoss(const Balances& estimate,
-                                        std::optional<Price> wanted) const {
-    if (spends_ && wanted && Affords(estimate, *wanted)) return AfterLoss::Upgrade;
+AfterLoss CareerPolicy::DecideAfterLoss(const Balances& estimate, std::optional<Price> wanted,
+                                        int lossesInARow) const {
+    if (!spends_) return AfterLoss::Restart;
+    if (wanted && Affords(estimate, *wanted)) return AfterLoss::Upgrade;
+    if (lossesInARow >= kLossesBeforeWorkshop) return AfterLoss::Upgrade;
     return AfterLoss::Restart;
 }
 

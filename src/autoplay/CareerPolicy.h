@@ -107,8 +107,12 @@ public:
                             std::optional<Price> wanted) const;
     static constexpr int kNextChapter1Stars = 22;
     static constexpr int kNextChapter2Stars = 23;
-    // After a loss: the workshop when a purchase the player wanted is affordable, else again.
-    AfterLoss DecideAfterLoss(const Balances& estimate, std::optional<Price> wanted) const;
+    // After a loss: the workshop when a purchase the player wanted is affordable, or when the
+    // mission has now been lost kLossesBeforeWorkshop times in a row (a player who keeps
+    // losing goes to look at his guns); else again.
+    AfterLoss DecideAfterLoss(const Balances& estimate, std::optional<Price> wanted,
+                              int lossesInARow) const;
+    static constexpr int kLossesBeforeWorkshop = 2;
 
     static bool Affords(const Balances& b, const Price& p, int goldKept = 0);
 

@@ -65,6 +65,11 @@ void CareerRecorder::EndDay() {
 void CareerRecorder::Noted(const std::vector<BotNote>& notes) {
     CareerDay& day = Today();
     for (const BotNote& note : notes) {
+        if (note.kind == BotNote::Kind::FailUpgrade) {
+            if (mission_ >= 1)
+                ++report_.missions[static_cast<std::size_t>(mission_ - 1)].failUpgrades;
+            continue;
+        }
         if (note.kind == BotNote::Kind::Bought) {
             day.bought.push_back(note.what);
             pendingBought_.push_back(note.what);

@@ -68,6 +68,7 @@ std::string CareerJson(const CareerReport& r) {
                             {"wins", m.wins},
                             {"losses", m.losses},
                             {"abandoned", m.abandoned},
+                            {"failUpgrades", m.failUpgrades},
                             {"attemptsToWin", m.attemptsToWin},
                             {"stars", m.stars},
                             {"dayWon", m.dayWon},
@@ -141,9 +142,10 @@ std::string CareerTable(const CareerReport& r) {
                       SlotText(d.secondary).c_str(), Joined(d.rewards).c_str());
         out += line;
     }
-    std::snprintf(line, sizeof line, "%s mission %d: %d of 30 missions won in %d days%s%s\n",
+    std::snprintf(line, sizeof line, "%s mission %d: %d of 30 missions won in %d %s%s%s\n",
                   r.finished ? "reached" : "did not reach", r.lastMission, MissionsWon(r),
-                  r.daysPlayed, r.stoppedBecause.empty() ? "" : "; ", r.stoppedBecause.c_str());
+                  r.daysPlayed, r.daysPlayed == 1 ? "day" : "days",
+                  r.stoppedBecause.empty() ? "" : "; ", r.stoppedBecause.c_str());
     out += line;
     return out;
 }
@@ -165,7 +167,7 @@ std::string CareerSvg(const CareerReport& r) {
     text(kWidth / 2, 28,
          "Career, seed " + std::to_string(r.seed) + ", policy " + r.policy + ": " +
              std::to_string(MissionsWon(r)) + " of 30 missions won in " +
-             std::to_string(r.daysPlayed) + " days",
+             std::to_string(r.daysPlayed) + (r.daysPlayed == 1 ? " day" : " days"),
          "text-anchor=\"middle\" font-size=\"16\"");
 
     // Over the attempts: cash and gold (each on its own scale), the two slots' levels.

@@ -25,6 +25,7 @@ struct CareerMission {
     int wins = 0;
     int losses = 0;
     int abandoned = 0;                   // restarted from the pause panel after the time limit
+    int failUpgrades = 0;                // losses after which the fail panel's UPGRADE was taken
     int stars = 0;                       // as stored at the end of the career
     int dayWon = 0;                      // the day of its first win; 0: never won
     int attemptsToWin = 0;               // attempts up to and including the first win

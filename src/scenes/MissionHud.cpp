@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/CountDown.h"
 #include "missions/FinalShotMarker.h"
 #include "missions/GameController.h"
 #include "missions/LoadingController.h"
@@ -112,6 +113,8 @@ private:
         gc_->bulleteCount = Object("bulleteCount");
         gc_->reloadText = Text("reloadText");
         gc_->reserveText = Text("reserveText");
+        // The mission's countdown writes the time left on its own object's label.
+        if (Label* timer = Text("missionTimer")) timer->gameObject().AddComponent<ads::CountDown>();
     }
 
     // One banner a mission, copies of the file's template, drawn over the controls and under

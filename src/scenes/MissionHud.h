@@ -18,8 +18,8 @@ namespace scenes {
 
 // The in-mission canvas, laid out in the screen file hud.json for a phone held sideways: the
 // move stick and the health bar on the left, the look pad over the right of the screen with
-// the fire, zoom, reload, crouch, weapon-switch and grenade buttons on it, the kill counter,
-// the objectives and the magazine at the top; and the panels over it: the final-shot banners
+// the fire, zoom, reload, crouch, weapon-switch and grenade buttons on it, the kill counter
+// with the mission's countdown under it, the objectives and the magazine at the top; and the panels over it: the final-shot banners
 // (one a mission, copies of the file's template), pause, settings, win (three stars and the
 // reward), coming soon, fail, the rating prompt, the tap-to-start hint and the loading screen.
 // The canvas (tag "canvas1") carries the mission controller, every reference of which is

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -69,6 +70,54 @@ TEST_F(CareerProgramTest, AShortCareerReportsItsFactsAndReplaysExactly) {
         << output;
     EXPECT_EQ(Read(Path("again.json")), json) << "equal seeds, equal careers";
     EXPECT_EQ(Read(Path("again.svg")), svg);
+}
+
+// Replaces the first match of pattern after the nth occurrence of anchor (0 = the first).
+void ReplaceAfter(std::string& text, const std::string& anchor, int nth, const std::string& from,
+                  const std::string& to) {
+    std::size_t at = 0;
+    for (int i = 0; i <= nth; ++i) {
+        at = text.find(anchor, i == 0 ? 0 : at + 1);
+        ASSERT_NE(at, std::string::npos) << anchor;
+    }
+    const std::size_t where = text.find(from, at);
+    ASSERT_NE(where, std::string::npos) << from;
+    text.replace(where, from.size(), to);
+}
+
+// A mission the player cannot survive: mission 2 with one hit point against riflemen who see
+// everything and never miss. Every loss goes through the fail panel; after the second in a row
+// the player takes UPGRADE into the workshop (from there the store and the hub lead back to the
+// mission), and when the energy is gone he waits for the refill, which the report counts.
+TEST_F(CareerProgramTest, LossesGoThroughTheFailPanelIntoTheWorkshopAndWaitForEnergy) {
+    const std::filesystem::path data = Path("data");
+    std::filesystem::copy(FS_DATA_DIR, data, std::filesystem::copy_options::recursive);
+    std::string missions = Read((data / "missions.json").string());
+    ReplaceAfter(missions, "\"playerHitPoints\"", 1, "300", "1");
+    std::ofstream((data / "missions.json").string(), std::ios::trunc) << missions;
+    std::string enemies = Read((data / "enemies.json").string());
+    ReplaceAfter(enemies, "\"rifleman\"", 0,
+                 "\"sightRange\": 60, \"fieldOfView\": 140, \"accuracy\": 0.3",
+                 "\"sightRange\": 200, \"fieldOfView\": 360, \"accuracy\": 1");
+    ReplaceAfter(enemies, "\"rifleman\"", 0, "\"reactionTime\": 0.7", "\"reactionTime\": 0.05");
+    std::ofstream((data / "enemies.json").string(), std::ios::trunc) << enemies;
+
+    const std::string report = Path("career.json");
+    ASSERT_EQ(Run("--headless --career --until 2 --days 1 --data '" + data.string() +
+                  "' --report '" + report + "'"),
+              0)
+        << output;
+    const auto r = nlohmann::json::parse(Read(report));
+    EXPECT_FALSE(r["finished"].get<bool>());
+    EXPECT_EQ(r["stoppedBecause"], "the days allowed ran out");
+    ASSERT_EQ(r["missions"].size(), 2u);
+    const auto& two = r["missions"][1];
+    EXPECT_EQ(two["wins"], 0);
+    const int losses = two["losses"].get<int>();
+    EXPECT_GE(losses, 4);
+    EXPECT_EQ(two["attempts"].get<int>(), losses);
+    EXPECT_EQ(two["failUpgrades"].get<int>(), losses / 2) << "UPGRADE after every second loss";
+    EXPECT_GT(r["days"][0]["energyWaitMinutes"].get<double>(), 0.0);
 }
 
 TEST_F(CareerProgramTest, ACareerNeedsHeadlessAndKnownOptions) {

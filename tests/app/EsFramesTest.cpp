@@ -20,6 +20,7 @@
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/Window.h"
 #include "platform/desktop/WorldFrameSource.h"
+#include "platform/shooter/WeaponManager.h"
 
 namespace {
 
@@ -150,6 +151,18 @@ TEST(EsFrames, MissionsAndTheHubLookTheSameThroughOpenGlEs30AsThroughDesktopGl) 
         world.StepSeconds(1.0);
         collect(mission == 1 ? "mission1-night" : "mission2-day");
     }
+    // Through the sniper rifle's scope: the narrow view and the scope's own canvas.
+    shooter::WeaponManager& weapons = *world.Player().weaponManager;
+    for (int i = 0; i < int(weapons.weaponOrder.size()); ++i)
+        if (weapons.weaponOrder[i].carried && i != weapons.currentWeapon &&
+            i != weapons.grenadeWeapon) {
+            ASSERT_TRUE(weapons.SelectWeapon(i));
+            break;
+        }
+    world.StepSeconds(1.5);
+    world.Player().zoomed = true;
+    world.StepSeconds(0.5);
+    collect("mission2-scope");
     std::vector<desktop::RenderFrame> frames;
     for (const Shot& s : shots)
         frames.push_back(s.frame);

@@ -167,9 +167,12 @@ TEST(CareerPolicyTest, AfterAResultTheMenuIsTakenWhenNextWouldNotGoOnOrMoneyWait
         EXPECT_EQ(Default().DecideAfterWin(c.mission, c.board, c.estimate, ak47), c.expected)
             << c.what;
     EXPECT_EQ(Frugal().DecideAfterWin(5, Board(5, 2), {9999, 0, 50}, ak47), AfterWin::Next);
-    EXPECT_EQ(Default().DecideAfterLoss({1500, 0, 50}, ak47), AfterLoss::Upgrade);
-    EXPECT_EQ(Default().DecideAfterLoss({1499, 0, 50}, ak47), AfterLoss::Restart);
-    EXPECT_EQ(Default().DecideAfterLoss({1500, 0, 50}, std::nullopt), AfterLoss::Restart);
+    EXPECT_EQ(Default().DecideAfterLoss({1500, 0, 50}, ak47, 1), AfterLoss::Upgrade);
+    EXPECT_EQ(Default().DecideAfterLoss({1499, 0, 50}, ak47, 1), AfterLoss::Restart);
+    EXPECT_EQ(Default().DecideAfterLoss({1500, 0, 50}, std::nullopt, 1), AfterLoss::Restart);
+    EXPECT_EQ(Default().DecideAfterLoss({0, 0, 50}, ak47, 2), AfterLoss::Upgrade)
+        << "a second loss in a row sends the player to look at his guns";
+    EXPECT_EQ(Frugal().DecideAfterLoss({9999, 0, 50}, ak47, 5), AfterLoss::Restart);
 }
 
 }  // namespace

@@ -55,6 +55,30 @@ TEST(MissionHudScreen, TheShippedFileBuildsWithEveryHandlerAndWidgetInPlace) {
     EXPECT_TRUE(w.Shown("pausePanell"));
 }
 
+// The mission's countdown runs under the kill counter: it starts at the mission's length and
+// counts game time, so it stands still while the game is paused.
+TEST(MissionHudScreen, TheMissionsCountdownRunsUnderTheKillCounter) {
+    struct Case {
+        int mission;
+        const char* start;
+        const char* later;  // three seconds on
+    };
+    for (const Case& c : {Case{3, "2:59", "2:57"}, Case{12, "8:30", "8:27"}}) {
+        SCOPED_TRACE("mission " + std::to_string(c.mission));
+        MissionWorld w;
+        w.StartMission(c.mission);
+        const engine::Label* timer = w.Find("missionTimer")->GetComponent<engine::Label>();
+        ASSERT_NE(timer, nullptr);
+        w.StepFrames(1);
+        EXPECT_EQ(timer->text, c.start);
+        w.StepSeconds(3.0);
+        EXPECT_EQ(timer->text, c.later);
+        w.Press("OnPause");
+        w.StepSeconds(2.0);
+        EXPECT_EQ(timer->text, c.later) << "the countdown ran on under the pause panel";
+    }
+}
+
 // Each mistake is one message naming the file and what is wrong; the rest of the screen works
 // and the mission plays on to its end.
 TEST(MissionHudScreen, AMistakeInTheFileIsNamedAndTheMissionPlaysOn) {

@@ -9,7 +9,7 @@ namespace missions_test {
 namespace {
 
 TEST(MissionPlayer, TakesTheMissionsHitPointsAndStoresThemEveryFrame) {
-    for (auto [mission, hp] : {std::pair{1, 9999.0f}, {13, 450.0f}, {16, 650.0f}, {30, 400.0f}}) {
+    for (auto [mission, hp] : {std::pair{1, 9999.0f}, {7, 450.0f}, {16, 650.0f}, {30, 400.0f}}) {
         SCOPED_TRACE("mission " + std::to_string(mission));
         MissionWorld w;
         w.StartMission(mission);

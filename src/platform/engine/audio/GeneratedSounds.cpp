@@ -614,16 +614,43 @@ struct Song {
     std::uint64_t seed;
 };
 
+// Sines that each die away at their own rate, made by turning and shrinking a phasor a
+// sample at a time: a chord of partials without a sine or an exponential per sample, which
+// the music's thousands of notes would otherwise pay for at start-up.
+class Partials {
+public:
+    // A sine of hz at level, starting at zero, falling by e every tau seconds (0: held).
+    void Add(double hz, double level, double tau) {
+        const double shrink = tau > 0.0 ? std::exp(-1.0 / (tau * kRate)) : 1.0;
+        const double w = kTwoPi * hz / kRate;
+        partials_.push_back({level, 0.0, shrink * std::cos(w), shrink * std::sin(w)});
+    }
+    float operator()() {
+        double s = 0.0;
+        for (Partial& p : partials_) {
+            s += p.im;
+            const double re = p.re * p.c - p.im * p.s;
+            p.im = p.re * p.s + p.im * p.c;
+            p.re = re;
+        }
+        return static_cast<float>(s);
+    }
+
+private:
+    struct Partial {
+        double re, im;  // the phasor; the sine is its imaginary part
+        double c, s;    // one sample's turn and shrink
+    };
+    std::vector<Partial> partials_;
+};
+
 // A plucked bass note whose root is heard through its overtones: a weak fundamental under
 // the second to eighth harmonics, the upper ones dying first.
-float BassNote(double t, double root, double beat) {
-    double s = 0.0;
-    for (int h = 1; h <= 8; ++h) {
-        const double level = (h == 1 ? 0.25 : 1.0) / h;
-        s += level * std::sin(kTwoPi * root * h * t) * std::exp(-t * (1.0 + 0.35 * h) / beat);
-    }
-    const double attack = std::min(1.0, t / 0.004);
-    return static_cast<float>(s * attack);
+Partials BassNote(double root, double beat) {
+    Partials note;
+    for (int h = 1; h <= 8; ++h)
+        note.Add(root * h, (h == 1 ? 0.25 : 1.0) / h, beat / (1.0 + 0.35 * h));
+    return note;
 }
 
 std::shared_ptr<const AudioClip> Compose(std::string name, const Song& song) {
@@ -637,15 +664,16 @@ std::shared_ptr<const AudioClip> Compose(std::string name, const Song& song) {
         // Pad: soft detuned tones with a touch of their octave, slow in and out.
         for (size_t n = 1; n < chord.size(); ++n) {
             const double f = NoteHz(chord[n]);
+            Partials tone;
+            tone.Add(f, 1.0, 0.0);
+            tone.Add(f * 1.003, 0.5, 0.0);
+            tone.Add(f * 2.0, 0.2, 0.0);
             Add(
                 out, start, bar + 0.4,
-                [=](double t) {
+                [=](double t) mutable {
                     const double env =
                         std::min(1.0, t / 0.3) * std::min(1.0, (bar + 0.4 - t) / 0.5);
-                    return static_cast<float>(env * 0.075 *
-                                              (std::sin(kTwoPi * f * t) +
-                                               0.5 * std::sin(kTwoPi * f * 1.003 * t) +
-                                               0.2 * std::sin(kTwoPi * f * 2.0 * t)));
+                    return static_cast<float>(env * 0.075) * tone();
                 },
                 true);
         }
@@ -654,7 +682,10 @@ std::shared_ptr<const AudioClip> Compose(std::string name, const Song& song) {
         for (int b = 0; b < 4; ++b)
             Add(
                 out, start + b * beat, beat,
-                [=](double t) { return BassNote(t, root, beat) * 0.2f; }, true);
+                [note = BassNote(root, beat)](double t) mutable {
+                    return note() * 0.2f * static_cast<float>(std::min(1.0, t / 0.004));
+                },
+                true);
         // Arpeggio in eighths over the chord, an octave up.
         for (int e = 0; e < 8 && song.arpeggio > 0.0f; ++e) {
             const double f = NoteHz(chord[1 + e % (chord.size() - 1)] + 12);
@@ -670,15 +701,14 @@ std::shared_ptr<const AudioClip> Compose(std::string name, const Song& song) {
         // Pulse: the root two octaves up in muted sixteenths, a string section's tension.
         for (int e = 0; e < 16 && song.pulse > 0.0f; ++e) {
             const double f = NoteHz(chord[0] + 24);
-            const float accent = e % 4 == 0 ? 1.0f : 0.6f;
+            const double accent = e % 4 == 0 ? 1.0 : 0.6;
+            Partials chug;
+            for (int h = 1; h <= 5; ++h)
+                chug.Add(f * h, song.pulse * accent / h, 0.045);
             Add(
                 out, start + e * beat / 4, beat / 4,
-                [=](double t) {
-                    double s = 0.0;
-                    for (int h = 1; h <= 5; ++h)
-                        s += std::sin(kTwoPi * f * h * t) / h;
-                    return static_cast<float>(song.pulse * accent * s * std::exp(-t / 0.045) *
-                                              std::min(1.0, t / 0.003));
+                [=](double t) mutable {
+                    return chug() * static_cast<float>(std::min(1.0, t / 0.003));
                 },
                 true);
         }
@@ -822,6 +852,11 @@ std::vector<std::string> GeneratedSounds::Names() {
     for (const auto& entry : kSounds)
         names.emplace_back(entry.first);
     return names;
+}
+
+std::shared_ptr<const AudioClip> GeneratedSounds::MakeUncached(std::string_view name) {
+    std::size_t index = IndexOf(name);
+    return index < std::size(kSounds) ? kSounds[index].second() : nullptr;
 }
 
 void GeneratedSounds::Prepare() {

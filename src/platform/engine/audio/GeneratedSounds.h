@@ -49,6 +49,9 @@ public:
 
     // Makes every sound not made yet, on the calling thread.
     static void Prepare();
+    // Makes the named sound afresh, past the cache: what making it costs (for measuring);
+    // nullptr for an unknown name.
+    static std::shared_ptr<const AudioClip> MakeUncached(std::string_view name);
 
     // Makes every sound on a worker thread from construction on, so that the first frames of a
     // scene and the frames of play find their sounds ready. A sound asked for first is made by

@@ -284,7 +284,9 @@ bool WalCheckpointer::RestartFitsBeforeNextCommit() {
     const auto sinceCommit = std::chrono::steady_clock::now() - lastCommitPoint_;
     // A game that has not reached a commit point for this long is not committing now.
     if (commitPoints_ < 2 || sinceCommit > kIdleGame) return true;
-    return sinceCommit + restartTime_ < commitPeriod_;
+    // A restart that takes most of a frame cannot be fitted in; holding it back would only
+    // end in the last fold at the gate, which takes longer.
+    return sinceCommit + restartTime_ < commitPeriod_ || 2 * restartTime_ > commitPeriod_;
 }
 
 bool WalCheckpointer::RestartLog(bool shrink) {
@@ -303,7 +305,8 @@ bool WalCheckpointer::RestartLog(bool shrink) {
         return false;
     }
     restarts_.fetch_add(1, std::memory_order_relaxed);
-    restartTime_ = std::chrono::steady_clock::now() - start;
+    // Smoothed, so that one slow flush does not hold back the next restarts.
+    restartTime_ = (3 * restartTime_ + (std::chrono::steady_clock::now() - start)) / 4;
     return true;
 }
 

@@ -76,7 +76,7 @@ private:
     bool RestartLog(bool shrink);
     void WaitForCommitPoint();
     bool GameWaiting();
-    // Whether a restart started now, taking as long as the last one, ends before the game's
+    // Whether a restart started now, taking as long as the last ones, ends before the game's
     // next commit point, judged by the time between its last two.
     bool RestartFitsBeforeNextCommit();
     bool Fail(sqlite3* db, const std::string& what);

@@ -66,8 +66,10 @@ TEST(GeneratedSoundsTest, EverySoundIsAudibleCleanAndRepeatable) {
         EXPECT_LE(peak, 1.0f);
         EXPECT_GT(peak, 0.5f);
         EXPECT_EQ(GeneratedSounds::Create(row.name)->data(), clip->data());
+        EXPECT_EQ(GeneratedSounds::MakeUncached(row.name)->data(), clip->data());
     }
     EXPECT_EQ(GeneratedSounds::Create("kazoo"), nullptr);
+    EXPECT_EQ(GeneratedSounds::MakeUncached("kazoo"), nullptr);
 }
 
 TEST(GeneratedSoundsTest, LoopsJoinWithoutAClick) {
