@@ -17,6 +17,7 @@
 #include "autoplay/CareerCommand.h"
 #include "dev/DemoYard.h"
 #include "dev/DemonstrationScene.h"
+#include "dev/ModelGallery.h"
 #include "platform/desktop/AudioDevice.h"
 #include "platform/desktop/ControlsInput.h"
 #include "platform/desktop/DesktopFrontEnd.h"
@@ -279,6 +280,7 @@ int Game::InstallSystems(const std::vector<ScriptCommand>& script,
         return 1;
     }
     scenes::GameSystems systems;
+    const std::shared_ptr<const data::ContentSet> content(sceneData, &sceneData->content);
     systems.data = std::move(sceneData);
     systems.audio = std::move(output);
     systems.analytics = std::make_unique<services::JsonLinesSink>(
@@ -291,6 +293,8 @@ int Game::InstallSystems(const std::vector<ScriptCommand>& script,
     dev::DemonstrationScene::Register(world);
     // The shooter kit's yard: a few enemies to walk, aim and shoot at, for development.
     world.scenes().Register(kYardScene, "yard", &dev::BuildDemoYard);
+    // The soldiers and guns up close, for development.
+    dev::ModelGallery::Register(world, content);
     return 0;
 }
 

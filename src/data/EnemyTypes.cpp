@@ -2,9 +2,33 @@
 
 #include <algorithm>
 
+#include "data/ModelParts.h"
 #include "data/SoundName.h"
 
 namespace data {
+
+namespace {
+
+// How the type is dressed; a value left out keeps the rifleman's.
+shooter::SoldierLook ReadLook(const DataNode& n) {
+    shooter::SoldierLook look;
+    if (!n.ExpectObject("a soldier's look {headgear, headgearColor, vest, skin, backpack, "
+                        "heavyArmour, gun}"))
+        return look;
+    n.AllowOnly({"headgear", "headgearColor", "vest", "skin", "backpack", "heavyArmour", "gun"});
+    if (n.Has("headgear"))
+        look.headgear =
+            static_cast<shooter::Headgear>(n["headgear"].Choice({"helmet", "cap", "boonie"}, 0));
+    if (n.Has("headgearColor")) look.headgearColor = n["headgearColor"].Colour(look.headgearColor);
+    if (n.Has("vest")) look.vestColor = n["vest"].Colour(look.vestColor);
+    if (n.Has("skin")) look.skinColor = n["skin"].Colour(look.skinColor);
+    if (n.Has("backpack")) look.backpack = n["backpack"].Bool(false);
+    if (n.Has("heavyArmour")) look.heavyArmour = n["heavyArmour"].Bool(false);
+    if (n.Has("gun")) look.gun = ModelParts::Read(n["gun"]);
+    return look;
+}
+
+}  // namespace
 
 EnemyTypes EnemyTypes::Read(DataFile& file) {
     EnemyTypes out;
@@ -15,7 +39,7 @@ EnemyTypes EnemyTypes::Read(DataFile& file) {
             if (!n.ExpectObject("an enemy type")) continue;
             n.AllowOnly({"name", "about", "sightRange", "fieldOfView", "accuracy", "damagePerShot",
                          "fireInterval", "reactionTime", "turnSpeed", "walkSpeed", "runSpeed",
-                         "color", "fireSound"});
+                         "color", "fireSound", "look"});
             shooter::EnemyType d;
             shooter::EnemyType t;
             t.name = n["name"].String(d.name);
@@ -33,6 +57,7 @@ EnemyTypes EnemyTypes::Read(DataFile& file) {
             if (n.Has("runSpeed")) t.runSpeed = n["runSpeed"].Float(d.runSpeed, 0.0f, 30.0f);
             if (n.Has("color")) t.color = n["color"].Colour(d.color);
             if (std::string sound = SoundName(n["fireSound"]); !sound.empty()) t.fireSound = sound;
+            if (n.Has("look")) t.look = ReadLook(n["look"]);
             if (out.Has(t.name)) {
                 n["name"].Problem("a second type named \"" + t.name + "\"");
                 continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "data/ModelParts.h"
 #include "data/PhysicsLayers.h"
 #include "data/SoundName.h"
 
@@ -233,17 +234,7 @@ WeaponSpec ReadWeapon(const DataNode& n) {
     if (n.Has("shellEject")) w.shellEject = n["shellEject"].Vec3(w.shellEject);
     if (n.Has("kickBack")) w.kickBack = n["kickBack"].Float(w.kickBack, 0.0f, 1.0f);
     if (n.Has("reloadDip")) w.reloadDip = n["reloadDip"].Float(w.reloadDip, 0.0f, 1.0f);
-    for (const DataNode& p : n["model"].Items()) {
-        if (!p.ExpectObject("a model block")) continue;
-        p.AllowOnly({"shape", "position", "size", "color"});
-        WeaponModelPart part;
-        part.shape = static_cast<engine::PrimitiveShape>(
-            p["shape"].Choice({"box", "sphere", "capsule", "cylinder"}, 0));
-        part.position = p["position"].Vec3(part.position);
-        part.size = p["size"].Vec3(part.size);
-        if (p.Has("color")) part.color = p["color"].Colour(part.color);
-        w.model.push_back(part);
-    }
+    w.model = ModelParts::Read(n["model"]);
     return w;
 }
 

@@ -7,22 +7,17 @@
 #include "data/DataTable.h"
 #include "data/WeaponTuning.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/render/Mesh.h"
+#include "platform/engine/render/PartModel.h"
 
 namespace data {
 
-// One block of a weapon's visible model, in the model's own axes (the barrel along +Z).
-struct WeaponModelPart {
-    engine::PrimitiveShape shape = engine::PrimitiveShape::Box;
-    engine::Vec3 position{0.0f};
-    engine::Vec3 size{0.05f};
-    engine::Vec4 color{0.2f, 0.2f, 0.2f, 1.0f};
-};
+// One solid of a weapon's visible model, in the model's own axes (the barrel along +Z).
+using WeaponModelPart = engine::ModelPart;
 
 enum class WeaponKind { Rifle, Sniper, Grenade };
 
 // A carried weapon as data/weapons.json describes it: its tuning, its sounds (names of the
-// engine's generated sounds; empty for none), the blocks of its model and the points on it.
+// engine's generated sounds; empty for none), the solids of its model and the points on it.
 struct WeaponSpec {
     std::string name;
     WeaponKind kind = WeaponKind::Rifle;

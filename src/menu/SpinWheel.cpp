@@ -10,6 +10,7 @@
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/GeneratedSounds.h"
 #include "platform/engine/time/Dates.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Label.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
@@ -122,9 +123,7 @@ void SpinWheel::Update() {
 void SpinWheel::RefreshCountdown() {
     progress::ProgressStore store(world());
     const bool ready = store.GetInt(progress::key::kSpin) != 0;
-    if (freeSpinReady && freeSpinReady->activeSelf() != ready) freeSpinReady->SetActive(ready);
-    if (freeSpinWaiting && freeSpinWaiting->activeSelf() == ready)
-        freeSpinWaiting->SetActive(!ready);
+    ShowFreeSpin(ready);
     if (ready) {
         Write(time, StoredDate::Countdown(0));
         return;
@@ -145,11 +144,21 @@ void SpinWheel::RefreshCountdown() {
     if (elapsed.totalHours >= kCooldownHours) {
         store.SetInt(progress::key::kSpin, 1);
         Write(time, StoredDate::Countdown(0));
-        if (freeSpinReady) freeSpinReady->SetActive(true);
-        if (freeSpinWaiting) freeSpinWaiting->SetActive(false);
+        ShowFreeSpin(true);
         return;
     }
     Write(time, StoredDate::Countdown(kCooldownHours * 3600 - 1 - elapsed.totalSeconds));
+}
+
+void SpinWheel::ShowFreeSpin(bool ready) {
+    auto show = [](engine::GameObject* object, bool on) {
+        if (object != nullptr && object->activeSelf() != on) object->SetActive(on);
+    };
+    show(freeSpinReady.Get(), ready);
+    show(freeSpinWaiting.Get(), !ready);
+    show(freeSpinShade.Get(), !ready);
+    if (engine::Button* button = freeSpinButton.Get(); button && button->interactable() != ready)
+        button->SetInteractable(ready);
 }
 
 bool SpinWheel::CanTurn() {

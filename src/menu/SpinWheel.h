@@ -10,6 +10,7 @@
 
 namespace engine {
 class AudioClip;
+class Button;
 class Label;
 }  // namespace engine
 
@@ -83,6 +84,10 @@ public:
     engine::Ref<engine::GameObject> pointer;
     // Shown while a free spin is available, and while one is being waited for (the countdown).
     engine::Ref<engine::GameObject> freeSpinReady, freeSpinWaiting;
+    // The free spin's button takes no press while its spin is used, and the shade greys it
+    // then, so it never looks pressable when it is not.
+    engine::Ref<engine::Button> freeSpinButton;
+    engine::Ref<engine::GameObject> freeSpinShade;
 
     void Spin();
     void OnGoldSpin();
@@ -111,6 +116,7 @@ private:
     void Play(const std::shared_ptr<const engine::AudioClip>& clip, float volume = 1.0f);
     void RefreshHub();
     void RefreshCountdown();
+    void ShowFreeSpin(bool ready);
 
     float wheelAngle_ = 0.0f;
     float pointerKick_ = 0.0f;

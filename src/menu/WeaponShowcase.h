@@ -44,6 +44,14 @@ public:
     float swing = 40.0f;
     float swingSpeed = 0.7f;
 
+    // The longest model that never spills past `fill` of its window's width as it swings up to
+    // `swingDegrees` either way about the line from the eye to the window. `window` is the
+    // window's width and `offset` its centre's distance right of the view's axis, both at
+    // `distance` from the eye: the end swung towards the eye looks longer and moves outwards,
+    // more so the farther the window sits from the middle.
+    static float FitLength(float window, float offset, float distance, float swingDegrees,
+                           float fill);
+
     void LateUpdate() override;
 
 private:

@@ -5,6 +5,7 @@
 #include "menu/PrizeBurst.h"
 #include "menu/SpinWheel.h"
 #include "platform/engine/World.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Ui.h"
 #include "scenes/GameScenes.h"
 #include "scenes/MenuPanels.h"
@@ -35,6 +36,8 @@ void InstallSpinWheel(MenuContext& context) {
     wheel->pointer = screen.Object("pointer");
     wheel->freeSpinReady = screen.Object("spinReady");
     wheel->freeSpinWaiting = screen.Object("spinWaiting");
+    wheel->freeSpinButton = screen.Get<engine::Button>("FreeSpin");
+    wheel->freeSpinShade = screen.Object("freeSpinUsed");
     if ((wheel->particles = screen.Object("particles"))) {
         auto* burst = wheel->particles->AddComponent<menu::PrizeBurst>();
         burst->icon = engine::Icon::Disc;

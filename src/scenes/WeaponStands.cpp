@@ -6,6 +6,7 @@
 #include "platform/engine/World.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/PartModel.h"
 
 namespace scenes {
 
@@ -23,26 +24,19 @@ GameObject* BuildWeaponStand(engine::World& world, const data::WeaponTable& weap
         GameObject* model = world.CreateObject(kWeaponObjectNames[i], &holder->transform());
         if (spec != nullptr) {
             float front = 0.0f, back = 0.0f;
-            for (const data::WeaponModelPart& part : spec->model) {
-                front = std::max(front, part.position.z + part.size.z * 0.5f);
-                back = std::min(back, part.position.z - part.size.z * 0.5f);
-            }
+            engine::PartModel::Extent(spec->model, &front, &back);
             const float length = std::max(front - back, 0.1f);
             GameObject* body = world.CreateObject("body", &model->transform());
             body->transform().SetLocalScale(Vec3{1.0f / length});
             body->transform().SetLocalPosition(Vec3{0.0f, 0.0f, -(front + back) * 0.5f / length});
-            for (const data::WeaponModelPart& part : spec->model) {
-                GameObject* block = world.CreateObject("Part", &body->transform());
-                block->transform().SetLocalPosition(part.position);
-                block->transform().SetLocalScale(part.size);
-                auto* renderer = block->AddComponent<engine::MeshRenderer>();
-                renderer->SetShape(part.shape);
-                // Lifted a little: the mission's dark steel would vanish into the dusk.
-                Vec4 colour = part.color;
-                colour = Vec4{colour.r * 1.5f + 0.08f, colour.g * 1.5f + 0.08f,
-                              colour.b * 1.5f + 0.08f, 1.0f};
-                renderer->material().SetColor(colour);
-            }
+            // Lifted a little: the mission's dark steel would vanish into the dusk.
+            engine::PartModel look =
+                engine::PartModel::Build(spec->name, spec->model, [](const Vec4& c) {
+                    return Vec4{c.r * 1.5f + 0.08f, c.g * 1.5f + 0.08f, c.b * 1.5f + 0.08f, 1.0f};
+                });
+            auto* renderer = body->AddComponent<engine::MeshRenderer>();
+            renderer->SetMesh(look.mesh);
+            renderer->SetSharedMaterial(look.material);
         }
         model->SetActive(false);
         models[static_cast<std::size_t>(i)] = model;

@@ -10,10 +10,12 @@
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/PartModel.h"
 #include "platform/shooter/CameraControl.h"
 #include "platform/shooter/Effects.h"
 #include "platform/shooter/Grenade.h"
 #include "platform/shooter/Layers.h"
+#include "platform/shooter/MuzzleFlash.h"
 #include "platform/shooter/ObjectPool.h"
 #include "platform/shooter/PlayerController.h"
 #include "platform/shooter/WeaponManager.h"
@@ -154,23 +156,16 @@ engine::GameObject* BuildWeapon(engine::World& world, engine::Transform& holder,
     meshAnim->SetPlayAutomatically(false);
     AddModelClips(*meshAnim, spec);
     weapon->weaponMesh = mesh;
-    for (const data::WeaponModelPart& part : spec.model) {
-        engine::GameObject* block = Child(world, *mesh, "Part", part.position);
-        block->transform().SetLocalScale(part.size);
-        auto* r = block->AddComponent<engine::MeshRenderer>();
-        r->SetShape(part.shape);
-        r->material().SetColor(part.color);
+    if (!spec.model.empty()) {
+        engine::PartModel model = engine::PartModel::Build(spec.name, spec.model);
+        auto* r = Child(world, *mesh, "Model")->AddComponent<engine::MeshRenderer>();
+        r->SetMesh(model.mesh);
+        r->SetSharedMaterial(model.material);
     }
 
     if (spec.kind != data::WeaponKind::Grenade) {
         engine::GameObject* flash = Child(world, *mesh, "MuzzleFlash", spec.muzzle);
-        flash->transform().SetLocalScale(Vec3{0.12f});
-        auto* flashRenderer = flash->AddComponent<engine::MeshRenderer>();
-        flashRenderer->SetShape(engine::PrimitiveShape::Quad);
-        auto flashMaterial =
-            std::make_shared<engine::Material>("MuzzleFlash", engine::Shading::Additive);
-        flashMaterial->SetColor("_TintColor", engine::Vec4{1.0f, 0.85f, 0.5f, 0.0f});
-        flashRenderer->SetSharedMaterial(flashMaterial);
+        shooter::MuzzleFlash::Dress(*flash, engine::Vec4{1.0f, 0.85f, 0.5f, 0.0f}, 0.12f);
         weapon->muzzleFlash = flash;
         engine::GameObject* light = Child(world, *mesh, "MuzzleLight", spec.muzzle);
         auto* l = light->AddComponent<engine::Light>();

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "MenuClock.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Label.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
@@ -43,6 +44,8 @@ struct WheelScreen {
         wheel->goldCount = world.CreateObject("goldCount")->AddComponent<engine::Label>();
         wheel->freeSpinReady = world.CreateObject("ready");
         wheel->freeSpinWaiting = world.CreateObject("waiting");
+        wheel->freeSpinButton = world.CreateObject("FreeSpin")->AddComponent<engine::Button>();
+        wheel->freeSpinShade = hidden("freeSpinUsed");
         world.StepFrames(1);
     }
     void Press(std::string_view handler) { ASSERT_TRUE(wheel->gameObject().SendMessage(handler)); }
@@ -125,6 +128,9 @@ TEST(SpinWheel, TheFreeSpinComesBackTwelveHoursAfterItWasUsed) {
         // The countdown shows while the spin is waited for, the ready notice once it is back.
         EXPECT_EQ(screen.wheel->freeSpinReady->activeSelf(), s.spin == 1);
         EXPECT_EQ(screen.wheel->freeSpinWaiting->activeSelf(), s.spin == 0);
+        // The free spin's button takes presses, and looks it, only while there is one to take.
+        EXPECT_EQ(screen.wheel->freeSpinButton->interactable(), s.spin == 1) << s.label;
+        EXPECT_EQ(screen.wheel->freeSpinShade->activeSelf(), s.spin == 0) << s.label;
     }
 }
 

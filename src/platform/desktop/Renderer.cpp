@@ -323,17 +323,23 @@ uniform vec2 uSize;
 uniform float uCorner;     // corner radius in pixels
 uniform vec3 uFill;        // x: 1 for a radial fill; y, z: the arc shown, in turns
 out vec4 fragColor;
+// A variant for each of TEXTURED, CORNER and RADIAL: most of the interface is plain panels,
+// and every pixel of them drawn at full resolution is paid for on a software renderer.
 void main() {
-    if (uFill.x > 0.5) {
-        float t = fract(atan(vLocal.x, -vLocal.y) / 6.2831853 + 1.0);  // clockwise from the top
-        if (fract(t - uFill.y + 1.0) > uFill.z - uFill.y) discard;
-    }
+#if RADIAL
+    float t = fract(atan(vLocal.x, -vLocal.y) / 6.2831853 + 1.0);  // clockwise from the top
+    if (fract(t - uFill.y + 1.0) > uFill.z - uFill.y) discard;
+#endif
+#if TEXTURED
     vec4 color = texture(uTexture, vUv) * uColor;
-    if (uCorner > 0.0) {
-        vec2 q = abs(vLocal) - (uSize * 0.5 - vec2(uCorner));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uCorner;
-        color.a *= clamp(0.5 - d, 0.0, 1.0);
-    }
+#else
+    vec4 color = uColor;
+#endif
+#if CORNER
+    vec2 q = abs(vLocal) - (uSize * 0.5 - vec2(uCorner));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uCorner;
+    color.a *= clamp(0.5 - d, 0.0, 1.0);
+#endif
     fragColor = color;
 }
 )";
@@ -506,7 +512,7 @@ bool Renderer::Init(std::string& error) {
         if (LitProgram(LitLook{1, fog, true, false, true, true, true}, error) == nullptr)
             return false;
     if (SkyProgram(false, error) == nullptr || SkyProgram(true, error) == nullptr ||
-        !ui_.Build("ui", kUiVertex, kUiFragment, error) ||
+        UiProgram(kUiTextured | kUiCorner | kUiRadial, error) == nullptr ||
         !shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error))
         return false;
     glGenBuffers(1, &instanceBuffer_);
@@ -921,6 +927,30 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
         b.items.push_back(&item);
     }
 
+    const Mat4 lightViewProjection = fit.projection * fit.view;
+    // Clip space to the map's 0..1.
+    const Mat4 toTexture = glm::scale(glm::translate(Mat4{1.0f}, Vec3{0.5f}), Vec3{0.5f});
+    pass_.shadowMatrix = toTexture * lightViewProjection;
+    // A texel and a half along the normal: enough to clear the slope of any lit face.
+    pass_.shadowOffset = 3.0f * fit.radius / static_cast<float>(kSize);
+
+    std::uint64_t digest = 1469598103934665603ull;
+    auto mix = [&](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i)
+            digest = (digest ^ p[i]) * 1099511628211ull;
+    };
+    mix(glm::value_ptr(lightViewProjection), sizeof(Mat4));
+    for (const auto& [key, b] : casters) {
+        mix(&key, sizeof key);
+        const std::uint32_t version = b.first->mesh ? b.first->mesh.version : 0;
+        mix(&version, sizeof version);
+        for (const DrawItem* d : b.items)
+            mix(glm::value_ptr(d->model), sizeof(Mat4));
+    }
+    if (digest == map.holds) return true;
+    map.holds = digest;
+
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
@@ -937,7 +967,6 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     shadowProgram_.Use();
-    const Mat4 lightViewProjection = fit.projection * fit.view;
     glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProjection));
     for (auto& [key, b] : casters) {
@@ -956,12 +985,6 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthFunc(GL_LEQUAL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-
-    // Clip space to the map's 0..1.
-    const Mat4 toTexture = glm::scale(glm::translate(Mat4{1.0f}, Vec3{0.5f}), Vec3{0.5f});
-    pass_.shadowMatrix = toTexture * lightViewProjection;
-    // A texel and a half along the normal: enough to clear the slope of any lit face.
-    pass_.shadowOffset = 3.0f * fit.radius / static_cast<float>(kSize);
     return true;
 }
 
@@ -1098,15 +1121,16 @@ void Renderer::DrawUi(const RenderFrame& frame, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
-    ui_.Use();
-    glUniform1i(ui_.Uniform("uTexture"), 0);
-    glUniform2f(ui_.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    uiCurrent_ = nullptr;
+    uiWidth_ = width;
+    uiHeight_ = height;
     glBindVertexArray(quadVao_);
     for (const UiItem& item : frame.ui) {
         ++stats_.uiItems;
+        // A fully transparent panel shows nothing: none of its pixels are shaded.
+        if (!(item.color.a > 0.0f)) continue;
         if (item.kind != UiItem::Kind::Text) {
-            unsigned texture =
-                item.kind == UiItem::Kind::Image ? textures_.Get(item.texture) : textures_.White();
+            unsigned texture = item.kind == UiItem::Kind::Image ? textures_.Get(item.texture) : 0;
             DrawUiQuad(item, texture, item.position, item.size, false);
             continue;
         }
@@ -1129,18 +1153,46 @@ void Renderer::DrawUi(const RenderFrame& frame, int width, int height) {
     glEnable(GL_DEPTH_TEST);
 }
 
+GlProgram* Renderer::UiProgram(int look, std::string& error) {
+    GlProgram& program = uiVariants_[static_cast<std::size_t>(look & 7)];
+    if (program.id() != 0) return &program;
+    auto flag = [&](const char* name, int bit) {
+        return std::string("#define ") + name + ((look & bit) != 0 ? " 1\n" : " 0\n");
+    };
+    const std::string defines =
+        flag("TEXTURED", kUiTextured) + flag("CORNER", kUiCorner) + flag("RADIAL", kUiRadial);
+    if (!program.Build("ui", kUiVertex, defines + kUiFragment, error)) return nullptr;
+    return &program;
+}
+
 void Renderer::DrawUiQuad(const UiItem& item, unsigned texture, Vec2 position, Vec2 size,
                           bool text) {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform4f(ui_.Uniform("uRect"), position.x, position.y, size.x, size.y);
-    glUniform2f(ui_.Uniform("uSize"), size.x, size.y);
-    // Anticlockwise on a screen whose y grows downwards, as the frame's rotation reads.
-    glUniform1f(ui_.Uniform("uRotation"), item.rotation * engine::math::kDeg2Rad);
-    glUniform4f(ui_.Uniform("uColor"), item.color.r, item.color.g, item.color.b, item.color.a);
     float corner = text ? 0.0f : std::min(item.cornerRadius, std::min(size.x, size.y) * 0.5f);
-    glUniform1f(ui_.Uniform("uCorner"), corner);
-    float radial = !text && item.fill == FillMethod::Radial ? 1.0f : 0.0f;
-    glUniform3f(ui_.Uniform("uFill"), radial, item.fillStart, item.fillEnd);
+    const bool radial = !text && item.fill == FillMethod::Radial;
+    const int look = (texture != 0 ? kUiTextured : 0) | (corner > 0.0f ? kUiCorner : 0) |
+                     (radial ? kUiRadial : 0);
+    std::string error;
+    GlProgram* program = UiProgram(look, error);
+    if (program == nullptr) {
+        if (!shaderErrorSaid_) std::fprintf(stderr, "final-shot: %s\n", error.c_str());
+        shaderErrorSaid_ = true;
+        return;
+    }
+    if (program != uiCurrent_) {
+        program->Use();
+        glUniform1i(program->Uniform("uTexture"), 0);
+        glUniform2f(program->Uniform("uScreen"), static_cast<float>(uiWidth_),
+                    static_cast<float>(uiHeight_));
+        uiCurrent_ = program;
+    }
+    if (texture != 0) glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform4f(program->Uniform("uRect"), position.x, position.y, size.x, size.y);
+    glUniform2f(program->Uniform("uSize"), size.x, size.y);
+    // Anticlockwise on a screen whose y grows downwards, as the frame's rotation reads.
+    glUniform1f(program->Uniform("uRotation"), item.rotation * engine::math::kDeg2Rad);
+    glUniform4f(program->Uniform("uColor"), item.color.r, item.color.g, item.color.b, item.color.a);
+    glUniform1f(program->Uniform("uCorner"), corner);
+    glUniform3f(program->Uniform("uFill"), radial ? 1.0f : 0.0f, item.fillStart, item.fillEnd);
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -115,6 +116,9 @@ private:
     struct ShadowMap {
         unsigned framebuffer = 0, depth = 0;
         bool complete = false, tried = false;
+        // What the map holds: a digest of the light's square and of every caster's mesh and
+        // pose. A world standing still (a sniper aiming) keeps its map from frame to frame.
+        std::uint64_t holds = 0;
     };
     LitVariant* LitVariantFor(const LitLook& look, std::string& error);
     GlProgram* LitProgram(const LitLook& look, std::string& error);
@@ -132,7 +136,12 @@ private:
     void ReleaseUnusedMeshes();
 
     std::unordered_map<int, std::unique_ptr<LitVariant>> litVariants_;
-    GlProgram sky_, skyStars_, ui_, shadowProgram_;
+    static constexpr int kUiTextured = 1, kUiCorner = 2, kUiRadial = 4;
+    GlProgram* UiProgram(int look, std::string& error);
+    GlProgram sky_, skyStars_, shadowProgram_;
+    std::array<GlProgram, 8> uiVariants_;
+    GlProgram* uiCurrent_ = nullptr;
+    int uiWidth_ = 0, uiHeight_ = 0;
     ShadowMap shadowMap_;
     RenderFeatures features_;
     Pass pass_;

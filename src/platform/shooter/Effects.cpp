@@ -13,19 +13,40 @@ namespace shooter {
 
 namespace {
 
-// An impact puff that swells and fades over its life.
-class ImpactPuff : public engine::Component {
+// A pooled bit of an effect in flight: it moves with its velocity under gravity (scaled by its
+// weight), swells from its start to its end size and fades out over the life its pool tag
+// gives it. A streak stretches along its flight, as a spark's glow trails it.
+class Particle : public engine::Component {
 public:
-    float size = 0.15f;
+    engine::Vec3 velocity{0.0f};
+    float gravity = 0.0f;  // metres per second squared, down
+    float drag = 0.0f;     // share of the speed lost each second
+    float startSize = 0.1f;
+    float endSize = 0.1f;
+    float startAlpha = 1.0f;
+    bool streak = false;
     void Update() override {
         auto* tag = GetComponent<PooledObject>();
         auto* r = GetComponent<engine::MeshRenderer>();
         if (tag == nullptr || r == nullptr || tag->lifetime <= 0.0f) return;
-        float t = std::clamp(tag->age() / tag->lifetime, 0.0f, 1.0f);
-        transform().SetLocalScale(engine::Vec3{size * (0.5f + t)});
-        engine::Vec4 c = r->material().color();
-        c.a = 1.0f - t;
-        r->material().SetColor(c);
+        const float dt = world().time().deltaTime();
+        const float t = std::clamp(tag->age() / tag->lifetime, 0.0f, 1.0f);
+        velocity.y -= gravity * dt;
+        velocity *= std::max(0.0f, 1.0f - drag * dt);
+        const float size = startSize + (endSize - startSize) * t;
+        if (streak) {
+            const float speed = glm::length(velocity);
+            if (speed > 0.01f) transform().SetRotation(engine::math::LookRotation(velocity));
+            transform().SetLocalScale(engine::Vec3{size, size, size + speed * 0.02f});
+        } else {
+            transform().SetLocalScale(engine::Vec3{size});
+        }
+        transform().Translate(velocity * dt, engine::Space::World);
+        engine::Material& m = r->material();
+        const char* property = m.shading() == engine::Shading::Additive ? "_TintColor" : "_Color";
+        engine::Vec4 c = m.GetColor(property);
+        c.a = startAlpha * (1.0f - t) * (1.0f - t * 0.5f);
+        m.SetColor(property, c);
     }
 };
 
@@ -42,15 +63,31 @@ engine::GameObject* Shape(engine::World& world, const char* name, engine::Primit
 engine::Vec4 ColourOf(Surface s) {
     switch (s) {
         case Surface::Flesh:
-            return {0.55f, 0.02f, 0.02f, 1.0f};
+            return {0.5f, 0.03f, 0.03f, 1.0f};
         case Surface::Water:
             return {0.8f, 0.9f, 1.0f, 1.0f};
         case Surface::Metal:
-            return {1.0f, 0.85f, 0.4f, 1.0f};
+            return {0.6f, 0.58f, 0.55f, 1.0f};
         case Surface::Dust:
             break;
     }
-    return {0.55f, 0.5f, 0.42f, 1.0f};
+    return {0.62f, 0.56f, 0.46f, 1.0f};
+}
+
+constexpr engine::Vec4 kSpark{1.0f, 0.75f, 0.3f, 1.0f};
+constexpr engine::Vec4 kChip{0.3f, 0.27f, 0.22f, 1.0f};
+constexpr engine::Vec4 kBloodDrop{0.42f, 0.0f, 0.0f, 1.0f};
+constexpr engine::Vec4 kSmoke{0.72f, 0.72f, 0.7f, 1.0f};
+
+engine::GameObject* ParticleShape(engine::World& w, const char* name, engine::PrimitiveShape shape,
+                                  engine::Shading shading, float life);
+
+engine::GameObject* ParticleShape(engine::World& w, const char* name, engine::PrimitiveShape shape,
+                                  engine::Shading shading, float life) {
+    engine::GameObject* go = Shape(w, name, shape, shading);
+    go->AddComponent<Particle>();
+    go->AddComponent<PooledObject>()->lifetime = life;
+    return go;
 }
 
 }  // namespace
@@ -75,11 +112,30 @@ void Effects::Awake() {
     impactEntry_ = pool->AddEntry(
         "impact",
         [impactLife](engine::World& w) {
-            engine::GameObject* go =
-                Shape(w, "Impact", engine::PrimitiveShape::Sphere, engine::Shading::Transparent);
-            go->AddComponent<ImpactPuff>();
-            go->AddComponent<PooledObject>()->lifetime = impactLife;
-            return go;
+            return ParticleShape(w, "Impact", engine::PrimitiveShape::Sphere,
+                                 engine::Shading::Transparent, impactLife);
+        },
+        24);
+    // Lives are set per spawn, so the builders' are only a start.
+    sparkEntry_ = pool->AddEntry(
+        "spark",
+        [](engine::World& w) {
+            return ParticleShape(w, "Spark", engine::PrimitiveShape::Box, engine::Shading::Additive,
+                                 0.2f);
+        },
+        48);
+    chipEntry_ = pool->AddEntry(
+        "chip",
+        [](engine::World& w) {
+            return ParticleShape(w, "Chip", engine::PrimitiveShape::Box,
+                                 engine::Shading::Transparent, 0.5f);
+        },
+        48);
+    smokeEntry_ = pool->AddEntry(
+        "smoke",
+        [](engine::World& w) {
+            return ParticleShape(w, "Smoke", engine::PrimitiveShape::Sphere,
+                                 engine::Shading::Transparent, 0.9f);
         },
         24);
     float markLife = bulletMarkLife;
@@ -113,14 +169,100 @@ void Effects::ImpactEffects(engine::Collider& collider, const engine::Vec3& poin
     ObjectPool* pool = pool_.Get();
     if (pool == nullptr) return;
     Surface s = SurfaceOf(collider);
+    engine::Vec3 n = engine::math::NormalizedOrZero(normal);
+    if (glm::length(n) < 0.5f) n = engine::math::kUp;
     engine::GameObject* go =
-        pool->Spawn(impactEntry_, point + normal * 0.02f, engine::math::LookRotation(normal));
+        pool->Spawn(impactEntry_, point + n * 0.02f, engine::math::LookRotation(n));
     if (go == nullptr) return;
     ++impacts_[static_cast<int>(s)];
-    auto* puff = go->GetComponent<ImpactPuff>();
-    puff->size = (s == Surface::Water ? 0.45f : 0.15f) * (melee ? 0.5f : 1.0f);
+    const float scale = melee ? 0.5f : 1.0f;
+    // The puff: dust hangs and drifts up, blood is a quick dark burst, water throws up spray.
+    auto* puff = go->GetComponent<Particle>();
+    auto* tag = go->GetComponent<PooledObject>();
+    const float size = (s == Surface::Water ? 0.45f : s == Surface::Flesh ? 0.22f : 0.28f) * scale;
+    puff->startSize = size * 0.4f;
+    puff->endSize = size * (s == Surface::Flesh ? 1.1f : 1.6f);
+    puff->startAlpha = s == Surface::Flesh ? 0.9f : 0.75f;
+    puff->velocity = n * (s == Surface::Flesh ? 0.4f : 0.6f) + engine::Vec3{0.0f, 0.25f, 0.0f};
+    puff->drag = 2.5f;
+    puff->gravity = 0.0f;
+    tag->lifetime = s == Surface::Dust ? impactLife * 2.0f : impactLife;
     go->GetComponent<engine::MeshRenderer>()->material().SetColor(ColourOf(s));
-    go->transform().SetLocalScale(engine::Vec3{puff->size * 0.5f});
+    go->transform().SetLocalScale(engine::Vec3{puff->startSize});
+    if (melee) return;
+    switch (s) {
+        case Surface::Dust:
+            Fling(chipEntry_, 3, point, n, 3.0f, kChip, 0.025f, 0.5f);
+            Fling(sparkEntry_, 2, point, n, 6.0f, kSpark, 0.01f, 0.15f);
+            break;
+        case Surface::Metal:
+            Fling(sparkEntry_, 6, point, n, 7.0f, kSpark, 0.012f, 0.25f);
+            break;
+        case Surface::Flesh:
+            Fling(chipEntry_, 4, point, n, 1.8f, kBloodDrop, 0.03f, 0.45f);
+            break;
+        case Surface::Water:
+            Fling(chipEntry_, 4, point, engine::math::kUp, 2.5f, ColourOf(s), 0.04f, 0.5f);
+            break;
+    }
+}
+
+float Effects::Scatter() {
+    // xorshift: cheap, and the same run after run.
+    scatter_ ^= scatter_ << 13;
+    scatter_ ^= scatter_ >> 17;
+    scatter_ ^= scatter_ << 5;
+    return float(scatter_ >> 8) / float(1u << 24);
+}
+
+engine::Vec3 Effects::ScatterDirection(const engine::Vec3& around, float spread) {
+    const engine::Vec3 jitter{Scatter() * 2.0f - 1.0f, Scatter() * 2.0f - 1.0f,
+                              Scatter() * 2.0f - 1.0f};
+    engine::Vec3 d = engine::math::NormalizedOrZero(around + jitter * spread);
+    return glm::length(d) < 0.5f ? around : d;
+}
+
+void Effects::Fling(int entry, int count, const engine::Vec3& at, const engine::Vec3& normal,
+                    float speed, const engine::Vec4& colour, float size, float life) {
+    ObjectPool* pool = pool_.Get();
+    for (int i = 0; i < count; ++i) {
+        const engine::Vec3 dir = ScatterDirection(normal, 0.8f);
+        engine::GameObject* go =
+            pool->Spawn(entry, at + normal * 0.03f, engine::math::LookRotation(dir));
+        if (go == nullptr) return;
+        auto* p = go->GetComponent<Particle>();
+        auto* r = go->GetComponent<engine::MeshRenderer>();
+        if (p == nullptr || r == nullptr) continue;
+        const bool spark = r->material().shading() == engine::Shading::Additive;
+        p->velocity = dir * speed * (0.6f + 0.6f * Scatter());
+        p->gravity = spark ? 4.0f : 9.81f;
+        p->drag = spark ? 1.0f : 0.5f;
+        p->startSize = size;
+        p->endSize = spark ? size * 0.5f : size;
+        p->startAlpha = 1.0f;
+        p->streak = spark;
+        r->material().SetColor(spark ? "_TintColor" : "_Color", colour);
+        go->GetComponent<PooledObject>()->lifetime = life * (0.7f + 0.6f * Scatter());
+        go->transform().SetLocalScale(engine::Vec3{size});
+    }
+}
+
+void Effects::MuzzleSmoke(const engine::Vec3& at, const engine::Vec3& direction, float size) {
+    ObjectPool* pool = pool_.Get();
+    if (pool == nullptr) return;
+    engine::GameObject* go = pool->Spawn(smokeEntry_, at, engine::math::kIdentity);
+    if (go == nullptr) return;
+    auto* p = go->GetComponent<Particle>();
+    p->velocity = engine::math::NormalizedOrZero(direction) * 1.2f +
+                  engine::Vec3{0.0f, 0.35f + 0.2f * Scatter(), 0.0f};
+    p->drag = 2.0f;
+    p->gravity = -0.3f;  // warm smoke rises
+    p->startSize = size;
+    p->endSize = size * 3.5f;
+    p->startAlpha = 0.22f;
+    go->GetComponent<engine::MeshRenderer>()->material().SetColor(kSmoke);
+    go->GetComponent<PooledObject>()->lifetime = 0.9f;
+    go->transform().SetLocalScale(engine::Vec3{size});
 }
 
 void Effects::BulletMarks(const engine::RaycastHit& hit, bool melee) {
@@ -137,13 +279,15 @@ void Effects::BulletMarks(const engine::RaycastHit& hit, bool melee) {
 }
 
 void Effects::BulletTracers(const engine::Vec3& direction, const engine::Vec3& start,
-                            float tracerDist, float /*swimDist*/, bool /*isPlayer*/) {
+                            float tracerDist, float /*swimDist*/, bool isPlayer) {
     ObjectPool* pool = pool_.Get();
     engine::Vec3 dir = engine::math::NormalizedOrZero(direction);
     if (pool == nullptr || glm::length(dir) < 0.5f) return;
     engine::GameObject* go = pool->Spawn(tracerEntry_, start, engine::math::LookRotation(dir));
     if (go == nullptr) return;
-    go->transform().SetLocalScale(engine::Vec3{0.02f, 0.02f, tracerLength});
+    // Fire coming at the player is drawn thicker: seen head-on a streak is only its width.
+    const float width = isPlayer ? 0.02f : 0.045f;
+    go->transform().SetLocalScale(engine::Vec3{width, width, tracerLength});
     auto* t = go->GetComponent<Tracer>();
     t->direction = dir;
     t->speed = tracerSpeed;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -18,10 +20,13 @@ namespace shooter {
 // throws up dust.
 enum class Surface { Dust, Flesh, Water, Metal };
 
-// The shot effects of a scene: impact puffs by surface, bullet marks that stick to what they
-// struck (pooled and capped, the oldest reused first) and tracers that fly along a shot. It
-// builds its own pool entries on the scene's ObjectPool (adding one beside itself when the
-// scene has none).
+// The shot effects of a scene: impacts by surface (a puff of dust with chips and a few sparks
+// on walls and ground, a shower of sparks on metal, a puff and drops of blood on flesh, a
+// splash on water), bullet marks that stick to what they struck, tracers that fly along a
+// shot and the smoke a muzzle leaves. Everything is pooled and capped, the oldest reused
+// first; it builds its own pool entries on the scene's ObjectPool (adding one beside itself
+// when the scene has none). Its scatter comes from a generator of its own, never the world's:
+// how an impact looks must not change what the next shot does.
 class Effects : public engine::Component {
 public:
     int maxBulletMarks = 40;
@@ -39,6 +44,8 @@ public:
     void BulletMarks(const engine::RaycastHit& hit, bool melee);
     void BulletTracers(const engine::Vec3& direction, const engine::Vec3& start, float tracerDist,
                        float swimDist, bool isPlayer);
+    // A puff of smoke leaving a muzzle along direction, size metres across at the start.
+    void MuzzleSmoke(const engine::Vec3& at, const engine::Vec3& direction, float size);
 
     int impactsShown(Surface s) const { return impacts_[static_cast<int>(s)]; }
     int bulletMarkEntry() const { return marksEntry_; }
@@ -47,7 +54,17 @@ public:
     void Awake() override;
 
 private:
+    // The next number of the effects' own scatter, 0..1.
+    float Scatter();
+    engine::Vec3 ScatterDirection(const engine::Vec3& around, float spread);
+    void Fling(int entry, int count, const engine::Vec3& at, const engine::Vec3& normal,
+               float speed, const engine::Vec4& colour, float size, float life);
+
     engine::Ref<ObjectPool> pool_;
+    std::uint32_t scatter_ = 0x9e3779b9u;
+    int sparkEntry_ = 0;
+    int chipEntry_ = 0;
+    int smokeEntry_ = 0;
     int impactEntry_ = 0;
     int marksEntry_ = 0;
     int tracerEntry_ = 0;

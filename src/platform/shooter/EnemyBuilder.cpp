@@ -10,7 +10,9 @@
 #include "platform/shooter/EnemyAttack.h"
 #include "platform/shooter/EnemyHealth.h"
 #include "platform/shooter/Layers.h"
+#include "platform/shooter/MuzzleFlash.h"
 #include "platform/shooter/NavAgent.h"
+#include "platform/shooter/SoldierModel.h"
 
 namespace shooter {
 
@@ -71,31 +73,21 @@ engine::GameObject* BuildEnemy(engine::World& world, const EnemySpec& spec,
     health->hitPoints = spec.hitPoints;
     health->maximumHitPoints = spec.hitPoints;
 
-    auto uniform = std::make_shared<engine::Material>("enemy " + spec.type.name);
-    uniform->SetColor(spec.type.color);
-    auto skin = std::make_shared<engine::Material>("enemy skin");
-    skin->SetColor(engine::Vec4{0.8f, 0.62f, 0.5f, 1.0f});
-
     std::vector<std::pair<const PartPlan*, engine::Rigidbody*>> bodies;
     for (const PartPlan& plan : kParts) {
         engine::GameObject* part = world.CreateObject(plan.name, &root->transform());
         part->SetLayer(layers::kEnemy);
         part->transform().SetLocalPosition(plan.center);
-        auto* renderer = part->AddComponent<engine::MeshRenderer>();
         engine::Collider* collider = nullptr;
         if (plan.size.y == 0.0f) {
             auto* sphere = part->AddComponent<engine::SphereCollider>();
             collider = sphere;
-            renderer->SetShape(engine::PrimitiveShape::Sphere);
             part->transform().SetLocalScale(engine::Vec3{plan.size.x});
             sphere->SetRadius(0.5f);  // in the scaled object's axes
-            renderer->SetSharedMaterial(skin);
         } else {
             auto* box = part->AddComponent<engine::BoxCollider>();
             collider = box;
-            renderer->SetShape(engine::PrimitiveShape::Box);
             part->transform().SetLocalScale(plan.size);
-            renderer->SetSharedMaterial(uniform);
         }
         auto* body = part->AddComponent<engine::Rigidbody>();
         body->SetMass(plan.mass);
@@ -120,20 +112,12 @@ engine::GameObject* BuildEnemy(engine::World& world, const EnemySpec& spec,
 
     engine::GameObject* gun = world.CreateObject("Gun", &root->transform());
     gun->transform().SetLocalPosition(engine::Vec3{0.18f, 1.3f, 0.35f});
-    engine::GameObject* gunModel = world.CreateObject("GunModel", &gun->transform());
-    gunModel->transform().SetLocalScale(engine::Vec3{0.06f, 0.08f, 0.6f});
-    auto* gunRenderer = gunModel->AddComponent<engine::MeshRenderer>();
-    gunRenderer->SetShape(engine::PrimitiveShape::Box);
-    gunRenderer->material().SetColor(engine::Vec4{0.12f, 0.12f, 0.12f, 1.0f});
     engine::GameObject* muzzle = world.CreateObject("Muzzle", &gun->transform());
     muzzle->transform().SetLocalPosition(engine::Vec3{0.0f, 0.0f, 0.32f});
-    muzzle->transform().SetLocalScale(engine::Vec3{0.15f});
-    auto* flash = muzzle->AddComponent<engine::MeshRenderer>();
-    flash->SetShape(engine::PrimitiveShape::Quad);
-    flash->SetSharedMaterial(
-        std::make_shared<engine::Material>("muzzle flash", engine::Shading::Additive));
-    flash->material().SetColor("_TintColor", engine::Vec4{1.0f, 0.8f, 0.4f, 0.8f});
-    flash->SetEnabled(false);
+    // Larger than life: at a hundred metres a real flash would be a pixel or two.
+    engine::MeshRenderer* flash =
+        MuzzleFlash::Dress(*muzzle, engine::Vec4{1.0f, 0.8f, 0.4f, 0.9f}, 0.32f);
+    muzzle->GetComponent<MuzzleFlash>()->smokeSize = 0.12f;
     auto* gunSound = gun->AddComponent<engine::AudioSource>();
     gunSound->SetSpatialBlend(1.0f);
     auto* attack = gun->AddComponent<EnemyAttack>();
@@ -144,6 +128,7 @@ engine::GameObject* BuildEnemy(engine::World& world, const EnemySpec& spec,
     attack->damage = spec.type.damagePerShot;
     attack->accuracy = spec.type.accuracy;
     ai->attack = attack;
+    SoldierModel::Dress(world, *root, spec.type);
     return root;
 }
 

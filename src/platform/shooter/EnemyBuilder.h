@@ -31,7 +31,9 @@ struct EnemySpec {
 //     "Hips", "Chest", "NeckHead", "LeftArm", "RightArm", "LeftLeg", "RightLeg": the body
 //       parts, each a collider on the enemy layer with a kinematic body, joined as a ragdoll
 //     "Gun" with "Muzzle" (EnemyAttack, its flash and sound)
-// The parts stand out of the walking capsule, so a shot strikes the part it aims at.
+// The parts stand out of the walking capsule, so a shot strikes the part it aims at. What the
+// player sees is the type's soldier (SoldierModel) over the parts, posed by a SoldierAnimator
+// on root; its pieces have no colliders.
 engine::GameObject* BuildEnemy(engine::World& world, const EnemySpec& spec,
                                engine::Transform* parent = nullptr);
 

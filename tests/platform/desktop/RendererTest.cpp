@@ -417,6 +417,35 @@ TEST_F(RendererTest, TheSunCastsAShadowOnTheSideAwayFromIt) {
     EXPECT_EQ(speckled, 0) << "of " << lit;
 }
 
+// The map is kept while nothing in it moves; a caster that moves takes its shadow with it.
+TEST_F(RendererTest, AShadowFollowsItsCasterFromFrameToFrame) {
+    RenderFrame f = BoxOnTheGround();
+    renderer_->SetFeatures(RenderFeatures{.shadows = false});
+    const Image bare = Draw(f);
+    renderer_->SetFeatures(RenderFeatures{});
+    auto shadowX = [&](const Image& image) {
+        float sum = 0.0f;
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (Brightness(At(image, x, y)) < Brightness(At(bare, x, y)) - 0.15f) {
+                    sum += static_cast<float>(x);
+                    ++n;
+                }
+        return n > 0 ? sum / static_cast<float>(n) : -1.0f;
+    };
+    const float first = shadowX(Draw(f));
+    EXPECT_EQ(shadowX(Draw(f)), first);
+    EXPECT_EQ(renderer_->stats().shadowCasters, 0) << "an unchanged map is drawn again";
+    // Two metres towards the camera's left: the shadow goes with the box; the bare frame's
+    // ground is still ground there.
+    f.draws[1].model =
+        glm::scale(glm::translate(engine::Mat4{1.0f}, Vec3{-2, 2, 0}), Vec3{1, 4, 1});
+    const float moved = shadowX(Draw(f));
+    EXPECT_GT(renderer_->stats().shadowCasters, 0);
+    EXPECT_LT(moved, first - 5.0f);
+}
+
 TEST_F(RendererTest, APatternedSurfaceShowsItsPatternTintedAndTiledInMetres) {
     const engine::SurfacePixels bricks =
         engine::SurfacePainter::Paint(engine::SurfacePattern::Brick);

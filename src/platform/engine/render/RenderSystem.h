@@ -25,7 +25,7 @@ class World;
 class RenderSystem : public System {
 public:
     // The side of the sun's shadow map in texels, which the casters gathered for it assume.
-    static constexpr int kShadowMapSize = 2048;
+    static constexpr int kShadowMapSize = 1024;
 
     explicit RenderSystem(World& world) : world_(world) {}
     // The world's render system, made on first use.
