@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace desktop {
 
@@ -59,6 +60,46 @@ bool Covers(const IconShape& s, Vec2 p) {
     return false;
 }
 
+// A box every covered point lies in, so a pixel's samples skip the shapes nowhere near it: a
+// shade built from many thin bands would otherwise test every band at every sample.
+struct Bounds {
+    Vec2 min{0.0f};
+    Vec2 max{-1.0f};
+    bool Meets(Vec2 lo, Vec2 hi) const {
+        return lo.x <= max.x && hi.x >= min.x && lo.y <= max.y && hi.y >= min.y;
+    }
+};
+
+Bounds BoundsOf(const IconShape& s) {
+    Bounds b;
+    if (s.points.empty()) return b;  // covers nothing
+    float pad = 0.0f;
+    std::size_t count = s.points.size();
+    switch (s.kind) {
+        case IconShape::Kind::Circle:
+        case IconShape::Kind::Ring:
+            pad = s.radius;
+            count = 1;
+            break;
+        case IconShape::Kind::Polygon:
+            break;
+        case IconShape::Kind::Line:
+            pad = s.width * 0.5f;
+            count = std::min<std::size_t>(count, 2);
+            break;
+    }
+    b.min = b.max = s.points[0];
+    for (std::size_t i = 1; i < count; ++i) {
+        b.min = glm::min(b.min, s.points[i]);
+        b.max = glm::max(b.max, s.points[i]);
+    }
+    // A hair of slack so rounding at a shape's very edge can never drop a covered sample.
+    const float slack = pad + 1e-4f;
+    b.min -= Vec2{slack};
+    b.max += Vec2{slack};
+    return b;
+}
+
 }  // namespace
 
 Image IconRaster::Paint(const std::vector<IconShape>& shapes, int size) {
@@ -67,15 +108,28 @@ Image IconRaster::Paint(const std::vector<IconShape>& shapes, int size) {
     image.width = image.height = size;
     image.rgba.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0);
     const float step = 1.0f / (static_cast<float>(size) * kSamples);
+    std::vector<Bounds> bounds;
+    bounds.reserve(shapes.size());
+    for (const IconShape& s : shapes)
+        bounds.push_back(BoundsOf(s));
+    const float pixel = 1.0f / static_cast<float>(size);
+    std::vector<std::size_t> near;  // the shapes whose box meets this pixel, back to front
+    near.reserve(shapes.size());
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
+            const Vec2 lo{static_cast<float>(x) * pixel, static_cast<float>(y) * pixel};
+            const Vec2 hi = lo + Vec2{pixel};
+            near.clear();
+            for (std::size_t i = 0; i < shapes.size(); ++i)
+                if (bounds[i].Meets(lo, hi)) near.push_back(i);
             Vec4 sum{0.0f};  // premultiplied, averaged over the samples
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
                     Vec2 p{(static_cast<float>(x * kSamples + sx) + 0.5f) * step,
                            (static_cast<float>(y * kSamples + sy) + 0.5f) * step};
                     Vec4 c{0.0f};  // premultiplied, shapes painted back to front
-                    for (const IconShape& s : shapes) {
+                    for (std::size_t i : near) {
+                        const IconShape& s = shapes[i];
                         if (!Covers(s, p)) continue;
                         float a = s.color.a;
                         c = Vec4{Vec3(s.color) * a, a} + c * (1.0f - a);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -64,6 +65,28 @@ TEST(IconRaster, TheStickIsARimmedPadWithASolidKnob) {
     EXPECT_LT(alpha(base, 2, 2), 0.01f) << "the pad is not round";
     EXPECT_GT(alpha(knob, 50, 50), 0.8f);
     EXPECT_LT(alpha(knob, 2, 2), 0.01f) << "the knob is not round";
+}
+
+// Shown faintly for a light hit over a dark street, a shade of few wide bands shows each band's
+// edge as a line: across the ramp no two neighbouring pixels may differ by more than a few
+// levels, and the shade only ever fades towards the middle.
+TEST(IconRaster, TheDamageShadeFadesInwardsWithoutVisibleSteps) {
+    constexpr int kSize = 256;  // the largest the front end paints it
+    const desktop::Image image = desktop::IconRaster::Paint(engine::IconArt(Icon::Vignette), kSize);
+    auto alpha = [&](int x, int y) {
+        return int(image.rgba[(std::size_t(y) * kSize + x) * 4 + 3]);
+    };
+    for (int row : {kSize / 2, kSize / 3}) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        EXPECT_GT(alpha(0, row), 200) << "strong at the rim";
+        EXPECT_EQ(alpha(kSize / 2, row), 0) << "clear in the middle";
+        int steepest = 0;
+        for (int x = 1; x <= kSize / 2; ++x) {
+            ASSERT_LE(alpha(x, row), alpha(x - 1, row)) << "brighter again at x " << x;
+            steepest = std::max(steepest, alpha(x - 1, row) - alpha(x, row));
+        }
+        EXPECT_LE(steepest, 10) << "a step of " << steepest << " of 255 between neighbours";
+    }
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ std::vector<IconShape> Scope() {
 std::vector<IconShape> Vignette() {
     // Bands from the rim inwards, each a frame of four trapezoids (convex, so a fan draws
     // them); their strength falls off with the square of the depth so the shade has no rim.
-    constexpr int kBands = 10;
+    constexpr int kBands = 64;      // thin enough that neighbouring bands differ by a few levels
     constexpr float kDepth = 0.3f;  // how far in from each edge the shade reaches
     std::vector<IconShape> shapes;
     for (int b = 0; b < kBands; ++b) {
