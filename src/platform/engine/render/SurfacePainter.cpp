@@ -182,7 +182,7 @@ Texel Rust(float u, float v, std::uint32_t seed) {
     // stays yellow from afar.
     const float streaks = Fbm(u, v, 16, 4, 3, seed);
     const float scale = Fbm(u, v, 16, 4, seed + 2) + 0.25f * (streaks - 0.5f);
-    const float bare = Smooth(0.36f, 0.44f, scale);
+    const float bare = Smooth(0.27f, 0.35f, scale);  // rust in patches, not over the half
     const float wear = 0.86f + 0.2f * Fbm(u, v, 32, 3, seed + 6);
     Texel t;
     t.rgb = glm::mix(RustColour(streaks) * (0.85f + 0.3f * Noise(u, v, 128, seed + 4)), Vec3{wear},
