@@ -21,10 +21,12 @@ extern "C" void OnStopSignal(int signal) {
     stopSignal = signal;
 }
 
+}  // namespace
+
 // Stops the run at the next frame instead of dying where it stands, so that the store is
 // committed and folded back, the table and report are written and the temporary folder goes.
 // The signals are unblocked too: a run started with them blocked would otherwise never stop.
-void CatchStopSignals() {
+const volatile std::sig_atomic_t* CatchStopSignals() {
     stopSignal = 0;
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -33,9 +35,10 @@ void CatchStopSignals() {
     sigaddset(&stops, SIGINT);
     sigaddset(&stops, SIGTERM);
     sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+    return &stopSignal;
 }
 
-bool WriteFile(const std::filesystem::path& file, const std::string& text) {
+bool WriteReportFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
@@ -43,8 +46,6 @@ bool WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::fprintf(stderr, "final-shot: cannot write %s\n", file.string().c_str());
     return false;
 }
-
-}  // namespace
 
 std::filesystem::path PlotBeside(const std::filesystem::path& reportFile) {
     std::filesystem::path plot = reportFile;
@@ -58,9 +59,8 @@ int RunAutoplayCommand(const AutoplayCommand& command) {
     if (const std::string problems = data->Problems(); !problems.empty())
         std::fprintf(stderr, "final-shot: data: %s\n", problems.c_str());
 
-    CatchStopSignals();
     AutoplayOptions options = command.options;
-    options.stop = &stopSignal;
+    options.stop = CatchStopSignals();
     AutoplayRunner runner(options, std::move(data));
     const AutoplayReport report = runner.Run();
     std::fputs(ReportTable(report).c_str(), stdout);
@@ -83,8 +83,8 @@ int RunAutoplayCommand(const AutoplayCommand& command) {
         status = 128 + static_cast<int>(stopSignal);
     }
     if (!command.reportFile.empty()) {
-        if (!WriteFile(command.reportFile, ReportJson(report))) status = 1;
-        if (!WriteFile(PlotBeside(command.reportFile), ReportSvg(report))) status = 1;
+        if (!WriteReportFile(command.reportFile, ReportJson(report))) status = 1;
+        if (!WriteReportFile(PlotBeside(command.reportFile), ReportSvg(report))) status = 1;
     }
     return status;
 }
