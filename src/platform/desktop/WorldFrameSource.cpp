@@ -140,6 +140,7 @@ void WorldFrameSource::CollectScene(RenderFrame& frame, int width, int height) {
         out.range = l.light->range;
         out.spotAngle = l.light->spotAngle;
         out.nightOnly = l.light->nightOnly;
+        out.cullingMask = l.light->cullingMask;
         frame.lights.push_back(out);
     }
 }

@@ -317,6 +317,12 @@ std::vector<IconShape> StickKnob() {
             Ring(c, 0.34f, 0.05f, {0.55f, 0.58f, 0.62f, 0.5f})};
 }
 
+// Two strokes thick enough to read as a cross on a small round button.
+std::vector<IconShape> Close() {
+    return {Line({0.2f, 0.2f}, {0.8f, 0.8f}, 0.15f, kWhite),
+            Line({0.8f, 0.2f}, {0.2f, 0.8f}, 0.15f, kWhite)};
+}
+
 std::vector<IconShape> Build(Icon icon) {
     switch (icon) {
         case Icon::None:
@@ -383,6 +389,8 @@ std::vector<IconShape> Build(Icon icon) {
             return StickBase();
         case Icon::StickKnob:
             return StickKnob();
+        case Icon::Close:
+            return Close();
     }
     return {};
 }
@@ -469,6 +477,8 @@ std::string_view IconName(Icon icon) {
             return "stick base";
         case Icon::StickKnob:
             return "stick knob";
+        case Icon::Close:
+            return "close";
     }
     return "none";
 }
