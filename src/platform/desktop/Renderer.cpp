@@ -472,9 +472,6 @@ bool Renderer::BindSceneTarget(int width, int height) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, t.complete ? t.framebuffer : 0);
     if (!t.complete) return false;
-    glViewport(0, 0, width, height);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return true;
 }
 
@@ -606,12 +603,9 @@ Renderer::GpuMesh& Renderer::MeshFor(const DrawItem& item) {
 void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     ++frame_;
     stats_ = {};
-    glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
     glClearDepthf(1.0f);  // glClearDepth is desktop GL only
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // Below full scale the world is drawn into a smaller frame buffer and stretched onto the
     // window; the interface is then drawn over it at the window's own resolution, so text and
@@ -630,6 +624,23 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
         return frame.cameras[static_cast<std::size_t>(a)].depth <
                frame.cameras[static_cast<std::size_t>(b)].depth;
     });
+    // Every clear is a pass over a whole frame buffer, which a software renderer pays for
+    // like drawing. The first camera's own clear, when it fills the target, leaves nothing of
+    // this one to be seen; and the window, under a stretched scene, is all overwritten.
+    bool covered = false;
+    if (!order.empty()) {
+        const CameraItem& first = frame.cameras[static_cast<std::size_t>(order.front())];
+        const CameraPixels p = PixelsOf(first, stats_.sceneWidth, stats_.sceneHeight);
+        covered = p.draws &&
+                  (first.clear == CameraClear::Sky || first.clear == CameraClear::Color) &&
+                  p.x <= 0 && p.y <= 0 && p.x + p.w >= stats_.sceneWidth &&
+                  p.y + p.h >= stats_.sceneHeight;
+    }
+    if (!covered) {
+        glViewport(0, 0, stats_.sceneWidth, stats_.sceneHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     const auto sceneStart = std::chrono::steady_clock::now();
     for (int i : order)
         DrawCamera(frame, i, stats_.sceneWidth, stats_.sceneHeight);
@@ -655,16 +666,24 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     ReleaseUnusedMeshes();
 }
 
-void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, int height) {
-    const CameraItem& camera = frame.cameras[static_cast<std::size_t>(cameraIndex)];
+Renderer::CameraPixels Renderer::PixelsOf(const CameraItem& camera, int width, int height) {
+    CameraPixels p;
     // A far plane at or before the near plane leaves nothing to see: such a camera draws
     // nothing at all, not even its clear.
-    if (!(camera.farClip > camera.nearClip) || camera.nearClip <= 0.0f) return;
-    int x = static_cast<int>(std::lround(camera.viewport.x * static_cast<float>(width)));
-    int y = static_cast<int>(std::lround(camera.viewport.y * static_cast<float>(height)));
-    int w = static_cast<int>(std::lround(camera.viewport.z * static_cast<float>(width)));
-    int h = static_cast<int>(std::lround(camera.viewport.w * static_cast<float>(height)));
-    if (w <= 0 || h <= 0) return;
+    if (!(camera.farClip > camera.nearClip) || camera.nearClip <= 0.0f) return p;
+    p.x = static_cast<int>(std::lround(camera.viewport.x * static_cast<float>(width)));
+    p.y = static_cast<int>(std::lround(camera.viewport.y * static_cast<float>(height)));
+    p.w = static_cast<int>(std::lround(camera.viewport.z * static_cast<float>(width)));
+    p.h = static_cast<int>(std::lround(camera.viewport.w * static_cast<float>(height)));
+    p.draws = p.w > 0 && p.h > 0;
+    return p;
+}
+
+void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, int height) {
+    const CameraItem& camera = frame.cameras[static_cast<std::size_t>(cameraIndex)];
+    const CameraPixels pixels = PixelsOf(camera, width, height);
+    if (!pixels.draws) return;
+    const int x = pixels.x, y = pixels.y, w = pixels.w, h = pixels.h;
     ++stats_.cameras;
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
     CameraSetup setup;
@@ -680,10 +699,18 @@ void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, 
     const SkyItem& sky = frame.sky;
     glDepthMask(GL_TRUE);
     switch (camera.clear) {
-        case CameraClear::Sky:
+        case CameraClear::Sky: {
+            // The sky is drawn over every pixel the world leaves empty, so its colour needs
+            // no clear first, only the depth it is drawn against.
+            std::string error;
+            if (SkyProgram(sky.Darkness() > 0.0f, error) != nullptr) {
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            }
             glClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
+        }
         case CameraClear::Color:
             glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b,
                          camera.clearColor.a);

@@ -79,6 +79,13 @@ private:
         bool complete = false;
     };
     bool BindSceneTarget(int width, int height);
+    // A camera's viewport in pixels of a target width x height; draws is false for a camera
+    // that draws nothing, not even its clear.
+    struct CameraPixels {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool draws = false;
+    };
+    static CameraPixels PixelsOf(const CameraItem& camera, int width, int height);
     GpuMesh& MeshFor(const DrawItem& item);
     void Upload(GpuMesh& mesh, const float* vertices, int vertexCount, const std::uint32_t* indices,
                 int indexCount);
