@@ -132,6 +132,7 @@ void BM_MissionOnScreen(benchmark::State& state) {
             scaleSum / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
         state.counters["drawCalls"] = renderer.stats().drawCalls;
         state.counters["shadowCasters"] = renderer.stats().shadowCasters;
+        state.counters["shadowKept"] = renderer.stats().shadowKept;
         // The share of frames whose shadow map was drawn anew, and how fast the view turned (in
         // degrees a second of game time).
         const double counted = static_cast<double>(std::max<std::int64_t>(1, frames));

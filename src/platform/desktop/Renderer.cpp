@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -344,6 +345,15 @@ void main() {
 }
 )";
 
+// FNV-1a over bytes, from a running value: what a shadow map was drawn from.
+std::uint64_t Digest(const void* data, std::size_t bytes,
+                     std::uint64_t digest = 1469598103934665603ull) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i)
+        digest = (digest ^ p[i]) * 1099511628211ull;
+    return digest;
+}
+
 float Luminance(const Vec3& c) {
     return glm::dot(c, Vec3{0.2126f, 0.7152f, 0.0722f});
 }
@@ -494,8 +504,10 @@ Renderer::~Renderer() {
     if (emptyVao_ != 0) glDeleteVertexArrays(1, &emptyVao_);
     if (quadVao_ != 0) glDeleteVertexArrays(1, &quadVao_);
     if (quadVbo_ != 0) glDeleteBuffers(1, &quadVbo_);
-    if (shadowMap_.framebuffer != 0) glDeleteFramebuffers(1, &shadowMap_.framebuffer);
-    if (shadowMap_.depth != 0) glDeleteTextures(1, &shadowMap_.depth);
+    for (unsigned framebuffer : {shadowMap_.framebuffer, shadowMap_.stillFramebuffer})
+        if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
+    for (unsigned texture : {shadowMap_.depth, shadowMap_.stillDepth})
+        if (texture != 0) glDeleteTextures(1, &texture);
 }
 
 bool Renderer::Init(std::string& error) {
@@ -912,47 +924,14 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
     ShadowMap& map = shadowMap_;
     if (!map.tried) {
         map.tried = true;
-        glGenTextures(1, &map.depth);
-        glBindTexture(GL_TEXTURE_2D, map.depth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        // Compared as it is read, with the four nearest texels blended: soft edges a texel
-        // wide for one fetch.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        GLint previous = 0;
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-        glGenFramebuffers(1, &map.framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.depth, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        map.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        map.complete = MakeDepthMap(map.depth, map.framebuffer, kSize) &&
+                       MakeDepthMap(map.stillDepth, map.stillFramebuffer, kSize);
         if (!map.complete)
             std::fprintf(stderr,
                          "final-shot: the shadow map cannot be made; drawing without "
                          "shadows\n");
     }
     if (!map.complete) return false;
-
-    // Casters by mesh, each mesh one instanced draw. Ground planes only receive.
-    const auto cameraBit = 1u << (cameraIndex & 31);
-    std::map<const void*, Batch> casters;
-    for (const DrawItem& item : frame.draws) {
-        if ((item.shadowCameras & cameraBit) == 0 || !item.castsShadow) continue;
-        if ((camera.cullingMask & (1u << (item.layer & 31))) == 0) continue;
-        if (!item.mesh && item.shape == Shape::Plane) continue;
-        Batch& b = casters[item.mesh ? item.mesh.key : &kShapeKeys[static_cast<int>(item.shape)]];
-        if (b.first == nullptr) b.first = &item;
-        b.items.push_back(&item);
-    }
 
     const Mat4 lightViewProjection = fit.projection * fit.view;
     // Clip space to the map's 0..1.
@@ -961,33 +940,50 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
     // A texel and a half along the normal: enough to clear the slope of any lit face.
     pass_.shadowOffset = 3.0f * fit.radius / static_cast<float>(kSize);
 
-    std::uint64_t digest = 1469598103934665603ull;
-    auto mix = [&](const void* data, std::size_t bytes) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < bytes; ++i)
-            digest = (digest ^ p[i]) * 1099511628211ull;
-    };
-    mix(glm::value_ptr(lightViewProjection), sizeof(Mat4));
-    for (const auto& [key, b] : casters) {
-        mix(&key, sizeof key);
-        const std::uint32_t version = b.first->mesh ? b.first->mesh.version : 0;
-        mix(&version, sizeof version);
-        for (const DrawItem* d : b.items)
-            mix(glm::value_ptr(d->model), sizeof(Mat4));
+    // Each caster by its mesh and pose. One that stood just so in the last frame is taken to
+    // stand still: a map of those alone is kept while the light's square and they stay the
+    // same, and each frame starts from a copy of it and adds only what moves (soldiers
+    // breathe, so in play something nearly always does). The depth test keeps the nearest
+    // of all, so the map is the same whichever casters are drawn first.
+    const auto cameraBit = 1u << (cameraIndex & 31);
+    std::vector<const DrawItem*> all, still, moving;
+    std::unordered_set<std::uint64_t> seen;
+    std::uint64_t digest = Digest(glm::value_ptr(lightViewProjection), sizeof(Mat4));
+    std::uint64_t stillDigest = digest;
+    for (const DrawItem& item : frame.draws) {
+        if ((item.shadowCameras & cameraBit) == 0 || !item.castsShadow) continue;
+        if ((camera.cullingMask & (1u << (item.layer & 31))) == 0) continue;
+        // Ground planes only receive.
+        if (!item.mesh && item.shape == Shape::Plane) continue;
+        const void* key = item.mesh ? item.mesh.key : &kShapeKeys[static_cast<int>(item.shape)];
+        const std::uint32_t version = item.mesh ? item.mesh.version : 0;
+        std::uint64_t h = Digest(&key, sizeof key);
+        h = Digest(&version, sizeof version, h);
+        h = Digest(glm::value_ptr(item.model), sizeof(Mat4), h);
+        digest = Digest(&h, sizeof h, digest);
+        seen.insert(h);
+        all.push_back(&item);
+        if (map.stood.count(h) != 0) {
+            still.push_back(&item);
+            // Added up, so that the still casters' order in the frame does not matter.
+            stillDigest += h * 0x9e3779b97f4a7c15ull;
+        } else {
+            moving.push_back(&item);
+        }
     }
+    const bool sameSquare = lightViewProjection == map.square;
+    map.square = lightViewProjection;
+    map.stood = std::move(seen);
     if (digest == map.holds) return true;
     map.holds = digest;
 
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
-    glViewport(0, 0, kSize, kSize);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // Pushed away from the light by its slope: a surface never shadows itself.
@@ -996,6 +992,70 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
     shadowProgram_.Use();
     glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProjection));
+    glViewport(0, 0, kSize, kSize);
+    if (!sameSquare || still.empty() || moving.empty()) {
+        // A new square (the view turned or walked) or nothing to split: everything at once.
+        map.stillHolds = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(all);
+    } else {
+        if (stillDigest != map.stillHolds) {
+            map.stillHolds = stillDigest;
+            glBindFramebuffer(GL_FRAMEBUFFER, map.stillFramebuffer);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawCasters(still);
+        }
+        stats_.shadowKept += static_cast<int>(still.size());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, map.stillFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, map.framebuffer);
+        glBlitFramebuffer(0, 0, kSize, kSize, 0, 0, kSize, kSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
+        DrawCasters(moving);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthFunc(GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return true;
+}
+
+bool Renderer::MakeDepthMap(unsigned& texture, unsigned& framebuffer, int size) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    // Compared as it is read, with the four nearest texels blended: soft edges a texel
+    // wide for one fetch.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return complete;
+}
+
+void Renderer::DrawCasters(const std::vector<const DrawItem*>& items) {
+    // By mesh, each mesh one instanced draw.
+    std::map<const void*, Batch> casters;
+    for (const DrawItem* item : items) {
+        Batch& b =
+            casters[item->mesh ? item->mesh.key : &kShapeKeys[static_cast<int>(item->shape)]];
+        if (b.first == nullptr) b.first = item;
+        b.items.push_back(item);
+    }
     for (auto& [key, b] : casters) {
         GpuMesh& mesh = MeshFor(*b.first);
         if (mesh.indexCount == 0) continue;
@@ -1008,11 +1068,6 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
                                 static_cast<GLsizei>(b.items.size()));
         stats_.shadowCasters += static_cast<int>(b.items.size());
     }
-    glBindVertexArray(0);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glDepthFunc(GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    return true;
 }
 
 void Renderer::PackInstances(const std::vector<const DrawItem*>& items) {
