@@ -38,6 +38,28 @@ engine::CharacterController* PlayerCapsule(shooter::PlayerController* player) {
     return player ? player->GetComponent<engine::CharacterController>() : nullptr;
 }
 
+// The dropped gun is the one the soldier held: the pickup keeps its slim box collider and its
+// body, and draws his gun's mesh in place of the plain box, so the rifle a player watched him
+// carry does not fall as a black plank. The pickup turns the gun over as it drops (`flip`);
+// the drawn gun undoes that and the pickup's slim scale.
+void DressDroppedGun(engine::World& world, const engine::GameObject& held,
+                     engine::GameObject& dropped, const engine::Quat& flip) {
+    const engine::Transform* model = held.transform().Find("GunModel");
+    const auto* look = model ? model->gameObject().GetComponent<engine::MeshRenderer>() : nullptr;
+    auto* box = dropped.GetComponent<engine::MeshRenderer>();
+    if (look == nullptr || look->mesh() == nullptr || box == nullptr) return;
+    const Vec3 slim = dropped.transform().localScale();
+    if (slim.x <= 0.0f || slim.y <= 0.0f || slim.z <= 0.0f) return;
+    engine::GameObject* shown = world.CreateObject("Model", &dropped.transform());
+    shown->SetLayer(dropped.layer());
+    shown->transform().SetLocalPositionAndRotation(Vec3{0.0f}, glm::inverse(flip));
+    shown->transform().SetLocalScale(model->lossyScale() / slim);
+    auto* renderer = shown->AddComponent<engine::MeshRenderer>();
+    renderer->SetMesh(look->mesh());
+    renderer->SetSharedMaterial(look->sharedMaterial());
+    box->SetEnabled(false);
+}
+
 }  // namespace
 
 void CharacterDamage::OnEnable() {
@@ -323,13 +345,16 @@ void CharacterDamage::RagdollSwitch() {
         gun->SetActive(false);
         if (gunItem) {
             const engine::Transform& held = gun->transform();
-            engine::Quat turn = held.rotation() * engine::math::Euler(0.0f, 180.0f, 180.0f);
+            const engine::Quat flip = engine::math::Euler(0.0f, 180.0f, 180.0f);
+            engine::Quat turn = held.rotation() * flip;
             Vec3 at = held.position() + transform().forward() * 0.35f;
             gunInst = world().Instantiate(gunItem, at, turn);
-            if (gunStayTime > 0.0f)
-                if (engine::GameObject* dropped = gunInst.Get())
+            if (engine::GameObject* dropped = gunInst.Get()) {
+                DressDroppedGun(world(), *gun, *dropped, flip);
+                if (gunStayTime > 0.0f)
                     if (auto* pickup = dropped->GetComponent<shooter::WeaponPickup>())
                         pickup->stayTime = gunStayTime;
+            }
         }
     }
     ragdollState = false;

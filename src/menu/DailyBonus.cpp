@@ -98,6 +98,7 @@ void DailyBonus::ShowDailyState() {
         const int state = store.GetInt(progress::key::Day(d));
         const auto i = static_cast<std::size_t>(d - 1);
         Show(receiveButton[i], d == ready);
+        Show(todayMark[i], d == ready);
         Show(awardedButton[i], state == kCollected);
         Show(mainDaily[i], state != kCollected);
     }
@@ -159,6 +160,7 @@ void DailyBonus::DailyRewardCollect() {
         Show(awardedButton[i], true);
         Show(mainDaily[i], false);
         Show(receiveButton[i], false);
+        Show(todayMark[i], false);
         if (day < kDays) {
             store.SetInt(progress::key::kNextDay, day + 1);
         } else {

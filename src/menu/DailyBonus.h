@@ -61,6 +61,9 @@ public:
     std::array<engine::Ref<engine::GameObject>, kDays> receiveButton;
     std::array<engine::Ref<engine::GameObject>, kDays> awardedButton;
     std::array<engine::Ref<engine::GameObject>, kDays> mainDaily;
+    // Day d's mark as today's reward, element d - 1. Only the day a press would pay wears it,
+    // so the tile that stands out is the one to collect, not the cycle's biggest reward.
+    std::array<engine::Ref<engine::GameObject>, kDays> todayMark;
     // The reward pop-up, its two icons and the amounts beside them.
     engine::Ref<engine::GameObject> rewardedPanel;
     engine::Ref<engine::GameObject> dailyCasher, dailyGolder;

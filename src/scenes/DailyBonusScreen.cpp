@@ -36,6 +36,7 @@ void InstallDailyBonus(MenuContext& context) {
         daily->receiveButton[i] = screen.Object("receiveButton" + std::to_string(d));
         daily->awardedButton[i] = screen.Object("awardedButton" + std::to_string(d));
         daily->mainDaily[i] = screen.Object("mainDaily" + std::to_string(d));
+        daily->todayMark[i] = screen.Object("todayMark" + std::to_string(d));
     }
     daily->rewardedPanel = screen.Object("rewardedPanel");
     daily->dailyCasher = screen.Object("dailyCasher");

@@ -123,9 +123,9 @@ void BuildLightAndSound(engine::World& world, missions::GameController& gc) {
     lighting->night = gc.night;
     // A night as games show one: a bright blue moon and a blue sky glow, so that the street,
     // its lamps and the enemies read, rather than navy on black.
-    lighting->nightIntensity = 0.45f;
-    lighting->nightColour = Vec4{0.62f, 0.72f, 1.0f, 1.0f};
-    lighting->nightAmbient = Vec4{0.19f, 0.22f, 0.33f, 1.0f};
+    lighting->nightIntensity = 0.48f;
+    lighting->nightColour = Vec4{0.72f, 0.82f, 1.0f, 1.0f};
+    lighting->nightAmbient = Vec4{0.23f, 0.27f, 0.39f, 1.0f};
 
     GameObject* music = world.CreateObject("BGMusic");
     auto* source = music->AddComponent<engine::AudioSource>();

@@ -37,6 +37,30 @@ Vec4 Palette(std::string_view name) {
     return e != nullptr ? e->colour : Vec4{1.0f};
 }
 
+// A cross on a raised round danger disc in the body's corner, lit in the accent while held:
+// the close button every panel shares with the mission's round controls.
+WidgetSpec CloseButton(const WidgetSpec& panel) {
+    WidgetSpec cross;
+    cross.name = "cross";
+    cross.place = panel.place + ".close";
+    cross.kind = WidgetKind::Button;
+    cross.anchor = Vec2{1.0f, 0.0f};
+    cross.pivot = Vec2{1.0f, 0.0f};
+    cross.position = Vec2{-14.0f, 14.0f};
+    cross.size = Vec2{60.0f};
+    cross.round = true;
+    cross.raised = true;
+    cross.colour = Palette("danger");
+    cross.hasColour = true;
+    cross.icon = engine::Icon::Close;
+    cross.iconSize = 34.0f;
+    cross.iconColour = Palette("text");
+    cross.pressedColour = Palette("accent");
+    cross.hasPressedColour = true;
+    cross.onClick = {panel.close};
+    return cross;
+}
+
 GameObject* Child(engine::World& world, GameObject* parent, std::string name) {
     GameObject* child = world.CreateObject(std::move(name), &parent->transform());
     child->AddComponent<engine::RectTransform>()->Stretch();
@@ -50,6 +74,13 @@ engine::Image* AddImage(GameObject* object, Vec4 colour, bool raycast,
     image->icon = icon;
     image->raycastTarget = raycast;
     return image;
+}
+
+// The face a widget is pressed on: a round one is its disc, and takes a finger only there.
+engine::Image* AddFace(GameObject* object, Vec4 colour, bool raycast, const WidgetSpec& spec) {
+    engine::Image* face = AddImage(object, colour, raycast, Disc(spec));
+    if (spec.round) face->hitShape = engine::HitShape::Round;
+    return face;
 }
 
 bool HasHandler(const GameObject& target, std::string_view handler) {
@@ -191,7 +222,7 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
         Vec4 colour = spec.hasColour                   ? spec.colour
                       : spec.kind == WidgetKind::Panel ? Palette("panel")
                                                        : Palette("button");
-        face = AddImage(faceObject, colour, spec.raycastTarget, Disc(spec));
+        face = AddFace(faceObject, colour, spec.raycastTarget, spec);
         if (spec.round &&
             (spec.kind == WidgetKind::Button || spec.kind == WidgetKind::TouchButton)) {
             // A round button's light rim is its bevel, as the top band is a rect's.
@@ -228,18 +259,8 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
             label->color = Palette("text");
         }
         if (!spec.close.empty()) {
-            GameObject* cross = world_.CreateObject("cross", &widget->transform());
-            cross->AddComponent<engine::RectTransform>()->Place(
-                Vec2{1.0f, 0.0f}, Vec2{-10.0f, 10.0f}, Vec2{64.0f}, Vec2{1.0f, 0.0f});
-            AddImage(cross, Palette("danger"), true);
-            GameObject* x = Child(world_, cross, "x");
-            auto* mark = x->AddComponent<engine::Label>();
-            mark->text = "X";
-            mark->fontSize = 30.0f;
-            auto* button = cross->AddComponent<engine::Button>();
-            Defer(
-                spec, {spec.close},
-                [button](GameObject* t, const std::string& h) { button->onClick.Add(t, h); }, out);
+            const WidgetSpec cross = CloseButton(spec);
+            Dress(cross, Place(cross, widget), out);
         }
         if (spec.animated) {
             auto* animator =
@@ -295,6 +316,7 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
         case WidgetKind::Button: {
             auto* button = widget->AddComponent<engine::Button>();
             if (face != nullptr) button->targetGraphic = face;
+            if (spec.hasPressedColour) button->pressedColour = spec.pressedColour;
             Defer(
                 spec, spec.onClick,
                 [button](GameObject* t, const std::string& h) { button->onClick.Add(t, h); }, out);
@@ -337,7 +359,7 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
             break;
         }
         case WidgetKind::TouchButton: {
-            if (face == nullptr) face = AddImage(widget, Palette("control"), true, Disc(spec));
+            if (face == nullptr) face = AddFace(widget, Palette("control"), true, spec);
             auto* button = widget->AddComponent<touch::VirtualButton>();
             button->control = spec.control;
             button->face = face;
@@ -355,7 +377,7 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
             break;
         }
         case WidgetKind::Stick: {
-            if (face == nullptr) AddImage(widget, Palette("control"), true, Disc(spec));
+            if (face == nullptr) AddFace(widget, Palette("control"), true, spec);
             GameObject* knob = world_.CreateObject("knob", &widget->transform());
             const float side =
                 spec.knobSize > 0.0f ? spec.knobSize : std::min(spec.size.x, spec.size.y) * 0.37f;

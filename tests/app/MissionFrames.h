@@ -68,6 +68,11 @@ public:
         return engine::Vec4{p[0], p[1], p[2], p[3]} / 255.0f;
     }
     static float Brightness(engine::Vec4 c) { return (c.r + c.g + c.b) / 3.0f; }
+    // A pixel's brightness as the eye weighs its channels, 0 to 1.
+    static float Luminance(const desktop::Image& image, int x, int y) {
+        const std::uint8_t* p = image.At(x, y);
+        return (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / 255.0f;
+    }
 
     // How far the frame is from one flat colour: the brightest sampled pixel's brightness less
     // the darkest's, on a grid.

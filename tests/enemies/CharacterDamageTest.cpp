@@ -2,7 +2,10 @@
 
 #include "EnemyWorld.h"
 #include "platform/engine/World.h"
+#include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/ui/Label.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/EnemyHealth.h"
@@ -106,6 +109,46 @@ TEST(CharacterDamage, AKillIsCountedOnceASecondAndAHalfAfterTheRagdollDeath) {
     w.StepSeconds(3.0);
     EXPECT_EQ(w.Store().GetInt(key::kEnemyKilled), 1);
     EXPECT_FALSE(e.once);
+}
+
+// A dying soldier drops the gun he was holding: the pickup draws his gun's mesh at his gun's
+// size and heading, not its plain box; a soldier with no gun model drops the box.
+TEST(CharacterDamage, TheDroppedGunIsTheOneHeHeld) {
+    for (bool dressed : {true, false}) {
+        SCOPED_TRACE(dressed ? "soldier with a gun model" : "soldier without one");
+        EnemyWorld w;
+        CharacterDamage& e = *w.Enemies()[0];
+        engine::GameObject* gun = e.gunObj.Get();
+        ASSERT_NE(gun, nullptr);
+        engine::Transform* held = gun->transform().Find("GunModel");
+        ASSERT_NE(held, nullptr) << "mission soldiers carry a modelled gun";
+        const auto heldMesh = held->gameObject().GetComponent<engine::MeshRenderer>()->mesh();
+        const Vec3 heldScale = held->lossyScale();
+        if (!dressed) {
+            w.Destroy(&held->gameObject());
+            w.StepFrames(1);
+        }
+        const Vec3 heldForward = gun->transform().forward();
+        const Vec3 heldUp = gun->transform().up();
+        PlayerHit(w, e, 1000.0f);
+        w.StepFrames(1);
+        ASSERT_TRUE(e.gunInst);
+        engine::GameObject& dropped = *e.gunInst.Get();
+        EXPECT_NE(dropped.GetComponent<engine::BoxCollider>(), nullptr);
+        EXPECT_NE(dropped.GetComponent<engine::Rigidbody>(), nullptr);
+        auto* box = dropped.GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(box, nullptr);
+        engine::Transform* drawn = dropped.transform().Find("Model");
+        EXPECT_EQ(box->enabled(), !dressed);
+        ASSERT_EQ(drawn != nullptr, dressed);
+        if (!dressed) continue;
+        EXPECT_EQ(drawn->gameObject().GetComponent<engine::MeshRenderer>()->mesh(), heldMesh);
+        EXPECT_EQ(drawn->gameObject().GetComponent<engine::Collider>(), nullptr);
+        EXPECT_NEAR(glm::distance(drawn->lossyScale(), heldScale), 0.0f, 1e-4f) << "stretched";
+        EXPECT_GT(glm::dot(drawn->forward(), heldForward), 0.99f) << "turned round";
+        EXPECT_GT(glm::dot(drawn->up(), heldUp), 0.99f) << "upside down";
+        EXPECT_NEAR(glm::distance(drawn->position(), dropped.transform().position()), 0.0f, 1e-4f);
+    }
 }
 
 TEST(CharacterDamage, TheReplacementDeathLeavesAPosedCorpseAndCountsNoKill) {

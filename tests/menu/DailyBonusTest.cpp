@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "MenuClock.h"
 #include "platform/engine/animation/Animator.h"
@@ -33,6 +34,8 @@ struct Calendar {
             daily->receiveButton[i] = world.CreateObject("receive" + std::to_string(i + 1));
             daily->awardedButton[i] = world.CreateObject("awarded" + std::to_string(i + 1));
             daily->mainDaily[i] = world.CreateObject("tile" + std::to_string(i + 1));
+            daily->todayMark[i] = world.CreateObject("today" + std::to_string(i + 1));
+            daily->todayMark[i]->SetActive(false);
         }
         daily->rewardedPanel = world.CreateObject("rewardedPanel");
         daily->rewardedPanel->SetActive(false);
@@ -219,6 +222,79 @@ TEST(DailyBonus, TheCalendarShowsReadyAndCollectedDays) {
         EXPECT_EQ(calendar.Shown(calendar.bonus->awardedButton[i]), states[i] == -1);
         EXPECT_EQ(calendar.Shown(calendar.bonus->mainDaily[i]), states[i] != -1);
     }
+}
+
+// The days whose "today" mark shows, as a list of day numbers.
+std::vector<int> MarkedDays(const Calendar& calendar) {
+    std::vector<int> marked;
+    for (std::size_t i = 0; i < DailyBonus::kDays; ++i)
+        if (calendar.Shown(calendar.bonus->todayMark[i])) marked.push_back(static_cast<int>(i) + 1);
+    return marked;
+}
+
+// Whatever day of the cycle comes up, the calendar marks that one day as today's, and no day
+// when nothing is left to collect today.
+TEST(DailyBonus, TodaysMarkIsOnTheDayToCollectAndNowhereElse) {
+    struct Case {
+        const char* what;
+        int collectedUpTo;  // days 1..collectedUpTo are collected
+        int nextDay;
+        engine::Clock::Duration stampAge;
+        std::vector<int> marked;
+    };
+    const Case cases[] = {
+        {"day 1 of a new cycle", 0, 1, 24h, {1}},
+        {"day 2", 1, 2, 24h, {2}},
+        {"day 3", 2, 3, 25h, {3}},
+        {"day 4", 3, 4, 24h, {4}},
+        {"day 5", 4, 5, 30h, {5}},
+        {"day 6, the big reward", 5, 6, 24h, {6}},
+        {"three days missed before day 3", 2, 3, 4 * 24h + 5h, {3}},
+        {"today's day 3 already collected", 3, 4, 2h, {}},
+        {"not a new day yet, nothing ready", 0, 1, 23h, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClockWorld world;
+        ProgressStore store(world);
+        for (int d = 1; d <= c.collectedUpTo; ++d)
+            store.SetInt(key::Day(d), -1);
+        store.SetInt(key::kNextDay, c.nextDay);
+        store.SetString(key::kPlayDate, world.Text(kTen - c.stampAge));
+        Calendar calendar(world);
+        calendar.HubStart();
+        EXPECT_EQ(MarkedDays(calendar), c.marked);
+        for (int d : c.marked) {
+            const auto i = static_cast<std::size_t>(d - 1);
+            EXPECT_TRUE(calendar.Shown(calendar.bonus->receiveButton[i]))
+                << "the marked day is the one its receive button pays";
+        }
+    }
+}
+
+// Collecting takes the mark off; after day 6 the finished cycle marks nothing until the next
+// new day marks day 1.
+TEST(DailyBonus, TodaysMarkMovesOnWithCollectingAndAFinishedCycle) {
+    ClockWorld world;
+    ProgressStore store(world);
+    for (int d = 1; d <= 5; ++d)
+        store.SetInt(key::Day(d), -1);
+    store.SetInt(key::kNextDay, 6);
+    store.SetString(key::kPlayDate, world.Text(kTen - 24h));
+    Calendar calendar(world);
+    calendar.HubStart();
+    EXPECT_EQ(MarkedDays(calendar), std::vector<int>{6});
+
+    calendar.Press("DailyReward");
+    calendar.Press("DailyRewardCollect");
+    EXPECT_EQ(MarkedDays(calendar), std::vector<int>{});
+    calendar.Press("OnDailyBonus");
+    EXPECT_EQ(MarkedDays(calendar), std::vector<int>{}) << "the same day, after the cycle ended";
+
+    world.SetNow(kTen + 24h);
+    calendar.HubStart();
+    calendar.Press("OnDailyBonus");
+    EXPECT_EQ(MarkedDays(calendar), std::vector<int>{1});
 }
 
 TEST(DailyBonus, TheRewardPopUpShowsTheReadyDaysCurrencyAndAmount) {

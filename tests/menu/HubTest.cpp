@@ -1,11 +1,17 @@
 // The hub: a new player's start-up, the welcome reward, the settings toggles on the mixer and
 // the music, the energy exchange, the slot swap and the outside links.
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "MenuWorld.h"
+#include "data/ScreenPalette.h"
 #include "menu/MainMenuUI.h"
 #include "menu/MoreAppsPromotionControl.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/UiSystem.h"
 #include "platform/services/Settings.h"
 
 namespace menu_test {
@@ -226,6 +232,69 @@ TEST(Hub, SettingsAndCreditsOpenAndCloseThroughTheirAnimation) {
     w.Press("crossSetting");
     EXPECT_TRUE(w.Shown("settingPanel")) << "the closing plays first";
     w.StepSeconds(0.4);
+    EXPECT_FALSE(w.Shown("settingPanel"));
+}
+
+// The days of the shipped calendar drawn with something in the accent colour.
+std::vector<int> DaysInTheAccent(MenuWorld& w) {
+    const engine::Vec4 accent = data::FindPaletteEntry("accent")->colour;
+    std::vector<int> days;
+    for (const engine::UiDrawItem& item : w.ui->DrawList()) {
+        if (item.image == nullptr || glm::distance(item.color, accent) > 1e-3f) continue;
+        for (const engine::Transform* t = &item.graphic->transform(); t != nullptr;
+             t = t->parent()) {
+            const std::string& name = t->gameObject().name();
+            if (name.size() == 4 && name.rfind("day", 0) == 0 && name[3] >= '1' && name[3] <= '6') {
+                const int day = name[3] - '0';
+                if (std::find(days.begin(), days.end(), day) == days.end()) days.push_back(day);
+                break;
+            }
+        }
+    }
+    return days;
+}
+
+// On the shipped calendar the day to collect is the one in the accent, whichever it is; the
+// big reward of day 6 has a look of its own that is not the accent.
+TEST(Hub, TheCalendarShowsTodaysRewardInTheAccent) {
+    for (int today : {1, 3, 6}) {
+        SCOPED_TRACE("day " + std::to_string(today));
+        MenuWorld w;
+        for (int d = 1; d < today; ++d)
+            w.Store().SetInt(key::Day(d), -1);
+        w.Store().SetInt(key::Day(today), 1);
+        w.StartMenu();
+        w.Press("OnDailyBonus");
+        w.StepSeconds(0.5);
+        EXPECT_EQ(DaysInTheAccent(w), std::vector<int>{today});
+        EXPECT_TRUE(w.Shown("todayMark" + std::to_string(today)));
+    }
+    MenuWorld w;
+    w.StartMenu();
+    w.Press("OnDailyBonus");
+    w.StepSeconds(0.5);
+    EXPECT_EQ(DaysInTheAccent(w), std::vector<int>{}) << "nothing to collect, nothing lit";
+}
+
+// Every panel's close button is a disc: a tap in the corner of its square, outside the disc,
+// does not close the panel; a tap in the disc does.
+TEST(Hub, APanelsRoundCloseButtonTakesTapsOnlyOnItsDisc) {
+    MenuWorld w;
+    w.StartMenu();
+    w.Press("OnSetting");
+    w.StepSeconds(0.5);  // open: the opening animation scales the body
+    engine::GameObject* cross = w.Find("settingPanel/body/cross");
+    ASSERT_NE(cross, nullptr);
+    const engine::Rect r = cross->GetComponent<engine::RectTransform>()->screenRect();
+    const engine::Vec2 corner = r.min + r.size * 0.06f;
+    w.ui->PointerDown(0, corner);
+    w.ui->PointerUp(0, corner);
+    w.StepSeconds(0.5);
+    EXPECT_TRUE(w.Shown("settingPanel")) << "a tap beside the disc closed the panel";
+    const engine::Vec2 inside = r.center() + engine::Vec2{r.size.x * 0.3f, r.size.y * 0.3f};
+    w.ui->PointerDown(0, inside);
+    w.ui->PointerUp(0, inside);
+    w.StepSeconds(0.5);
     EXPECT_FALSE(w.Shown("settingPanel"));
 }
 

@@ -218,5 +218,48 @@ TEST(ScreenBuilder, ARoundTouchButtonShowsItsPressInItsFace) {
     }
 }
 
+// A round menu button is pressed on its disc only, and lights in the colour its file names
+// while held, the way the round touch controls do; a square one still answers in its corners.
+TEST(ScreenBuilder, ARoundButtonIsPressedOnItsDiscAndLightsWhileHeld) {
+    Scene s;
+    s.Build(R"({"widgets": [
+        {"kind": "button", "name": "Swap", "anchor": "top-left", "pivot": "top-left",
+         "at": [100, 100], "size": [60, 60], "shape": "round", "style": "danger",
+         "pressed": "accent", "icon": "close", "onClick": "OnPlay"},
+        {"kind": "button", "name": "Shop", "anchor": "top-left", "pivot": "top-left",
+         "at": [300, 100], "size": [60, 60], "style": "button", "onClick": "OnShop"}]})");
+    ASSERT_TRUE(s.screen.problems.empty()) << s.screen.problems.front();
+    struct Tap {
+        engine::Vec2 at;
+        const char* handler;  // nullptr: nothing pressed
+    };
+    const Tap taps[] = {
+        {{103, 103}, nullptr},   // the round button's corner
+        {{157, 157}, nullptr},   // and the opposite one
+        {{130, 102}, "OnPlay"},  // the top of its disc
+        {{303, 103}, "OnShop"},  // the square button's corner
+    };
+    for (const Tap& t : taps) {
+        SCOPED_TRACE(std::to_string(t.at.x) + "," + std::to_string(t.at.y));
+        s.hub->calls.clear();
+        s.ui.PointerDown(0, t.at);
+        s.ui.PointerUp(0, t.at);
+        EXPECT_EQ(s.hub->calls, t.handler != nullptr ? std::vector<std::string>{t.handler}
+                                                     : std::vector<std::string>{});
+    }
+    auto* button = s.screen.Get<engine::Button>("Swap");
+    ASSERT_NE(button, nullptr);
+    auto* face = dynamic_cast<engine::Image*>(button->graphic());
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->icon, engine::Icon::Disc);
+    s.ui.PointerDown(0, {130, 130});
+    const engine::Vec4 shown = face->color * button->tint();
+    const engine::Vec4 accent{0.97f, 0.6f, 0.1f, 1.0f};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(shown[c], accent[c], 1e-5f) << "channel " << c;
+    s.ui.PointerUp(0, {130, 130});
+    EXPECT_EQ(button->tint(), engine::Vec4{1.0f});
+}
+
 }  // namespace
 }  // namespace menu_test

@@ -79,9 +79,10 @@ struct LightItem {
     engine::Vec3 direction{0.0f, -1.0f, 0.0f};  // where the light shines
     engine::Vec3 color{1.0f};
     float intensity = 1.0f;
-    float range = 10.0f;      // point and spot
-    float spotAngle = 30.0f;  // spot: full cone angle in degrees
-    bool nightOnly = false;   // shines only under a dark sky (street lamps)
+    float range = 10.0f;                      // point and spot
+    float spotAngle = 30.0f;                  // spot: full cone angle in degrees
+    bool nightOnly = false;                   // shines only under a dark sky (street lamps)
+    std::uint32_t cullingMask = 0xffffffffu;  // layers it lights: cameras seeing none skip it
 };
 
 enum class FogMode : std::uint8_t { None, Linear, Exponential, ExponentialSquared };

@@ -427,7 +427,9 @@ SkyItem SkyItem::Day() {
 }
 
 float SkyItem::Darkness() const {
-    return std::clamp(1.0f - Luminance(zenith) * 12.0f, 0.0f, 1.0f);
+    // Full night once the zenith shows as dark as a moonlit night's, none under a day's blue;
+    // a dusk between them is partly dark.
+    return std::clamp((0.08f - Luminance(zenith * exposure)) / 0.05f, 0.0f, 1.0f);
 }
 
 SkyItem SkyItem::Night() {
@@ -886,7 +888,8 @@ void Renderer::ChooseLights(const RenderFrame& frame, const CameraItem& camera,
     // The sun (or the moon) first: the shadowed light.
     const LightItem* sun = nullptr;
     for (const LightItem& l : frame.lights)
-        if (l.kind == LightKind::Directional && !l.nightOnly) {
+        if (l.kind == LightKind::Directional && !l.nightOnly &&
+            (l.cullingMask & camera.cullingMask) != 0) {
             sun = &l;
             break;
         }
@@ -898,7 +901,7 @@ void Renderer::ChooseLights(const RenderFrame& frame, const CameraItem& camera,
     const Vec3 focus = setup.position + setup.forward * ahead;
     std::vector<std::pair<float, LightItem>> local;
     for (const LightItem& l : frame.lights) {
-        if (&l == sun) continue;
+        if (&l == sun || (l.cullingMask & camera.cullingMask) == 0) continue;
         LightItem lit = l;
         if (l.nightOnly) lit.intensity *= features_.nightLights ? darkness : 0.0f;
         if (!(lit.intensity > 0.0f)) continue;

@@ -1,6 +1,7 @@
 #include "platform/shooter/PlayerBuilder.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/engine/World.h"
 #include "platform/engine/audio/AudioListener.h"
@@ -8,6 +9,7 @@
 #include "platform/engine/audio/GeneratedSounds.h"
 #include "platform/engine/physics/CharacterController.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
@@ -189,6 +191,18 @@ engine::GameObject* BuildPlayer(engine::World& world, const PlayerSpec& spec) {
     weaponView->clearFlags = engine::CameraClearFlags::Depth;
     weaponView->cullingMask = engine::LayerBit(layers::kWeaponView);
     player->weaponView = weaponView;
+    // At night the moon alone leaves dark steel in hand a black shape: a soft fill from over
+    // the shoulder, turning with the view, lights the weapon and nothing else (its own layer
+    // only), and is off under a day sky, where the sun does the work.
+    engine::GameObject* fill = world.CreateObject("Weapon Fill", &weaponCam->transform());
+    fill->SetLayer(layers::kPlayer);
+    fill->transform().SetLocalRotation(engine::math::Euler(engine::Vec3{32.0f, 28.0f, 0.0f}));
+    auto* fillLight = fill->AddComponent<engine::Light>();
+    fillLight->type = engine::LightType::Directional;
+    fillLight->color = engine::Vec4{0.78f, 0.84f, 1.0f, 1.0f};
+    fillLight->intensity = 0.75f;
+    fillLight->nightOnly = true;
+    fillLight->cullingMask = engine::LayerBit(layers::kWeaponView);
     cam->AddComponent<engine::AudioListener>();
     player->audio = cam->AddComponent<engine::AudioSource>();
     player->mouseLook = cam->AddComponent<MouseLook>();
@@ -199,8 +213,16 @@ engine::GameObject* BuildPlayer(engine::World& world, const PlayerSpec& spec) {
     auto* steps = root->AddComponent<Footsteps>();
     steps->movement = movement;
     steps->source = player->audio;
-    for (const char* name : {"footstep1", "footstep2", "footstep3", "footstep4"})
-        steps->clips.push_back(engine::GeneratedSounds::Create(name));
+    // Each footing's steps by their sound names, kFootsteps of each.
+    const std::pair<Footing, const char*> grounds[] = {{Footing::Hard, "footstep"},
+                                                       {Footing::Metal, "metalStep"},
+                                                       {Footing::Wood, "woodStep"},
+                                                       {Footing::Dirt, "dirtStep"},
+                                                       {Footing::Grass, "grassStep"}};
+    for (const auto& [footing, stem] : grounds)
+        for (int v = 1; v <= engine::GeneratedSounds::kFootsteps; ++v)
+            steps->clips[static_cast<std::size_t>(footing)].push_back(
+                engine::GeneratedSounds::Create(std::string(stem) + std::to_string(v)));
 
     engine::GameObject* weapons = world.CreateObject("FPS Weapons", &cam->transform());
     weapons->SetLayer(layers::kWeaponView);

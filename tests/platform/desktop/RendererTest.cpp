@@ -94,6 +94,51 @@ TEST_F(RendererTest, DaySkyIsBlueAboveAndPaleAtTheHorizonNightIsDark) {
     EXPECT_LT(Brightness(At(night, kWidth / 2, 2)), 0.3f);
 }
 
+// How dark a sky counts, for the lamps, lit windows and stars that come out under it: by what
+// it shows (its colours times its exposure), full night at a moonlit night's zenith.
+TEST(SkyItem, DarknessFollowsTheZenithAsShown) {
+    struct Case {
+        const char* name;
+        Vec3 zenith;
+        float exposure;
+        float low, high;
+    };
+    const Case cases[] = {
+        {"day", SkyItem::Day().zenith, 1.0f, 0.0f, 0.0f},
+        {"night", SkyItem::Night().zenith, 1.0f, 1.0f, 1.0f},
+        {"night sky shown at 0.6", {0.02f, 0.035f, 0.09f}, 0.6f, 1.0f, 1.0f},
+        {"the same sky at full exposure", {0.02f, 0.035f, 0.09f}, 1.0f, 0.7f, 0.95f},
+        {"dusk", {0.05f, 0.055f, 0.09f}, 1.0f, 0.3f, 0.7f},
+        {"an overcast day dimmed", {0.4f, 0.42f, 0.45f}, 0.5f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SkyItem sky;
+        sky.zenith = c.zenith;
+        sky.exposure = c.exposure;
+        EXPECT_GE(sky.Darkness(), c.low) << c.name;
+        EXPECT_LE(sky.Darkness(), c.high) << c.name;
+    }
+}
+
+// A light meant for some layers only lights for the cameras that see one of them: the fill
+// on the weapon in hand lights the weapon's camera and leaves the world's as it was.
+TEST_F(RendererTest, ALightLightsOnlyForCamerasThatSeeItsLayers) {
+    RenderFrame f = BoxAhead();
+    f.sky.fog = FogMode::None;
+    f.cameras[0].clear = CameraClear::Color;
+    f.cameras[0].cullingMask = 1u;  // the world's layer
+    const Image dark = Draw(f);
+    LightItem fill;
+    fill.kind = LightKind::Directional;
+    fill.direction = {0.0f, 0.0f, 1.0f};
+    fill.intensity = 1.5f;
+    fill.cullingMask = 1u << 9;
+    f.lights.push_back(fill);
+    EXPECT_NEAR(Brightness(Centre(Draw(f))), Brightness(Centre(dark)), 0.01f);
+    f.cameras[0].cullingMask = 1u | 1u << 9;
+    EXPECT_GT(Brightness(Centre(Draw(f))), Brightness(Centre(dark)) + 0.3f);
+}
+
 TEST_F(RendererTest, AFarClipOfOneHundredthDrawsNothing) {
     RenderFrame f = BoxAhead();
     f.cameras[0].clear = CameraClear::Sky;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -19,6 +21,10 @@ public:
     float spotAngle = 30.0f;
     // Shines only under a dark sky, fading in as it darkens: a street lamp, a lit window.
     bool nightOnly = false;
+    // The layers it lights, one bit each. A camera lights what it draws only with the lights
+    // meant for at least one of the layers it sees: a fill on the weapon in hand lights
+    // nothing of the world behind it.
+    std::uint32_t cullingMask = 0xffffffffu;
 
     void OnEnable() override;
     void OnDisable() override;

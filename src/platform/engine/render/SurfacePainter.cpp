@@ -153,41 +153,82 @@ Texel Asphalt(float u, float v, std::uint32_t seed) {
     return {Vec3{shade} * glm::mix(Vec3{1.0f}, Vec3{0.65f, 0.6f, 0.55f}, oil), 1.0f};
 }
 
+// Iron oxide from the dark brown of a pitted core to the orange of fresh scale: never the
+// deep crimson of blood, however dark.
 Vec3 RustColour(float n) {
-    return glm::mix(Vec3{0.32f, 0.16f, 0.08f}, Vec3{0.62f, 0.33f, 0.14f}, n);
+    return glm::mix(Vec3{0.36f, 0.19f, 0.09f}, Vec3{0.74f, 0.42f, 0.18f}, math::Clamp01(n));
+}
+
+// Rust stain running down from the rust above (v grows upwards on a wall): the strongest of
+// the sources a few steps up, weaker the farther it has run, in thin drips.
+float RunsBelow(float u, float v, std::uint32_t seed, const auto& source) {
+    float run = 0.0f;
+    for (int k = 1; k <= 4; ++k) {
+        const float up = static_cast<float>(k) * 0.035f;
+        run = std::max(run, source(u, v + up) * (1.0f - static_cast<float>(k) * 0.2f));
+    }
+    return run * Smooth(0.35f, 0.75f, Noise(u, v, 96, 2, seed));
 }
 
 Texel Corrugated(float u, float v, std::uint32_t seed) {
     // Sixteen trapezoid ridges a repeat, lit as if from the upper left: bright crests, dark
-    // flanks, so that the sheet reads as ridged from any distance.
-    const float phase = u * 16.0f - std::floor(u * 16.0f);
+    // flanks, so that the sheet reads as ridged from any distance. The texture's edge falls on
+    // a crest, so its repeat shows no extra line.
+    const float ridges = u * 16.0f + 0.1f;
+    const float phase = ridges - std::floor(ridges);
     const float profile = phase < 0.35f   ? 1.0f
                           : phase < 0.5f  ? 0.72f
                           : phase < 0.85f ? 0.82f
                                           : 1.12f;
-    const float dirt = Fbm(u, v, 8, 2, 3, seed);
-    const float rustAmount =
-        Smooth(0.64f, 0.74f, Fbm(u, v, 4, 4, seed + 3) + 0.18f * Noise(u, v, 16, seed + 4));
-    const float scratch = Noise(u, v, 4, 64, seed + 6) > 0.93f ? 1.18f : 1.0f;
+    // A container's paint is whole: faded a little unevenly, dirt run down the sheet, the
+    // crests scuffed in short scratches where the paint shows lighter. Rust is the odd speck
+    // and thin drips from it, never a blotch, so the box keeps its colour from afar.
+    const float fade = Fbm(u, v, 4, 4, 3, seed);
+    const float grime = Smooth(0.55f, 0.8f, Fbm(u, v, 16, 2, 3, seed + 1));
+    const float crest = phase < 0.35f || phase >= 0.85f ? 1.0f : 0.35f;
+    const float scuff = Smooth(0.88f, 0.96f, Noise(u, v, 8, 128, seed + 2)) * crest;
+    const Vec3 paint = Vec3{profile * (0.93f + 0.14f * (fade - 0.5f)) * (1.0f - 0.1f * grime)};
+    auto speck = [&](float su, float sv) {
+        const float cluster = Smooth(0.5f, 0.65f, Fbm(su, sv, 4, 4, 2, seed + 4));
+        return Smooth(0.85f, 0.93f, Noise(su, sv, 128, seed + 5)) * cluster;
+    };
+    const float spot = speck(u, v);
+    const float drip = RunsBelow(u, v, seed + 6, speck) * 0.6f;
+    const float rust = std::max(spot, drip);
     Texel t;
-    const Vec3 paint = Vec3{profile * (0.86f + 0.22f * dirt) * scratch};
-    t.rgb = glm::mix(paint, RustColour(Noise(u, v, 64, seed + 8)) * profile, rustAmount);
-    t.tint = 1.0f - rustAmount;
+    const Vec3 scuffed = glm::mix(paint, Vec3{profile * 1.12f}, scuff * 0.5f);
+    t.rgb = glm::mix(scuffed, RustColour(0.45f + 0.4f * Noise(u, v, 64, seed + 8)) * profile, rust);
+    // Scuffs and drips keep some of the paint's colour; a speck of rust is rust.
+    t.tint = 1.0f - 0.35f * scuff - 0.8f * rust;
     return t;
 }
 
 Texel Rust(float u, float v, std::uint32_t seed) {
-    // Painted steel, worn: scuffed paint with patches gone to rust and rust running down in
-    // streaks below them. The rust keeps a little of the paint's colour so a yellow crane
-    // stays yellow from afar.
-    const float streaks = Fbm(u, v, 16, 4, 3, seed);
-    const float scale = Fbm(u, v, 16, 4, seed + 2) + 0.25f * (streaks - 0.5f);
-    const float bare = Smooth(0.27f, 0.35f, scale);  // rust in patches, not over the half
-    const float wear = 0.86f + 0.2f * Fbm(u, v, 32, 3, seed + 6);
+    // Painted steel, worn: the paint scuffed and dirtied, corroded through in a few patches
+    // with a flaking edge (a pitted brown core, an orange rim bleeding into the paint), and
+    // rust stain running down in drips below them. The paint keeps its colour, so a yellow
+    // crane stays yellow and a grey barrier grey.
+    auto corrosion = [&](float su, float sv) {
+        return Fbm(su, sv, 6, 3, seed + 2) + 0.14f * (Noise(su, sv, 64, seed + 3) - 0.5f);
+    };
+    const float c = corrosion(u, v);
+    const float core = Smooth(0.285f, 0.24f, c);
+    const float rim = Smooth(0.345f, 0.29f, c);
+    const float drip =
+        RunsBelow(u, v, seed + 5,
+                  [&](float su, float sv) { return Smooth(0.315f, 0.26f, corrosion(su, sv)); }) *
+        0.55f;
+    const float wear = 0.84f + 0.26f * Fbm(u, v, 32, 3, seed + 6);
+    const float grime = Smooth(0.5f, 0.8f, Fbm(u, v, 24, 3, 2, seed + 1));
+    // Patches painted over at another time, a shade apart with a crisp edge.
+    const float touchUp = Smooth(0.58f, 0.6f, Fbm(u, v, 4, 4, 2, seed + 9));
+    const float pits = 0.8f + 0.35f * Noise(u, v, 128, seed + 4);
+    const Vec3 paint = Vec3{wear * (1.0f - 0.2f * grime) * (1.0f - 0.1f * touchUp)};
+    const Vec3 scale = RustColour(0.25f + 0.6f * Noise(u, v, 32, seed + 7)) * pits;
+    const float stain = std::max(rim * 0.7f, drip);
     Texel t;
-    t.rgb = glm::mix(RustColour(streaks) * (0.85f + 0.3f * Noise(u, v, 128, seed + 4)), Vec3{wear},
-                     bare);
-    t.tint = 0.3f + 0.7f * bare;
+    t.rgb = glm::mix(glm::mix(paint, RustColour(0.8f), stain), scale, core);
+    t.tint = (1.0f - core) * (1.0f - 0.6f * stain);
     return t;
 }
 
@@ -233,9 +274,9 @@ Texel Sand(float u, float v, std::uint32_t seed) {
     const float warp = Fbm(u, v, 4, 3, seed);
     const float ripples = 0.5f + 0.5f * std::sin((v * 32.0f + warp * 6.0f) * 6.28318f);
     const float grain = Noise(u, v, 256, seed + 2);
-    const float pebbles = grain > 0.9f ? 0.75f : 1.0f;
-    const float shade = (0.86f + 0.1f * ripples + 0.14f * (Fbm(u, v, 16, 3, seed + 4) - 0.5f)) *
-                        pebbles * (0.94f + 0.12f * grain);
+    const float pebbles = grain > 0.88f ? 0.66f : 1.0f;
+    const float shade = (0.84f + 0.16f * ripples + 0.14f * (Fbm(u, v, 16, 3, seed + 4) - 0.5f)) *
+                        pebbles * (0.9f + 0.2f * grain);
     return {Vec3{shade}, 1.0f};
 }
 

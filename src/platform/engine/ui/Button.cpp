@@ -17,13 +17,24 @@ ButtonState Button::state() const {
 Vec4 Button::tint() const {
     switch (state()) {
         case ButtonState::Pressed:
-            return pressedTint;
+            return pressedColour ? TintTo(*pressedColour) : pressedTint;
         case ButtonState::Disabled:
             return disabledTint;
         case ButtonState::Normal:
             break;
     }
     return normalTint;
+}
+
+Vec4 Button::TintTo(Vec4 wanted) const {
+    // The draw multiplies the graphic's own colour by the tint, so the tint that shows the
+    // wanted colour is their ratio; a channel the graphic lacks cannot be lit and stays.
+    const Graphic* g = graphic();
+    if (g == nullptr) return pressedTint;
+    Vec4 tint{1.0f};
+    for (int c = 0; c < 4; ++c)
+        if (g->color[c] > 1e-3f) tint[c] = wanted[c] / g->color[c];
+    return tint;
 }
 
 Graphic* Button::graphic() const {

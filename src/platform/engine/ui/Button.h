@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Graphic.h"
@@ -23,6 +25,9 @@ public:
     Vec4 normalTint{1.0f};
     Vec4 pressedTint{0.78f, 0.78f, 0.78f, 1.0f};
     Vec4 disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+    // The colour the target graphic shows while pressed, in place of pressedTint's darkening:
+    // a round button lights up under the finger, as the mission's touch controls do.
+    std::optional<Vec4> pressedColour;
 
     bool interactable() const { return interactable_; }
     void SetInteractable(bool value);
@@ -43,6 +48,8 @@ public:
     void OnPointerCancel(int pointerId) override;
 
 private:
+    Vec4 TintTo(Vec4 wanted) const;
+
     int pressedBy_ = -1;
     int releasedBy_ = -1;
     bool interactable_ = true;

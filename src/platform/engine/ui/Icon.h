@@ -6,7 +6,7 @@ namespace engine {
 
 // The pictures the game draws in code instead of loading them: currencies, consumables, the
 // rating star, the lock on closed missions, arrows, the spin wheel, the aiming marks, plain
-// discs, the prize wheel's pointer and the sniper scope's view.
+// discs, the prize wheel's pointer, the sniper scope's view and the close cross.
 enum class Icon {
     None,
     Cash,
@@ -41,10 +41,11 @@ enum class Icon {
     Ring,         // a thin ring along the square's circle: a round button's rim
     StickBase,    // a movement stick's dark round pad with its light rim and four arrows
     StickKnob,    // the stick's light round knob
+    Close,        // a cross: the close button of a panel
 };
 
 // The last of the icons: loops over every icon end here.
-constexpr Icon kLastIcon = Icon::StickKnob;
+constexpr Icon kLastIcon = Icon::Close;
 
 std::string_view IconName(Icon icon);
 

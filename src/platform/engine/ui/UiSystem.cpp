@@ -133,7 +133,9 @@ Graphic* UiSystem::Raycast(Vec2 position) const {
     std::vector<Placed> graphics;
     CollectGraphics(graphics);
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
-        if (it->graphic->raycastTarget && it->screenRect.Contains(position)) return it->graphic;
+        if (it->graphic->raycastTarget &&
+            it->graphic->Hits(it->screenRect, it->canvasScale, position))
+            return it->graphic;
     return nullptr;
 }
 

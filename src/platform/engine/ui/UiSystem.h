@@ -47,7 +47,9 @@ struct UiClickResult {
 // canvases by sort order, then each canvas's objects parent before child, siblings in order;
 // the pointer takes the reverse, so what is drawn on top is hit first. A widget turned about
 // its z axis turns on screen about its pivot, carrying its children with it (a prize wheel and
-// the icons on it); the pointer tests a turned widget against its unturned rect.
+// the icons on it); the pointer tests a turned widget against its unturned rect. A graphic
+// takes the pointer only inside its hit shape (a round button not in its square's corners);
+// a point outside it goes on to whatever is drawn below.
 class UiSystem : public System {
 public:
     static constexpr int kAutomationPointer = 1000;

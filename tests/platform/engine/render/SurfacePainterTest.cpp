@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/engine/render/SurfacePainter.h"
 
@@ -120,3 +122,47 @@ TEST(SurfacePainter, NamesReadBackAndUnknownNamesAreNone) {
 }
 
 }  // namespace
+
+// Rust reads as iron oxide (orange to brown, never blood's crimson or a black blotch), and a
+// worn sheet keeps most of its paint: painted steel mostly, container metal nearly all.
+TEST(SurfacePainter, RustIsOrangeBrownAndPaintedSteelKeepsItsPaint) {
+    struct Case {
+        SurfacePattern pattern;
+        float minPainted;  // share of the texels in the paint's colour
+        float maxRust;     // share of bare rust
+    };
+    const Case cases[] = {
+        {SurfacePattern::Rust, 0.8f, 0.15f},
+        {SurfacePattern::Corrugated, 0.95f, 0.03f},
+    };
+    for (const Case& c : cases) {
+        const auto name = engine::SurfacePatternName(c.pattern);
+        for (std::uint32_t seed : {1u, 2u, 3u}) {
+            const SurfacePixels p = SurfacePainter::Paint(c.pattern, seed, kSize);
+            int painted = 0, rust = 0;
+            float r = 0.0f, g = 0.0f, b = 0.0f;
+            for (std::size_t i = 0; i < p.rgba.size(); i += 4) {
+                painted += p.rgba[i + 3] > 192;
+                if (p.rgba[i + 3] >= 96) continue;
+                ++rust;
+                r += p.rgba[i];
+                g += p.rgba[i + 1];
+                b += p.rgba[i + 2];
+                // Every rust texel is warm: red over green over blue.
+                EXPECT_GE(p.rgba[i], p.rgba[i + 1]) << name;
+                EXPECT_GE(p.rgba[i + 1], p.rgba[i + 2]) << name;
+            }
+            const float texels = static_cast<float>(kSize * kSize);
+            EXPECT_GT(painted / texels, c.minPainted) << name << " seed " << seed;
+            EXPECT_LT(rust / texels, c.maxRust) << name << " seed " << seed;
+            ASSERT_GT(rust, 50) << name << " shows no rust at all";
+            // On the whole orange-brown: green well up towards red (crimson has none), and
+            // light enough not to read as a dark stain.
+            EXPECT_GT(g / r, 0.45f) << name;
+            EXPECT_GT((r + g + b) / (3.0f * 255.0f * rust), 0.2f) << name;
+            std::printf("[ rust ] %s seed %u: %.1f %% painted, %.1f %% rust, g/r %.2f\n",
+                        std::string(name).c_str(), seed, 100.0f * painted / texels,
+                        100.0f * rust / texels, g / r);
+        }
+    }
+}

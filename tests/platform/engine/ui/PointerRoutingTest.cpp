@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "UiTestScene.h"
 
 using engine::Vec2;
@@ -176,4 +179,169 @@ TEST(PointerRouting, ABindingToAMissingHandlerIsReportedNotFatal) {
     s.ButtonWidget("play", {100, 100}, {200, 100}, "OnMissing");
     s.Tap({150, 150});
     EXPECT_TRUE(s.world.Logged("has no handler 'OnMissing'"));
+}
+
+// A shaped button over a full-screen one: a tap inside the shape presses the shaped button,
+// a tap just outside it (still in its rect) goes through to the one below, at the reference
+// size and on a screen twice as large, where a rounded corner's radius doubles with the rest.
+TEST(PointerRouting, AShapedGraphicTakesTheFingerOnlyInsideItsShape) {
+    struct Case {
+        const char* what;
+        engine::HitShape shape;
+        float cornerRadius;
+        Vec2 topLeft, size;
+        Vec2 at;  // canvas units
+        bool front;
+    };
+    // The circle of a 100-unit square at (100, 100): centre (150, 150), radius 50; 35.0 and
+    // 35.8 along both axes are 49.5 and 50.6 from the centre.
+    const Case cases[] = {
+        {"round: the centre", engine::HitShape::Round, 0, {100, 100}, {100, 100}, {150, 150}, true},
+        {"round: just inside on the diagonal",
+         engine::HitShape::Round,
+         0,
+         {100, 100},
+         {100, 100},
+         {185.0f, 115.0f},
+         true},
+        {"round: just outside on the diagonal",
+         engine::HitShape::Round,
+         0,
+         {100, 100},
+         {100, 100},
+         {185.8f, 114.2f},
+         false},
+        {"round: the square's corner",
+         engine::HitShape::Round,
+         0,
+         {100, 100},
+         {100, 100},
+         {101, 198},
+         false},
+        {"round: just inside the left edge",
+         engine::HitShape::Round,
+         0,
+         {100, 100},
+         {100, 100},
+         {100.5f, 150},
+         true},
+        {"round: wide rect, inside its ellipse",
+         engine::HitShape::Round,
+         0,
+         {100, 100},
+         {200, 100},
+         {270.0f, 115.0f},
+         true},
+        {"round: wide rect, outside its ellipse",
+         engine::HitShape::Round,
+         0,
+         {100, 100},
+         {200, 100},
+         {272.0f, 113.0f},
+         false},
+        {"rect: the corner is in",
+         engine::HitShape::Rect,
+         0,
+         {100, 100},
+         {100, 100},
+         {101, 101},
+         true},
+        // Corner arcs of radius 20 about (120, 120) and (280, 180) for a 200x100 rect at (100,
+        // 100).
+        {"rounded: just inside a corner's arc",
+         engine::HitShape::Rounded,
+         20,
+         {100, 100},
+         {200, 100},
+         {106.5f, 106.5f},
+         true},
+        {"rounded: just outside a corner's arc",
+         engine::HitShape::Rounded,
+         20,
+         {100, 100},
+         {200, 100},
+         {105.5f, 105.5f},
+         false},
+        {"rounded: along the straight edge",
+         engine::HitShape::Rounded,
+         20,
+         {100, 100},
+         {200, 100},
+         {100.5f, 150},
+         true},
+        {"rounded: bottom-right corner, outside",
+         engine::HitShape::Rounded,
+         20,
+         {100, 100},
+         {200, 100},
+         {294.5f, 194.5f},
+         false},
+        {"rounded: a radius past half the side is a round end",
+         engine::HitShape::Rounded,
+         500,
+         {100, 100},
+         {200, 100},
+         {105.5f, 115.0f},
+         false},
+        {"rounded: a radius that is no number is a rect",
+         engine::HitShape::Rounded,
+         std::numeric_limits<float>::quiet_NaN(),
+         {100, 100},
+         {200, 100},
+         {100.5f, 100.5f},
+         true},
+    };
+    for (float scale : {1.0f, 2.0f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at scale " + std::to_string(scale));
+            UiScene s;
+            s.ui.SetScreenSize(Vec2{1280.0f, 720.0f} * scale);
+            s.ButtonWidget("behind", {0, 0}, {1280, 720}, "OnShop");
+            engine::Button* front = s.ButtonWidget("front", c.topLeft, c.size, "OnPlay");
+            auto* face = front->GetComponent<engine::Image>();
+            face->hitShape = c.shape;
+            face->cornerRadius = c.cornerRadius;
+            s.Tap(c.at * scale);
+            EXPECT_EQ(s.receiver->Count("OnPlay"), c.front ? 1 : 0);
+            EXPECT_EQ(s.receiver->Count("OnShop"), c.front ? 0 : 1);
+        }
+    }
+}
+
+// A finger that goes down on a round button and slides off its disc before lifting does not
+// press it, though it is still inside the button's square.
+TEST(PointerRouting, ARoundButtonLeftBeforeTheLiftIsNotPressed) {
+    UiScene s;
+    engine::Button* round = s.ButtonWidget("round", {100, 100}, {100, 100}, "OnPlay");
+    round->GetComponent<engine::Image>()->hitShape = engine::HitShape::Round;
+    s.ui.PointerDown(0, {150, 150});
+    EXPECT_TRUE(round->pressed());
+    s.ui.PointerMove(0, {195, 105});
+    s.ui.PointerUp(0, {195, 105});
+    EXPECT_EQ(s.receiver->Count("OnPlay"), 0);
+    s.Tap({150, 190});
+    EXPECT_EQ(s.receiver->Count("OnPlay"), 1);
+}
+
+// A button with a pressed colour shows exactly that colour while held, whatever its own
+// colour, and its own colour again once let go.
+TEST(PointerRouting, APressedColourIsShownWhileHeldInPlaceOfTheDarkening) {
+    UiScene s;
+    engine::Button* cross = s.ButtonWidget("cross", {100, 100}, {60, 60}, "OnBack");
+    const engine::Vec4 red{0.84f, 0.2f, 0.15f, 1.0f};
+    const engine::Vec4 orange{0.97f, 0.6f, 0.1f, 1.0f};
+    cross->GetComponent<engine::Image>()->color = red;
+    cross->pressedColour = orange;
+    auto drawn = [&] {
+        for (const auto& item : s.ui.DrawList())
+            if (item.graphic->name() == "cross") return item.color;
+        return engine::Vec4{-1.0f};
+    };
+    EXPECT_EQ(drawn(), red);
+    s.ui.PointerDown(0, {130, 130});
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(drawn()[c], orange[c], 1e-5f) << "channel " << c;
+    s.ui.PointerUp(0, {130, 130});
+    EXPECT_EQ(drawn(), red);
+    EXPECT_EQ(s.receiver->Count("OnBack"), 1);
 }
