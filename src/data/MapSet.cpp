@@ -13,8 +13,8 @@ namespace {
 
 const std::initializer_list<std::string_view> kShapeKinds = {"box", "sphere", "capsule", "cylinder",
                                                              "plane"};
-const std::initializer_list<std::string_view> kSurfaces = {"concrete", "metal", "wood", "dirt",
-                                                           "sandbag",  "glass", "water"};
+const std::initializer_list<std::string_view> kSurfaces = {"concrete", "metal", "wood",  "dirt",
+                                                           "sandbag",  "glass", "water", "grass"};
 const std::initializer_list<std::string_view> kPostKinds = {"rooftop", "window", "tower", "cover",
                                                             "ground"};
 

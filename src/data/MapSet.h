@@ -13,8 +13,9 @@
 namespace data {
 
 enum class ShapeKind { Box, Sphere, Capsule, Cylinder, Plane };
-// What a bullet strikes: picks the impact's sound, dust and decal.
-enum class Surface { Concrete, Metal, Wood, Dirt, Sandbag, Glass, Water };
+// What a bullet strikes or a boot treads on: picks the impact's sound, dust and decal, and the
+// sound of a footstep.
+enum class Surface { Concrete, Metal, Wood, Dirt, Sandbag, Glass, Water, Grass };
 // Where an enemy post stands; the enemy kit picks stance and cover behaviour from it.
 enum class PostKind { Rooftop, Window, Tower, Cover, Ground };
 

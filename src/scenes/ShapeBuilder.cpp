@@ -1,5 +1,6 @@
 #include "scenes/ShapeBuilder.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/engine/World.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/SurfacePainter.h"
+#include "platform/shooter/GroundSurface.h"
 
 namespace scenes {
 
@@ -48,6 +50,26 @@ engine::PrimitiveShape MeshFor(data::ShapeKind kind) {
             break;
     }
     return engine::PrimitiveShape::Box;
+}
+
+// What a map surface sounds like underfoot; nullopt for the hard ground of a street or a roof.
+std::optional<shooter::Footing> FootingOf(data::Surface surface) {
+    switch (surface) {
+        case data::Surface::Metal:
+            return shooter::Footing::Metal;
+        case data::Surface::Wood:
+            return shooter::Footing::Wood;
+        case data::Surface::Dirt:
+        case data::Surface::Sandbag:
+            return shooter::Footing::Dirt;
+        case data::Surface::Grass:
+            return shooter::Footing::Grass;
+        case data::Surface::Concrete:
+        case data::Surface::Glass:
+        case data::Surface::Water:
+            break;
+    }
+    return std::nullopt;
 }
 
 // Ground planes are solid slabs a little below their surface, so a bullet or a character that
@@ -150,7 +172,7 @@ void ShapeBuilder::AddLamp(const data::Shape& shape, engine::Transform* parent) 
     light->type = engine::LightType::Point;
     light->color = engine::Vec4(shape.lamp, 1.0f);
     // A tall mast lights a wider yard than a street lamp.
-    light->intensity = 2.2f;
+    light->intensity = 1.7f;
     light->range = 8.0f + shape.size.y * 1.4f;
     light->nightOnly = true;
 }
@@ -168,7 +190,11 @@ engine::GameObject* ShapeBuilder::Build(const data::Shape& shape, engine::Transf
         renderer->SetSharedMaterial(MaterialFor(shape));
         if (shape.lamp != engine::Vec3{0.0f}) AddLamp(shape, parent);
     }
-    if (shape.collider) AddCollider(*object, shape.kind);
+    if (shape.collider) {
+        AddCollider(*object, shape.kind);
+        if (const auto footing = FootingOf(shape.surface))
+            object->AddComponent<shooter::GroundSurface>()->footing = *footing;
+    }
     return object;
 }
 

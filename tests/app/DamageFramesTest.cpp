@@ -83,4 +83,40 @@ TEST(DamageFrames, AShotFromTheRightFlashesTheEdgesAndMarksTheRightOfTheRing) {
               Redness(MissionFrames::At(calm, rightOfRing)) + 0.1f);
 }
 
+// The damage shade is a full-screen picture: painted on the first hit it stalled that frame.
+// It is painted with the rest of the mission's icons when the mission loads, off the game
+// thread, so the first hit paints nothing.
+TEST(DamageFrames, TheFirstHitPaintsNoPicture) {
+    missions_test::MissionWorld w;
+    w.ui->SetScreenSize(engine::Vec2{1280.0f, 720.0f});
+    w.Store().SetInt(key::kEnergy, 50);
+    w.StartMission(2);
+    desktop::WorldFrameSource source(w);
+    desktop::RenderFrame frame;
+    source.Collect(frame, 1280, 720);
+    source.FinishWarmingIcons();
+    w.StepSeconds(1.0);
+    for (shooter::EnemyAttack* attack : w.FindObjectsOfType<shooter::EnemyAttack>())
+        attack->SetEnabled(false);
+    frame.Clear();
+    source.Collect(frame, 1280, 720);
+    const int painted = source.iconsPaintedInFrames();
+
+    shooter::PlayerController& player = w.Player();
+    shooter::DamageInfo shot;
+    shot.amount = player.maximumHitPoints * 0.2f;
+    shot.direction = Vec3{-1.0f, 0.0f, 0.0f};
+    player.ApplyDamage(shot);
+    w.StepFrames(1);
+    frame.Clear();
+    source.Collect(frame, 1280, 720);
+    EXPECT_EQ(source.iconsPaintedInFrames(), painted) << "the hit painted a picture";
+    // And the shade is on screen, from the picture painted at the load.
+    const auto shade = std::find_if(frame.ui.begin(), frame.ui.end(), [](const desktop::UiItem& u) {
+        return u.kind == desktop::UiItem::Kind::Image && u.size.x >= 1279.0f && u.color.a > 0.3f;
+    });
+    ASSERT_NE(shade, frame.ui.end()) << "no damage shade drawn";
+    EXPECT_NE(shade->texture.rgba, nullptr);
+}
+
 }  // namespace

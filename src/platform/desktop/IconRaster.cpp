@@ -34,30 +34,37 @@ float AngleOf(Vec2 d) {
     return a < 0.0f ? a + 360.0f : a;
 }
 
-bool Covers(const IconShape& s, Vec2 p) {
+// How much of the shape's colour a point takes: 0 or 1 for the solids, a share for a ramp.
+float Coverage(const IconShape& s, Vec2 p) {
     switch (s.kind) {
         case IconShape::Kind::Circle:
-            return !s.points.empty() && glm::length(p - s.points[0]) <= s.radius;
+            return !s.points.empty() && glm::length(p - s.points[0]) <= s.radius ? 1.0f : 0.0f;
         case IconShape::Kind::Ring: {
-            if (s.points.empty()) return false;
+            if (s.points.empty()) return 0.0f;
             float d = glm::length(p - s.points[0]);
-            if (d > s.radius || d < s.radius - s.width) return false;
+            if (d > s.radius || d < s.radius - s.width) return 0.0f;
             float span = s.endDegrees - s.startDegrees;
-            if (span >= 360.0f) return true;
+            if (span >= 360.0f) return 1.0f;
             float from = std::fmod(AngleOf(p - s.points[0]) - s.startDegrees + 720.0f, 360.0f);
-            return from <= span;
+            return from <= span ? 1.0f : 0.0f;
         }
         case IconShape::Kind::Polygon:
-            return s.points.size() >= 3 && InsidePolygon(s.points, p);
+            return s.points.size() >= 3 && InsidePolygon(s.points, p) ? 1.0f : 0.0f;
         case IconShape::Kind::Line: {
-            if (s.points.size() < 2) return false;
+            if (s.points.size() < 2) return 0.0f;
             Vec2 a = s.points[0], ab = s.points[1] - a;
             float t =
                 std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-12f), 0.0f, 1.0f);
-            return glm::length(p - (a + ab * t)) <= s.width * 0.5f;
+            return glm::length(p - (a + ab * t)) <= s.width * 0.5f ? 1.0f : 0.0f;
+        }
+        case IconShape::Kind::EdgeShade: {
+            if (!(s.width > 0.0f)) return 0.0f;
+            const float depth = std::min(std::min(p.x, p.y), std::min(1.0f - p.x, 1.0f - p.y));
+            const float fall = 1.0f - std::clamp(depth / s.width, 0.0f, 1.0f);
+            return fall * fall;
         }
     }
-    return false;
+    return 0.0f;
 }
 
 // A box every covered point lies in, so a pixel's samples skip the shapes nowhere near it: a
@@ -72,6 +79,7 @@ struct Bounds {
 
 Bounds BoundsOf(const IconShape& s) {
     Bounds b;
+    if (s.kind == IconShape::Kind::EdgeShade) return {Vec2{0.0f}, Vec2{1.0f}};
     if (s.points.empty()) return b;  // covers nothing
     float pad = 0.0f;
     std::size_t count = s.points.size();
@@ -82,6 +90,7 @@ Bounds BoundsOf(const IconShape& s) {
             count = 1;
             break;
         case IconShape::Kind::Polygon:
+        case IconShape::Kind::EdgeShade:
             break;
         case IconShape::Kind::Line:
             pad = s.width * 0.5f;
@@ -130,8 +139,8 @@ Image IconRaster::Paint(const std::vector<IconShape>& shapes, int size) {
                     Vec4 c{0.0f};  // premultiplied, shapes painted back to front
                     for (std::size_t i : near) {
                         const IconShape& s = shapes[i];
-                        if (!Covers(s, p)) continue;
-                        float a = s.color.a;
+                        const float a = s.color.a * Coverage(s, p);
+                        if (a <= 0.0f) continue;
                         c = Vec4{Vec3(s.color) * a, a} + c * (1.0f - a);
                     }
                     sum += c;

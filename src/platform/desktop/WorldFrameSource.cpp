@@ -1,6 +1,7 @@
 #include "platform/desktop/WorldFrameSource.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_map>
 
 #include "platform/desktop/IconRaster.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/ui/IconArt.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Label.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/UiSystem.h"
 
 namespace desktop {
@@ -89,8 +91,52 @@ int WorldFrameSource::IconSizeFor(float shownSize) {
 void WorldFrameSource::Collect(RenderFrame& frame, int width, int height) {
     ++collects_;
     CollectScene(frame, width, height);
+    if (world_.scenes().loadCount() != iconsWarmedFor_) WarmIcons();
+    TakeWarmedIcons(false);
     CollectUi(frame);
     Forget();
+}
+
+void WorldFrameSource::WarmIcons() {
+    // Every icon of the new scene is painted ahead, shown or not: painted on first sight, a
+    // panel or the damage shade coming up mid-play would stall that frame (the shade is a
+    // full-screen picture). A worker paints them, so the load does not wait either.
+    iconsWarmedFor_ = world_.scenes().loadCount();
+    TakeWarmedIcons(true);  // the last scene's, if any are still on their way
+    std::vector<IconKey> keys;
+    for (const engine::Image* image : world_.FindObjectsOfType<engine::Image>(true)) {
+        if (image->icon == engine::Icon::None) continue;
+        const engine::RectTransform* rect = image->GetComponent<engine::RectTransform>();
+        if (rect == nullptr) continue;
+        const engine::Vec2 size = rect->screenRect().size;
+        if (size.x <= 0.0f || size.y <= 0.0f) continue;
+        const IconKey key{image->icon, IconSizeFor(std::max(size.x, size.y))};
+        if (!icons_.contains(key) && std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    }
+    if (keys.empty()) return;
+    std::vector<std::pair<std::vector<engine::IconShape>, int>> work;
+    for (const IconKey& key : keys)
+        work.emplace_back(engine::IconArt(key.first), key.second);
+    warming_.keys = std::move(keys);
+    warming_.pictures = std::async(std::launch::async, [work = std::move(work)] {
+        std::vector<Image> pictures;
+        pictures.reserve(work.size());
+        for (const auto& [shapes, size] : work)
+            pictures.push_back(IconRaster::Paint(shapes, size));
+        return pictures;
+    });
+}
+
+void WorldFrameSource::TakeWarmedIcons(bool wait) {
+    if (!warming_.pictures.valid()) return;
+    if (!wait && warming_.pictures.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    std::vector<Image> pictures = warming_.pictures.get();
+    // An icon painted at once because it was wanted early keeps that picture.
+    for (std::size_t i = 0; i < pictures.size() && i < warming_.keys.size(); ++i)
+        icons_.try_emplace(warming_.keys[i], std::move(pictures[i]));
+    warming_.keys.clear();
 }
 
 void WorldFrameSource::CollectScene(RenderFrame& frame, int width, int height) {
@@ -297,6 +343,7 @@ TextureRef WorldFrameSource::TextureFor(const std::shared_ptr<engine::Texture2D>
 TextureRef WorldFrameSource::IconFor(engine::Icon icon, int size) {
     auto [it, added] = icons_.try_emplace({icon, size});
     if (added) it->second = IconRaster::Paint(engine::IconArt(icon), size);
+    if (added) ++iconsPainted_;
     TextureRef ref;
     ref.key = &it->second;
     ref.version = 1;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -32,6 +33,11 @@ public:
 
     // Icons are painted at this size (in pixels) or the next power of two above the size shown.
     static int IconSizeFor(float shownSize);
+    // Icons painted on the calling thread because a frame wanted them before the worker had
+    // them ready (or they were not in the scene when it loaded).
+    int iconsPaintedInFrames() const { return iconsPainted_; }
+    // Waits until the icons of the last scene loaded are painted and takes them.
+    void FinishWarmingIcons() { TakeWarmedIcons(true); }
 
 private:
     struct MeshEntry {
@@ -56,12 +62,24 @@ private:
     TextureRef PatternFor(engine::SurfacePattern pattern);
     DrawItem ItemFor(const engine::DrawItem& d);
     TextureRef IconFor(engine::Icon icon, int size);
+    void WarmIcons();
+    void TakeWarmedIcons(bool wait);
     void Forget();
 
     engine::World& world_;
     std::unordered_map<const engine::Mesh*, MeshEntry> meshes_;
     std::unordered_map<const engine::Texture2D*, TextureEntry> textures_;
-    std::map<std::pair<engine::Icon, int>, Image> icons_;
+    using IconKey = std::pair<engine::Icon, int>;
+    std::map<IconKey, Image> icons_;
+    // The icons of the last scene loaded, painted by a worker so that neither the load nor a
+    // frame of play waits for them; an icon wanted before they are done is painted at once.
+    struct WarmBatch {
+        std::vector<IconKey> keys;
+        std::future<std::vector<Image>> pictures;
+    };
+    WarmBatch warming_;
+    int iconsWarmedFor_ = -1;  // the scene load whose icons are being or were painted
+    int iconsPainted_ = 0;
     // Painted on first sight and kept: a pattern costs a few milliseconds to paint and is
     // shared by every surface of its kind.
     std::array<engine::SurfacePixels, engine::kSurfacePatternCount> patterns_;

@@ -1,11 +1,15 @@
 #include "platform/shooter/Effects.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/World.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/RaycastHit.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/Texture2D.h"
 #include "platform/shooter/Layers.h"
 #include "platform/shooter/ObjectPool.h"
 
@@ -25,6 +29,9 @@ public:
     float endSize = 0.1f;
     float startAlpha = 1.0f;
     bool streak = false;
+    // A soft puff: a round picture turned to face the camera, kept upright so that its
+    // light comes from above.
+    bool facesCamera = false;
     void Update() override {
         auto* tag = GetComponent<PooledObject>();
         auto* r = GetComponent<engine::MeshRenderer>();
@@ -47,6 +54,22 @@ public:
         engine::Vec4 c = m.GetColor(property);
         c.a = startAlpha * (1.0f - t) * (1.0f - t * 0.5f);
         m.SetColor(property, c);
+    }
+    // After the camera has moved for the frame (its controller turns it in LateUpdate too, so
+    // at worst the puff faces where the camera was a frame ago: a round puff shows no
+    // difference).
+    void LateUpdate() override {
+        if (!facesCamera) return;
+        const engine::Camera* camera = engine::Camera::main(world());
+        if (camera == nullptr) return;
+        engine::Vec3 away = transform().position() - camera->transform().position();
+        if (glm::length(away) < 1e-3f) away = camera->transform().forward();
+        away = glm::normalize(away);
+        // Upright where it can be, so its light comes from above; seen from straight above or
+        // below, the camera's up has to do.
+        const engine::Vec3 up =
+            std::abs(away.y) < 0.98f ? engine::math::kUp : camera->transform().up();
+        transform().SetRotation(engine::math::LookRotation(away, up));
     }
 };
 
@@ -77,7 +100,44 @@ engine::Vec4 ColourOf(Surface s) {
 constexpr engine::Vec4 kSpark{1.0f, 0.75f, 0.3f, 1.0f};
 constexpr engine::Vec4 kChip{0.3f, 0.27f, 0.22f, 1.0f};
 constexpr engine::Vec4 kBloodDrop{0.42f, 0.0f, 0.0f, 1.0f};
-constexpr engine::Vec4 kSmoke{0.72f, 0.72f, 0.7f, 1.0f};
+constexpr engine::Vec4 kSmoke{0.8f, 0.8f, 0.78f, 1.0f};
+
+// A pooled soft puff: the round picture on the puff disc, blended, facing the camera.
+engine::GameObject* SoftPuff(engine::World& w, const char* name, float life,
+                             const std::shared_ptr<engine::Mesh>& mesh,
+                             const std::shared_ptr<engine::Texture2D>& picture) {
+    engine::GameObject* go = w.CreateObject(name);
+    go->SetLayer(layers::kDebris);
+    auto* r = go->AddComponent<engine::MeshRenderer>();
+    r->SetMesh(mesh);
+    auto material = std::make_shared<engine::Material>(name, engine::Shading::Transparent);
+    material->mainTexture = picture;
+    r->SetSharedMaterial(material);
+    go->AddComponent<Particle>()->facesCamera = true;
+    go->AddComponent<PooledObject>()->lifetime = life;
+    return go;
+}
+
+// A smooth noise on a lattice of cells x cells that wraps at the square's edges, 0..1.
+float CloudNoise(float u, float v, int cells, std::uint32_t seed) {
+    auto lattice = [&](int x, int y) {
+        std::uint32_t h = static_cast<std::uint32_t>((x % cells + cells) % cells) * 0x9e3779b1u ^
+                          static_cast<std::uint32_t>((y % cells + cells) % cells) * 0x85ebca77u ^
+                          seed;
+        h ^= h >> 15;
+        h *= 0x2c1b3c6du;
+        h ^= h >> 12;
+        return static_cast<float>(h & 0xffffu) / 65535.0f;
+    };
+    const float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+    fx = fx * fx * (3.0f - 2.0f * fx);
+    fy = fy * fy * (3.0f - 2.0f * fy);
+    const float top = lattice(x0, y0) + (lattice(x0 + 1, y0) - lattice(x0, y0)) * fx;
+    const float bottom = lattice(x0, y0 + 1) + (lattice(x0 + 1, y0 + 1) - lattice(x0, y0 + 1)) * fx;
+    return top + (bottom - top) * fy;
+}
 
 engine::GameObject* ParticleShape(engine::World& w, const char* name, engine::PrimitiveShape shape,
                                   engine::Shading shading, float life);
@@ -91,6 +151,63 @@ engine::GameObject* ParticleShape(engine::World& w, const char* name, engine::Pr
 }
 
 }  // namespace
+
+std::shared_ptr<engine::Texture2D> Effects::PuffPicture(int size) {
+    size = std::clamp(size, 8, 256);
+    auto picture =
+        std::make_shared<engine::Texture2D>(size, size, engine::Vec4{1.0f, 1.0f, 1.0f, 0.0f});
+    picture->name = "soft puff";
+    picture->wrapMode = engine::TextureWrapMode::Clamp;
+    const float half = static_cast<float>(size) * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+            const float dx = (static_cast<float>(x) + 0.5f - half) / half;
+            const float dy = (static_cast<float>(y) + 0.5f - half) / half;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            // Dense in the middle and thinning smoothly to nothing at the rim, so no edge is
+            // ever seen; a coarse and a fine cloud break the disc up into wisps.
+            const float inside = std::clamp(1.0f - r * r, 0.0f, 1.0f);
+            const float body = inside * inside;
+            const float cloud =
+                0.55f * CloudNoise(u, v, 4, 0x51u) + 0.45f * CloudNoise(u, v, 9, 0xa7u);
+            const float alpha = std::clamp(body * (0.6f + 0.8f * cloud), 0.0f, 1.0f);
+            const float shade = 0.86f + 0.14f * cloud;
+            picture->SetPixel(x, y, engine::Vec4{shade, shade, shade, alpha});
+        }
+    }
+    picture->Apply();
+    return picture;
+}
+
+std::shared_ptr<engine::Mesh> Effects::PuffMesh() {
+    // A disc one unit across facing -Z, as the quad does. Its normals lean up (the disc is
+    // turned with its +Y as near the world's up as the view allows) and a little out towards
+    // the rim: a puff is lit like the ground it hangs over, brighter on top, and not dark
+    // whenever the sun is behind it, as a disc facing the eye would be.
+    constexpr int kSides = 12;
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = "soft puff";
+    mesh->positions.push_back(engine::Vec3{0.0f});
+    mesh->normals.push_back(glm::normalize(engine::Vec3{0.0f, 0.85f, -0.3f}));
+    mesh->uvs.push_back(engine::Vec2{0.5f});
+    for (int i = 0; i < kSides; ++i) {
+        const float a = 2.0f * engine::math::kPi * static_cast<float>(i) / kSides;
+        const engine::Vec2 rim{std::cos(a), std::sin(a)};
+        mesh->positions.push_back(engine::Vec3{rim * 0.5f, 0.0f});
+        mesh->normals.push_back(
+            glm::normalize(engine::Vec3{rim.x * 0.45f, 0.85f + rim.y * 0.35f, -0.3f}));
+        mesh->uvs.push_back(engine::Vec2{0.5f} + rim * 0.5f);
+    }
+    for (int i = 0; i < kSides; ++i) {
+        // Counter-clockwise about -Z: seen from the front, the rim's next point comes first.
+        const auto next = static_cast<std::uint32_t>((i + 1) % kSides + 1);
+        mesh->indices.insert(mesh->indices.end(), {0u, next, static_cast<std::uint32_t>(i + 1)});
+    }
+    mesh->MarkChanged();
+    return mesh;
+}
 
 Effects* Effects::Of(engine::World& world) {
     return world.FindObjectOfType<Effects>();
@@ -108,12 +225,16 @@ void Effects::Awake() {
     ObjectPool* pool = ObjectPool::Of(world());
     if (pool == nullptr) pool = gameObject().AddComponent<ObjectPool>();
     pool_ = pool;
+    // Painted once for the scene; every puff shares the picture and the disc.
+    puffPicture_ = PuffPicture(64);
+    puffMesh_ = PuffMesh();
     float impactLife = this->impactLife;
+    auto mesh = puffMesh_;
+    auto picture = puffPicture_;
     impactEntry_ = pool->AddEntry(
         "impact",
-        [impactLife](engine::World& w) {
-            return ParticleShape(w, "Impact", engine::PrimitiveShape::Sphere,
-                                 engine::Shading::Transparent, impactLife);
+        [impactLife, mesh, picture](engine::World& w) {
+            return SoftPuff(w, "Impact", impactLife, mesh, picture);
         },
         24);
     // Lives are set per spawn, so the builders' are only a start.
@@ -133,10 +254,7 @@ void Effects::Awake() {
         48);
     smokeEntry_ = pool->AddEntry(
         "smoke",
-        [](engine::World& w) {
-            return ParticleShape(w, "Smoke", engine::PrimitiveShape::Sphere,
-                                 engine::Shading::Transparent, 0.9f);
-        },
+        [mesh, picture](engine::World& w) { return SoftPuff(w, "Smoke", 1.4f, mesh, picture); },
         24);
     float markLife = bulletMarkLife;
     marksEntry_ = pool->AddEntry(
@@ -171,18 +289,20 @@ void Effects::ImpactEffects(engine::Collider& collider, const engine::Vec3& poin
     Surface s = SurfaceOf(collider);
     engine::Vec3 n = engine::math::NormalizedOrZero(normal);
     if (glm::length(n) < 0.5f) n = engine::math::kUp;
+    const float scale = melee ? 0.5f : 1.0f;
+    const float size = (s == Surface::Water ? 0.45f : s == Surface::Flesh ? 0.22f : 0.28f) * scale;
+    // Out from the surface by a little more than the puff's first reach, so the flat puff does
+    // not cut a straight edge into the wall it rises from.
     engine::GameObject* go =
-        pool->Spawn(impactEntry_, point + n * 0.02f, engine::math::LookRotation(n));
+        pool->Spawn(impactEntry_, point + n * (size * 0.3f + 0.02f), engine::math::LookRotation(n));
     if (go == nullptr) return;
     ++impacts_[static_cast<int>(s)];
-    const float scale = melee ? 0.5f : 1.0f;
     // The puff: dust hangs and drifts up, blood is a quick dark burst, water throws up spray.
     auto* puff = go->GetComponent<Particle>();
     auto* tag = go->GetComponent<PooledObject>();
-    const float size = (s == Surface::Water ? 0.45f : s == Surface::Flesh ? 0.22f : 0.28f) * scale;
-    puff->startSize = size * 0.4f;
-    puff->endSize = size * (s == Surface::Flesh ? 1.1f : 1.6f);
-    puff->startAlpha = s == Surface::Flesh ? 0.9f : 0.75f;
+    puff->startSize = size * 0.5f;
+    puff->endSize = size * (s == Surface::Flesh ? 1.4f : 2.0f);
+    puff->startAlpha = s == Surface::Flesh ? 1.0f : 0.9f;
     puff->velocity = n * (s == Surface::Flesh ? 0.4f : 0.6f) + engine::Vec3{0.0f, 0.25f, 0.0f};
     puff->drag = 2.5f;
     puff->gravity = 0.0f;
@@ -257,11 +377,11 @@ void Effects::MuzzleSmoke(const engine::Vec3& at, const engine::Vec3& direction,
                   engine::Vec3{0.0f, 0.35f + 0.2f * Scatter(), 0.0f};
     p->drag = 2.0f;
     p->gravity = -0.3f;  // warm smoke rises
-    p->startSize = size;
-    p->endSize = size * 3.5f;
-    p->startAlpha = 0.22f;
+    p->startSize = size * 1.4f;
+    p->endSize = size * 5.0f;
+    p->startAlpha = 0.95f;
     go->GetComponent<engine::MeshRenderer>()->material().SetColor(kSmoke);
-    go->GetComponent<PooledObject>()->lifetime = 0.9f;
+    go->GetComponent<PooledObject>()->lifetime = 1.4f;
     go->transform().SetLocalScale(engine::Vec3{size});
 }
 

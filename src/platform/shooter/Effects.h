@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -9,7 +10,9 @@
 
 namespace engine {
 class Collider;
+class Mesh;
 struct RaycastHit;
+class Texture2D;
 class World;
 }  // namespace engine
 
@@ -23,7 +26,10 @@ enum class Surface { Dust, Flesh, Water, Metal };
 // The shot effects of a scene: impacts by surface (a puff of dust with chips and a few sparks
 // on walls and ground, a shower of sparks on metal, a puff and drops of blood on flesh, a
 // splash on water), bullet marks that stick to what they struck, tracers that fly along a
-// shot and the smoke a muzzle leaves. Everything is pooled and capped, the oldest reused
+// shot and the smoke a muzzle leaves. Puffs of dust, blood, spray and smoke are soft: a round
+// picture that thins to nothing at its rim, turned to the camera, drawn blended and without
+// depth so puffs melt into each other, growing and fading as they go. Everything is pooled
+// and capped, the oldest reused
 // first; it builds its own pool entries on the scene's ObjectPool (adding one beside itself
 // when the scene has none). Its scatter comes from a generator of its own, never the world's:
 // how an impact looks must not change what the next shot does.
@@ -37,6 +43,11 @@ public:
 
     // The effects of the scene, or nullptr.
     static Effects* Of(engine::World& world);
+    // The puffs' picture, size pixels square: white, its alpha dense in the middle, broken up
+    // by a cloud and falling smoothly to nothing at the rim.
+    static std::shared_ptr<engine::Texture2D> PuffPicture(int size);
+    // The disc the picture is shown on: one unit across, facing -Z.
+    static std::shared_ptr<engine::Mesh> PuffMesh();
     static Surface SurfaceOf(const engine::Collider& collider);
 
     void ImpactEffects(engine::Collider& collider, const engine::Vec3& point, bool enemyAttack,
@@ -61,6 +72,8 @@ private:
                float speed, const engine::Vec4& colour, float size, float life);
 
     engine::Ref<ObjectPool> pool_;
+    std::shared_ptr<engine::Texture2D> puffPicture_;
+    std::shared_ptr<engine::Mesh> puffMesh_;
     std::uint32_t scatter_ = 0x9e3779b9u;
     int sparkEntry_ = 0;
     int chipEntry_ = 0;

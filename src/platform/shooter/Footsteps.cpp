@@ -4,15 +4,36 @@
 #include <cmath>
 
 #include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/shooter/FPSMovement.h"
+#include "platform/shooter/Layers.h"
 
 namespace shooter {
 
 namespace {
 // Further than this in one frame is a placement, not a walk.
 constexpr float kLongestStep = 1.0f;
+// The ray down starts this far above the feet (inside the capsule, which it ignores) and
+// reaches this far below them: far enough for a step down a kerb, not for a fall.
+constexpr float kRayAbove = 0.4f;
+constexpr float kRayBelow = 0.5f;
+constexpr engine::LayerMask kGround =
+    engine::LayerBit(layers::kWorld) | engine::LayerBit(layers::kBreakable) |
+    engine::LayerBit(layers::kProps) | engine::LayerBit(layers::kBlocker);
 }  // namespace
+
+Footing Footsteps::FootingUnder() const {
+    const engine::LayerMask mask = ground != 0 ? ground : kGround;
+    const engine::Vec3 from = transform().position() + engine::math::kUp * kRayAbove;
+    const engine::RaycastHit hit = engine::PhysicsWorld::Of(world()).Raycast(
+        from, -engine::math::kUp, kRayAbove + kRayBelow, mask);
+    if (!hit || hit.collider == nullptr) return Footing::Hard;
+    const GroundSurface* surface = hit.collider->gameObject().GetComponent<GroundSurface>();
+    return surface != nullptr ? surface->footing : Footing::Hard;
+}
 
 void Footsteps::Start() {
     last_ = transform().position();
@@ -35,8 +56,12 @@ float Footsteps::Stride() const {
 void Footsteps::Step(float level) {
     ++steps_;
     lastLevel_ = level;
-    if (clips.empty()) return;
-    const auto& clip = clips[static_cast<std::size_t>(steps_) % clips.size()];
+    lastFooting_ = FootingUnder();
+    const auto* set = &clips[static_cast<std::size_t>(lastFooting_)];
+    if (set->empty()) set = &clips[static_cast<std::size_t>(Footing::Hard)];
+    if (set->empty()) return;
+    const auto& clip = (*set)[static_cast<std::size_t>(steps_) % set->size()];
+    lastClip_ = clip;
     if (engine::AudioSource* out = source.Get(); out != nullptr && clip)
         out->PlayOneShot(clip, level);
 }

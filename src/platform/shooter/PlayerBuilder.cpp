@@ -1,6 +1,7 @@
 #include "platform/shooter/PlayerBuilder.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/engine/World.h"
 #include "platform/engine/audio/AudioListener.h"
@@ -212,8 +213,16 @@ engine::GameObject* BuildPlayer(engine::World& world, const PlayerSpec& spec) {
     auto* steps = root->AddComponent<Footsteps>();
     steps->movement = movement;
     steps->source = player->audio;
-    for (const char* name : {"footstep1", "footstep2", "footstep3", "footstep4"})
-        steps->clips.push_back(engine::GeneratedSounds::Create(name));
+    // Each footing's steps by their sound names, kFootsteps of each.
+    const std::pair<Footing, const char*> grounds[] = {{Footing::Hard, "footstep"},
+                                                       {Footing::Metal, "metalStep"},
+                                                       {Footing::Wood, "woodStep"},
+                                                       {Footing::Dirt, "dirtStep"},
+                                                       {Footing::Grass, "grassStep"}};
+    for (const auto& [footing, stem] : grounds)
+        for (int v = 1; v <= engine::GeneratedSounds::kFootsteps; ++v)
+            steps->clips[static_cast<std::size_t>(footing)].push_back(
+                engine::GeneratedSounds::Create(std::string(stem) + std::to_string(v)));
 
     engine::GameObject* weapons = world.CreateObject("FPS Weapons", &cam->transform());
     weapons->SetLayer(layers::kWeaponView);

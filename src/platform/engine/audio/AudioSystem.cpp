@@ -11,9 +11,9 @@
 namespace engine {
 
 AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioOutput> output)
-    : world_(world), output_(std::move(output)) {
-    if (!output_) output_ = std::make_unique<NullAudioOutput>(kDefaultSampleRate);
-}
+    : world_(world),
+      output_(output ? std::move(output) : std::make_unique<NullAudioOutput>(kDefaultSampleRate)),
+      limiter_(output_->sampleRate()) {}
 
 AudioSystem::~AudioSystem() {
     // Sources and listeners outliving the mixer (a world torn down out of order) must not
@@ -70,6 +70,7 @@ void AudioSystem::Mix(std::int64_t frames) {
     buffer_.assign(static_cast<size_t>(frames) * 2, 0.0f);
     for (AudioSource* s : sources_)
         MixSource(*s, buffer_.data(), frames);
+    limiter_.Process(buffer_);
     output_->Write(buffer_);
     framesMixed_ += frames;
     // Play-at-point sources go once they fall silent; the destroy takes effect this frame.

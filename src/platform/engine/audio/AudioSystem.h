@@ -6,6 +6,7 @@
 
 #include "platform/engine/System.h"
 #include "platform/engine/audio/AudioOutput.h"
+#include "platform/engine/audio/Limiter.h"
 
 namespace engine {
 
@@ -17,7 +18,9 @@ class World;
 // for as many frames as the output asks (by default the real time of the frame) and hands
 // them to the output. The audio clock (Time::audioTime, dspTime here) counts mixed frames: it
 // reads the time of the next sample to be mixed, so a sound scheduled at any time the game
-// reads lands on its exact sample.
+// reads lands on its exact sample. The sum goes through a limiter before the output, so a
+// burst of shots over the music never passes full scale; a mix that fits is handed over as
+// summed, sample for sample.
 class AudioSystem : public System {
 public:
     static constexpr int kDefaultSampleRate = 48000;
@@ -41,6 +44,8 @@ public:
 
     // Mixes the next frames into the output and moves the clock on. The frame loop calls it.
     void Mix(std::int64_t frames);
+    // The limiter's gain on the last frame mixed: below 1 while a loud passage is held down.
+    float limiterGain() const { return limiter_.gain(); }
 
     void BeginFrame() override;
     void Render() override;
@@ -61,6 +66,7 @@ private:
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
     std::vector<float> buffer_;
+    Limiter limiter_;
     std::int64_t framesMixed_ = 0;
     float volume_ = 1.0f;
 };

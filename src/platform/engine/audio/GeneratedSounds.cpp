@@ -526,12 +526,17 @@ static std::shared_ptr<const AudioClip> MakeStarChime3() {
     return ChimeOfStar(3);
 }
 
-// A boot on a hard street: the heel's knock, the sole rolling through with the grit under it,
-// and a scuff of the toe. The four steps differ in their pitch, weight and grit, and take
-// turns, so a walk never repeats one sample.
-static std::shared_ptr<const AudioClip> StepOf(int variant) {
+// The pitch, weight and grit of each of a surface's steps differ a little, so the steps of a
+// walk, taking turns, never repeat one sample.
+static double StepShift(int variant) {
     const double shift[] = {1.0, 0.92, 1.07, 0.97};
-    const double k = shift[(variant - 1) % 4];
+    return shift[(variant - 1) % 4];
+}
+
+// A boot on a hard street: the heel's knock, the sole rolling through with the grit under it,
+// and a scuff of the toe.
+static std::shared_ptr<const AudioClip> StepOf(int variant) {
+    const double k = StepShift(variant);
     Buffer out = Silence(0.22);
     Noise noise(130 + static_cast<std::uint64_t>(variant));
     BandPass heel(210.0 * k, 1.4), sole(700.0 * k, 1.0), grit(2600.0 * k, 1.6);
@@ -566,6 +571,163 @@ static std::shared_ptr<const AudioClip> MakeFootstep3() {
 
 static std::shared_ptr<const AudioClip> MakeFootstep4() {
     return StepOf(4);
+}
+
+// A boot on a steel deck or a container's roof: a dull knock of the heel on the plate, then
+// the plate ringing hollow in a few inharmonic modes and the sole's scrape on the ridges.
+static std::shared_ptr<const AudioClip> MetalStepOf(int variant) {
+    const double k = StepShift(variant);
+    Buffer out = Silence(0.45);
+    Noise noise(210 + static_cast<std::uint64_t>(variant));
+    BandPass heel(320.0 * k, 1.6), scrape(3400.0 * k, 1.2);
+    // The plate's modes: inharmonic, the low ones ringing longest.
+    const double modes[][3] = {
+        {540.0, 1.0, 0.11}, {1230.0, 0.7, 0.08}, {1910.0, 0.5, 0.06}, {2980.0, 0.3, 0.04}};
+    Add(out, 0.0, 0.45, [&](double t) {
+        const float n = noise();
+        double ring = 0.0;
+        for (const auto& m : modes)
+            ring += m[1] * std::sin(kTwoPi * m[0] * k * t) * std::exp(-t / m[2]);
+        const float onset = static_cast<float>(std::min(1.0, t / 0.002));
+        const float knock = heel(n) * 2.4f * Decay(t, 0.01);
+        const float scuff = t > 0.04 ? scrape(n) * 0.45f * Decay(t - 0.04, 0.03) : 0.0f;
+        return knock + static_cast<float>(ring) * 0.18f * onset + scuff;
+    });
+    return Finish("metalStep" + std::to_string(variant), std::move(out),
+                  {.peak = 0.7f, .drive = 1.4f, .highPass = 160.0});
+}
+
+// A boot on boards: a hollow knock with the body of the wood under it, a short creak of a
+// board giving, and little grit.
+static std::shared_ptr<const AudioClip> WoodStepOf(int variant) {
+    const double k = StepShift(variant);
+    Buffer out = Silence(0.24);
+    Noise noise(230 + static_cast<std::uint64_t>(variant));
+    BandPass knock(380.0 * k, 3.0), body(900.0 * k, 4.0), top(2100.0 * k, 2.0);
+    BandPass creak(1350.0 * k, 25.0);
+    Add(out, 0.0, 0.24, [&](double t) {
+        const float n = noise();
+        const float hit = knock(n) * 5.5f * Decay(t, 0.022) + body(n) * 3.0f * Decay(t, 0.03) +
+                          top(n) * 1.0f * Decay(t, 0.008);
+        // The creak: a narrow squeak of the board, fading in behind the knock.
+        const float give = t > 0.03 ? creak(n) * 2.2f * Decay(t - 0.03, 0.05) *
+                                          static_cast<float>(std::min(1.0, (t - 0.03) / 0.02))
+                                    : 0.0f;
+        return hit + give * 0.5f;
+    });
+    Click(out, 0.001, 0.3f, 2400.0 * k, 240 + static_cast<std::uint64_t>(variant));
+    return Finish("woodStep" + std::to_string(variant), std::move(out),
+                  {.peak = 0.7f, .drive = 1.5f, .highPass = 150.0});
+}
+
+// A boot in dirt or sand: no knock, a soft pressed thud and the crunch of many grains,
+// spread over the time the sole takes to settle.
+static std::shared_ptr<const AudioClip> DirtStepOf(int variant) {
+    const double k = StepShift(variant);
+    Buffer out = Silence(0.26);
+    Noise noise(250 + static_cast<std::uint64_t>(variant));
+    BandPass thud(260.0 * k, 1.0), hiss(4200.0 * k, 0.9);
+    Add(out, 0.0, 0.26, [&](double t) {
+        const float n = noise();
+        const float press = static_cast<float>(std::min(1.0, t / 0.012));
+        const float soft = thud(n) * 2.2f * Decay(t, 0.03) * press;
+        const float sand = hiss(n) * 0.9f * Decay(t, 0.07) * press;
+        return soft + sand;
+    });
+    Random grains(260 + static_cast<std::uint64_t>(variant));
+    for (int i = 0; i < 14; ++i)
+        Click(out, grains.Range(0.004f, 0.16f), grains.Range(0.1f, 0.3f),
+              grains.Range(1800.0f, 5200.0f) * k,
+              270 + static_cast<std::uint64_t>(variant * 20 + i));
+    return Finish("dirtStep" + std::to_string(variant), std::move(out),
+                  {.peak = 0.65f, .drive = 1.3f, .highPass = 180.0});
+}
+
+// A boot in grass: the blades brushing against it (a soft high swish that swells and fades),
+// a muffled press under it and the odd dry stalk snapping.
+static std::shared_ptr<const AudioClip> GrassStepOf(int variant) {
+    const double k = StepShift(variant);
+    Buffer out = Silence(0.3);
+    Noise noise(290 + static_cast<std::uint64_t>(variant));
+    BandPass swish(5200.0 * k, 0.8), rustle(2600.0 * k, 1.2), press(300.0 * k, 1.0);
+    Add(out, 0.0, 0.3, [&](double t) {
+        const float n = noise();
+        const float swell = static_cast<float>(std::min(1.0, t / 0.03));
+        const float brush = (swish(n) * 1.2f + rustle(n) * 0.7f) * swell * Decay(t, 0.08);
+        const float under =
+            press(n) * 1.4f * Decay(t, 0.025) * static_cast<float>(std::min(1.0, t / 0.01));
+        return brush + under;
+    });
+    Random stalks(300 + static_cast<std::uint64_t>(variant));
+    for (int i = 0; i < 3; ++i)
+        Click(out, stalks.Range(0.02f, 0.15f), stalks.Range(0.08f, 0.18f),
+              stalks.Range(3000.0f, 6000.0f), 310 + static_cast<std::uint64_t>(variant * 10 + i));
+    return Finish("grassStep" + std::to_string(variant), std::move(out),
+                  {.peak = 0.6f, .drive = 1.2f, .highPass = 220.0});
+}
+
+static std::shared_ptr<const AudioClip> MakeMetalStep1() {
+    return MetalStepOf(1);
+}
+
+static std::shared_ptr<const AudioClip> MakeMetalStep2() {
+    return MetalStepOf(2);
+}
+
+static std::shared_ptr<const AudioClip> MakeMetalStep3() {
+    return MetalStepOf(3);
+}
+
+static std::shared_ptr<const AudioClip> MakeMetalStep4() {
+    return MetalStepOf(4);
+}
+
+static std::shared_ptr<const AudioClip> MakeWoodStep1() {
+    return WoodStepOf(1);
+}
+
+static std::shared_ptr<const AudioClip> MakeWoodStep2() {
+    return WoodStepOf(2);
+}
+
+static std::shared_ptr<const AudioClip> MakeWoodStep3() {
+    return WoodStepOf(3);
+}
+
+static std::shared_ptr<const AudioClip> MakeWoodStep4() {
+    return WoodStepOf(4);
+}
+
+static std::shared_ptr<const AudioClip> MakeDirtStep1() {
+    return DirtStepOf(1);
+}
+
+static std::shared_ptr<const AudioClip> MakeDirtStep2() {
+    return DirtStepOf(2);
+}
+
+static std::shared_ptr<const AudioClip> MakeDirtStep3() {
+    return DirtStepOf(3);
+}
+
+static std::shared_ptr<const AudioClip> MakeDirtStep4() {
+    return DirtStepOf(4);
+}
+
+static std::shared_ptr<const AudioClip> MakeGrassStep1() {
+    return GrassStepOf(1);
+}
+
+static std::shared_ptr<const AudioClip> MakeGrassStep2() {
+    return GrassStepOf(2);
+}
+
+static std::shared_ptr<const AudioClip> MakeGrassStep3() {
+    return GrassStepOf(3);
+}
+
+static std::shared_ptr<const AudioClip> MakeGrassStep4() {
+    return GrassStepOf(4);
 }
 
 static std::shared_ptr<const AudioClip> MakeHelicopterLoop() {
@@ -809,6 +971,22 @@ const std::pair<const char*, Factory> kSounds[] = {
     {"footstep2", &MakeFootstep2},
     {"footstep3", &MakeFootstep3},
     {"footstep4", &MakeFootstep4},
+    {"metalStep1", &MakeMetalStep1},
+    {"metalStep2", &MakeMetalStep2},
+    {"metalStep3", &MakeMetalStep3},
+    {"metalStep4", &MakeMetalStep4},
+    {"woodStep1", &MakeWoodStep1},
+    {"woodStep2", &MakeWoodStep2},
+    {"woodStep3", &MakeWoodStep3},
+    {"woodStep4", &MakeWoodStep4},
+    {"dirtStep1", &MakeDirtStep1},
+    {"dirtStep2", &MakeDirtStep2},
+    {"dirtStep3", &MakeDirtStep3},
+    {"dirtStep4", &MakeDirtStep4},
+    {"grassStep1", &MakeGrassStep1},
+    {"grassStep2", &MakeGrassStep2},
+    {"grassStep3", &MakeGrassStep3},
+    {"grassStep4", &MakeGrassStep4},
     {"helicopterLoop", &MakeHelicopterLoop},
     {"menuMusic", &MakeMenuMusic},
     {"missionMusic", &MakeMissionMusic},

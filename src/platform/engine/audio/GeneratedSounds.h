@@ -36,7 +36,9 @@ public:
     static std::shared_ptr<const AudioClip> RewardChime();     // rising bells
     // A win star's chime, 1 to 3, each higher than the last.
     static std::shared_ptr<const AudioClip> StarChime(int star);
-    // A footfall, 1 to kFootsteps: different steps for a walk to take turns with.
+    // A footfall on hard ground, 1 to kFootsteps: different steps for a walk to take turns
+    // with. The other grounds' steps go by name, kFootsteps of each: "metalStep1" (a steel
+    // deck, a container's roof), "woodStep1" (boards), "dirtStep1" (dirt, sand), "grassStep1".
     static std::shared_ptr<const AudioClip> Footstep(int variant);
     static std::shared_ptr<const AudioClip> HelicopterLoop();  // rotor chop and turbine, loop
     static std::shared_ptr<const AudioClip> MenuMusic();       // steady, heroic loop

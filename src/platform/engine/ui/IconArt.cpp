@@ -166,23 +166,11 @@ std::vector<IconShape> Scope() {
 }
 
 std::vector<IconShape> Vignette() {
-    // Bands from the rim inwards, each a frame of four trapezoids (convex, so a fan draws
-    // them); their strength falls off with the square of the depth so the shade has no rim.
-    constexpr int kBands = 64;      // thin enough that neighbouring bands differ by a few levels
-    constexpr float kDepth = 0.3f;  // how far in from each edge the shade reaches
-    std::vector<IconShape> shapes;
-    for (int b = 0; b < kBands; ++b) {
-        const float outer = kDepth * static_cast<float>(b) / kBands;
-        const float inner = kDepth * static_cast<float>(b + 1) / kBands;
-        const float fall = 1.0f - (static_cast<float>(b) + 0.5f) / kBands;
-        const Vec4 color{1.0f, 1.0f, 1.0f, fall * fall};
-        const float o0 = outer, o1 = 1.0f - outer, i0 = inner, i1 = 1.0f - inner;
-        shapes.push_back(Poly({{o0, o0}, {o1, o0}, {i1, i0}, {i0, i0}}, color));
-        shapes.push_back(Poly({{o1, o0}, {o1, o1}, {i1, i1}, {i1, i0}}, color));
-        shapes.push_back(Poly({{o1, o1}, {o0, o1}, {i0, i1}, {i1, i1}}, color));
-        shapes.push_back(Poly({{o0, o1}, {o0, o0}, {i0, i0}, {i0, i1}}, color));
-    }
-    return shapes;
+    // One smooth ramp rather than many flat bands: shown faintly over a dark street, a band's
+    // edge reads as a line, and a painter tests every band at every sample.
+    IconShape shade{Kind::EdgeShade, {}, 0, 0, 0, 360, kWhite};
+    shade.width = 0.3f;  // how far in from each edge the shade reaches
+    return {shade};
 }
 
 std::vector<IconShape> HitArc() {

@@ -17,6 +17,10 @@ struct IconShape {
                   // endDegrees (clockwise from the top)
         Polygon,  // filled convex polygon through points
         Line,     // segment points[0]..points[1] of the given width
+        // The whole square's edges shaded inwards: the full colour at the rim, falling with
+        // the square of the depth to nothing `width` in from the nearest edge. A ramp, not a
+        // solid: it takes no points.
+        EdgeShade,
     };
     Kind kind = Kind::Polygon;
     std::vector<Vec2> points;
@@ -29,6 +33,7 @@ struct IconShape {
 
 // The shapes of an icon, back to front; empty for Icon::None. Every icon is built from the
 // same few primitives so any renderer (the desktop's GL, a test's rasteriser) can draw them.
+// Solids cover a point or not; the edge shade covers it by a share, which scales its alpha.
 const std::vector<IconShape>& IconArt(Icon icon);
 
 }  // namespace engine

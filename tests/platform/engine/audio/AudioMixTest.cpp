@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -233,6 +234,37 @@ TEST_F(AudioMixTest, PauseHoldsThePlaceAndDelayedPlayWaits) {
     EXPECT_EQ(left[4000], 801.0f / 4000.0f);  // resumed where it stopped
     source->SetTime(0.5 * 4000 / kRate);
     EXPECT_DOUBLE_EQ(source->time(), 0.5 * 4000 / kRate);
+}
+
+TEST_F(AudioMixTest, ShotsOverTheMusicNeverPassFullScaleAndTheMusicComesBackAsItWas) {
+    // The music: a 300 Hz sine at 0.6 on its own source; the shots: eight at once on another,
+    // each a 0.1 s crack of 0.5, so the sum would reach 4.6.
+    std::vector<float> note(kRate);
+    for (int i = 0; i < kRate; ++i)
+        note[i] = 0.6f * std::sin(2.0f * 3.14159265f * 300.0f * float(i) / float(kRate));
+    source->SetClip(AudioClip::Create("music", 1, kRate, note));
+    source->SetLoop(true);
+    source->Play();
+    auto* gun = world.CreateObject("Gun")->AddComponent<AudioSource>();
+    auto crack = AudioClip::Create("crack", 1, kRate, std::vector<float>(4800, 0.5f));
+    world.StepFrames(3);
+    const std::int64_t shotAt = audio->framesMixed();
+    for (int i = 0; i < 8; ++i)
+        gun->PlayOneShot(crack);
+    world.StepFrames(90);  // 1.5 s: the shots and the limiter's release are long over
+    auto left = Left();
+    ASSERT_GE(left.size(), std::size_t(shotAt + kRate));
+    float loudest = 0.0f;
+    for (float v : left)
+        loudest = std::max(loudest, std::abs(v));
+    EXPECT_LE(loudest, 1.0f);
+    EXPECT_GT(loudest, 0.99f) << "held down further than full scale needs";
+    // Before the shots, and a second after them, the music is its own samples exactly.
+    for (std::int64_t f = 0; f < shotAt; ++f)
+        ASSERT_EQ(left[f], note[f % kRate]) << "frame " << f;
+    for (std::int64_t f = shotAt + kRate; f < std::int64_t(left.size()); ++f)
+        ASSERT_EQ(left[f], note[f % kRate]) << "frame " << f;
+    EXPECT_EQ(audio->limiterGain(), 1.0f);
 }
 
 TEST(AudioSystemTest, SourcesFindAMixerWhenNoneWasAdded) {

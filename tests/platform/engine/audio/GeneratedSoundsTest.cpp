@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/engine/audio/GeneratedSounds.h"
 #include "platform/engine/audio/SoundAnalysis.h"
@@ -39,14 +40,20 @@ TEST(GeneratedSoundsTest, EverySoundIsAudibleCleanAndRepeatable) {
         double minLength, maxLength;
     };
     const Row rows[] = {
-        {"rifleShot", 0.3, 1.0},      {"sniperShot", 0.8, 2.5},    {"machineGunShot", 0.15, 0.5},
-        {"dryClick", 0.02, 0.15},     {"reload", 0.8, 2.0},        {"ready", 0.2, 0.8},
-        {"grenadePull", 0.2, 0.8},    {"explosion", 1.5, 4.0},     {"bulletStrike", 0.1, 0.5},
-        {"headShotSting", 0.5, 1.5},  {"headShotVoice", 0.5, 1.2}, {"deathCry", 0.6, 1.5},
-        {"buttonClick", 0.02, 0.1},   {"rewardChime", 0.6, 2.0},   {"starChime1", 0.4, 1.0},
-        {"starChime2", 0.4, 1.0},     {"starChime3", 0.4, 1.0},    {"footstep1", 0.1, 0.4},
-        {"footstep2", 0.1, 0.4},      {"footstep3", 0.1, 0.4},     {"footstep4", 0.1, 0.4},
-        {"helicopterLoop", 1.0, 4.0}, {"menuMusic", 6.0, 30.0},    {"missionMusic", 6.0, 30.0},
+        {"rifleShot", 0.3, 1.0},     {"sniperShot", 0.8, 2.5},     {"machineGunShot", 0.15, 0.5},
+        {"dryClick", 0.02, 0.15},    {"reload", 0.8, 2.0},         {"ready", 0.2, 0.8},
+        {"grenadePull", 0.2, 0.8},   {"explosion", 1.5, 4.0},      {"bulletStrike", 0.1, 0.5},
+        {"headShotSting", 0.5, 1.5}, {"headShotVoice", 0.5, 1.2},  {"deathCry", 0.6, 1.5},
+        {"buttonClick", 0.02, 0.1},  {"rewardChime", 0.6, 2.0},    {"starChime1", 0.4, 1.0},
+        {"starChime2", 0.4, 1.0},    {"starChime3", 0.4, 1.0},     {"footstep1", 0.1, 0.4},
+        {"footstep2", 0.1, 0.4},     {"footstep3", 0.1, 0.4},      {"footstep4", 0.1, 0.4},
+        {"metalStep1", 0.2, 0.6},    {"metalStep2", 0.2, 0.6},     {"metalStep3", 0.2, 0.6},
+        {"metalStep4", 0.2, 0.6},    {"woodStep1", 0.1, 0.4},      {"woodStep2", 0.1, 0.4},
+        {"woodStep3", 0.1, 0.4},     {"woodStep4", 0.1, 0.4},      {"dirtStep1", 0.1, 0.4},
+        {"dirtStep2", 0.1, 0.4},     {"dirtStep3", 0.1, 0.4},      {"dirtStep4", 0.1, 0.4},
+        {"grassStep1", 0.1, 0.4},    {"grassStep2", 0.1, 0.4},     {"grassStep3", 0.1, 0.4},
+        {"grassStep4", 0.1, 0.4},    {"helicopterLoop", 1.0, 4.0}, {"menuMusic", 6.0, 30.0},
+        {"missionMusic", 6.0, 30.0},
     };
     ASSERT_EQ(GeneratedSounds::Names().size(), std::size(rows));
     for (const Row& row : rows) {
@@ -127,7 +134,15 @@ TEST(GeneratedSoundsTest, EverySoundCarriesOnAPhoneSpeaker) {
         {"starChime1", 0.05, 0.9, -11.0},    {"starChime2", 0.05, 0.9, -11.0},
         {"starChime3", 0.05, 0.9, -11.0},    {"footstep1", 0.05, 0.85, -18.0},
         {"footstep2", 0.05, 0.85, -18.0},    {"footstep3", 0.05, 0.85, -18.0},
-        {"footstep4", 0.05, 0.85, -18.0},    {"helicopterLoop", 0.2, 0.7, -15.0},
+        {"footstep4", 0.05, 0.85, -18.0},    {"metalStep1", 0.05, 0.9, -18.0},
+        {"metalStep2", 0.05, 0.9, -18.0},    {"metalStep3", 0.05, 0.9, -18.0},
+        {"metalStep4", 0.05, 0.9, -18.0},    {"woodStep1", 0.05, 0.9, -18.0},
+        {"woodStep2", 0.05, 0.9, -18.0},     {"woodStep3", 0.05, 0.9, -18.0},
+        {"woodStep4", 0.05, 0.9, -18.0},     {"dirtStep1", 0.05, 0.9, -18.0},
+        {"dirtStep2", 0.05, 0.9, -18.0},     {"dirtStep3", 0.05, 0.9, -18.0},
+        {"dirtStep4", 0.05, 0.9, -18.0},     {"grassStep1", 0.05, 0.9, -18.0},
+        {"grassStep2", 0.05, 0.9, -18.0},    {"grassStep3", 0.05, 0.9, -18.0},
+        {"grassStep4", 0.05, 0.9, -18.0},    {"helicopterLoop", 0.2, 0.7, -15.0},
         {"menuMusic", 0.1, 0.7, -16.0},      {"missionMusic", 0.15, 0.55, -18.0},
     };
     for (const std::string& name : GeneratedSounds::Names()) {
@@ -170,6 +185,42 @@ TEST(GeneratedSoundsTest, GunsSoundApartAndOverTheMusic) {
         EXPECT_GT(chime.centroidHz(), last * 1.08) << "star " << star;
         last = chime.centroidHz();
     }
+}
+
+// Each ground is told apart underfoot: a steel deck rings on well after a street's step has
+// died, boards knock lower than the street, dirt and grass are a crunch and a brush of high
+// grains with no knock, and grass swells in as the blades brush the boot rather than hitting
+// at once. Every step of a ground differs from its others.
+TEST(GeneratedSoundsTest, EachGroundSoundsApartUnderfoot) {
+    auto mean = [](const char* stem, auto figure) {
+        double sum = 0.0;
+        for (int v = 1; v <= GeneratedSounds::kFootsteps; ++v) {
+            auto clip = GeneratedSounds::Create(std::string(stem) + std::to_string(v));
+            sum += figure(SoundAnalysis(clip->data(), clip->frequency()), *clip);
+        }
+        return sum / GeneratedSounds::kFootsteps;
+    };
+    auto decay = [](const SoundAnalysis& a, const AudioClip&) { return a.DecaySeconds(30.0); };
+    auto centroid = [](const SoundAnalysis& a, const AudioClip&) { return a.centroidHz(); };
+    // Seconds from the start to the loudest sample.
+    auto rise = [](const SoundAnalysis&, const AudioClip& clip) {
+        const auto& d = clip.data();
+        std::size_t loudest = 0;
+        for (std::size_t i = 0; i < d.size(); ++i)
+            if (std::fabs(d[i]) > std::fabs(d[loudest])) loudest = i;
+        return double(loudest) / kRate;
+    };
+    const double hardDecay = mean("footstep", decay), hardCentroid = mean("footstep", centroid);
+    EXPECT_GT(mean("metalStep", decay), 1.8 * hardDecay);
+    EXPECT_LT(mean("woodStep", centroid), 0.75 * hardCentroid);
+    EXPECT_GT(mean("dirtStep", centroid), 1.8 * hardCentroid);
+    EXPECT_GT(mean("grassStep", centroid), 1.8 * hardCentroid);
+    EXPECT_GT(mean("grassStep", rise), 3.0 * mean("footstep", rise));
+    for (const char* stem : {"footstep", "metalStep", "woodStep", "dirtStep", "grassStep"})
+        for (int v = 2; v <= GeneratedSounds::kFootsteps; ++v)
+            EXPECT_NE(GeneratedSounds::Create(std::string(stem) + std::to_string(v))->data(),
+                      GeneratedSounds::Create(std::string(stem) + "1")->data())
+                << stem << v;
 }
 
 }  // namespace

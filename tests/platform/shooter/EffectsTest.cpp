@@ -1,0 +1,158 @@
+// Smoke and impact puffs as a player sees them: a soft round picture with no edge, shown on a
+// disc that always faces the camera, growing and fading as it goes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ShooterTestScene.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/Mesh.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/Texture2D.h"
+#include "platform/shooter/Effects.h"
+
+namespace {
+
+using engine::Vec3;
+
+TEST(EffectsPuff, ThePictureThinsSmoothlyToNothingAtItsRim) {
+    constexpr int kSize = 64;
+    const auto picture = shooter::Effects::PuffPicture(kSize);
+    ASSERT_EQ(picture->width(), kSize);
+    auto alpha = [&](int x, int y) { return picture->GetPixel(x, y).a; };
+    auto radius = [&](int x, int y) {
+        const float dx = (x + 0.5f - kSize * 0.5f) / (kSize * 0.5f);
+        const float dy = (y + 0.5f - kSize * 0.5f) / (kSize * 0.5f);
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    // The mean alpha of rings from the middle out: dense inside, falling ring by ring, and
+    // nothing at the rim or beyond it (the corners).
+    std::vector<double> sum(10, 0.0);
+    std::vector<int> count(10, 0);
+    float outside = 0.0f, steepest = 0.0f, nearRim = 0.0f;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float r = radius(x, y);
+            if (r >= 1.0f) outside = std::max(outside, alpha(x, y));
+            if (r >= 0.95f) nearRim = std::max(nearRim, alpha(x, y));
+            if (r < 1.0f) {
+                sum[std::min(9, int(r * 10.0f))] += alpha(x, y);
+                ++count[std::min(9, int(r * 10.0f))];
+            }
+            if (x > 0) steepest = std::max(steepest, std::abs(alpha(x, y) - alpha(x - 1, y)));
+            if (y > 0) steepest = std::max(steepest, std::abs(alpha(x, y) - alpha(x, y - 1)));
+        }
+    EXPECT_EQ(outside, 0.0f) << "the picture is not round";
+    EXPECT_LT(nearRim, 0.02f) << "an edge shows at the rim";
+    EXPECT_GT(sum[0] / count[0], 0.45) << "the middle is too thin to read as smoke";
+    for (int ring = 1; ring < 10; ++ring)
+        EXPECT_LT(sum[ring] / count[ring], sum[ring - 1] / count[ring - 1]) << "ring " << ring;
+    // A solid disc steps by its whole alpha at its edge; a soft one by a few levels.
+    EXPECT_LT(steepest, 0.12f);
+    // Broken up into wisps, not one smooth blob: pixels at the same distance differ.
+    float lowest = 1.0f, highest = 0.0f;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            if (std::abs(radius(x, y) - 0.3f) < 0.03f) {
+                lowest = std::min(lowest, alpha(x, y));
+                highest = std::max(highest, alpha(x, y));
+            }
+    EXPECT_GT(highest - lowest, 0.1f);
+}
+
+TEST(EffectsPuff, TheDiscFacesMinusZAndIsLitFromAbove) {
+    const auto mesh = shooter::Effects::PuffMesh();
+    std::string error;
+    ASSERT_TRUE(mesh->Validate(&error)) << error;
+    ASSERT_GT(mesh->triangleCount(), 6);
+    for (int t = 0; t < mesh->triangleCount(); ++t) {
+        const Vec3 a = mesh->positions[mesh->indices[3 * t]];
+        const Vec3 b = mesh->positions[mesh->indices[3 * t + 1]];
+        const Vec3 c = mesh->positions[mesh->indices[3 * t + 2]];
+        // Counter-clockwise about the face's normal, which looks down -Z as the quad's does.
+        const Vec3 face = glm::cross(b - a, c - a);
+        EXPECT_LT(face.z, 0.0f) << "triangle " << t;
+    }
+    float topUp = 0.0f, bottomUp = 1.0f;
+    for (int v = 0; v < mesh->vertexCount(); ++v) {
+        const Vec3 p = mesh->positions[v];
+        const Vec3 n = mesh->normals[v];
+        EXPECT_LE(glm::length(engine::Vec2{p}), 0.5f + 1e-5f);
+        EXPECT_NEAR(glm::length(n), 1.0f, 1e-5f);
+        // Towards the eye and up: never the dark back of a disc with the sun behind it.
+        EXPECT_LT(n.z, 0.0f) << "vertex " << v;
+        EXPECT_GT(n.y, 0.4f) << "vertex " << v;
+        if (p.y > 0.45f) topUp = std::max(topUp, n.y);
+        if (p.y < -0.45f) bottomUp = std::min(bottomUp, n.y);
+        const engine::Vec2 uv = mesh->uvs[v];
+        EXPECT_NEAR(uv.x, 0.5f + p.x, 1e-5f);
+        EXPECT_NEAR(uv.y, 0.5f + p.y, 1e-5f);
+    }
+    EXPECT_GT(topUp, bottomUp + 0.1f) << "the top is lit no more than the bottom";
+}
+
+// The puffs in flight, found by their objects' names.
+std::vector<engine::MeshRenderer*> Puffs(engine::World& world, const std::string& name) {
+    std::vector<engine::MeshRenderer*> out;
+    for (engine::MeshRenderer* r : world.FindObjectsOfType<engine::MeshRenderer>())
+        if (r->gameObject().name() == name) out.push_back(r);
+    return out;
+}
+
+TEST(EffectsPuff, SmokeAndDustFaceTheCameraWhereverItStandsAndGrowAsTheyFade) {
+    shooter_test::ShooterWorld world;
+    engine::GameObject* eye = world.CreateObject("Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<engine::Camera>();
+    eye->transform().SetPosition(Vec3{0.0f, 1.6f, 0.0f});
+    auto* fx = world.CreateObject("Effects")->AddComponent<shooter::Effects>();
+    engine::GameObject* wall = world.Wall(Vec3{2.0f, 1.0f, 8.0f}, Vec3{6.0f, 2.0f, 0.2f});
+    world.StepFrames(1);
+    fx->MuzzleSmoke(Vec3{0.3f, 1.4f, 0.8f}, Vec3{0, 0, 1}, 0.1f);
+    fx->ImpactEffects(*wall->GetComponent<engine::Collider>(), Vec3{4.0f, 1.0f, 7.9f}, false, false,
+                      Vec3{0, 0, -1});
+    world.StepFrames(1);
+    const auto smoke = Puffs(world, "Smoke");
+    const auto dust = Puffs(world, "Impact");
+    ASSERT_EQ(smoke.size(), 1u);
+    ASSERT_EQ(dust.size(), 1u);
+    const float smokeStart = smoke[0]->transform().localScale().x;
+    const float smokeAlpha = smoke[0]->material().color().a;
+    struct Row {
+        Vec3 eyeAt;
+        Vec3 lookAt;
+    };
+    const Row rows[] = {{{0.0f, 1.6f, 0.0f}, {0.0f, 1.6f, 5.0f}},
+                        {{-3.0f, 1.6f, 2.0f}, {4.0f, 1.0f, 7.9f}},
+                        {{5.0f, 4.0f, 3.0f}, {0.0f, 0.0f, 0.0f}}};
+    for (const Row& row : rows) {
+        eye->transform().SetPosition(row.eyeAt);
+        eye->transform().SetRotation(engine::math::LookRotation(row.lookAt - row.eyeAt));
+        world.StepFrames(2);
+        for (engine::MeshRenderer* puff : {smoke[0], dust[0]}) {
+            SCOPED_TRACE(puff->gameObject().name() + " seen from " + std::to_string(row.eyeAt.x) +
+                         "," + std::to_string(row.eyeAt.z));
+            // The disc's face (-Z) turned straight at the eye, and upright.
+            const Vec3 towardsEye = glm::normalize(row.eyeAt - puff->transform().position());
+            EXPECT_GT(glm::dot(-puff->transform().forward(), towardsEye), 0.999f);
+            EXPECT_NEAR(glm::dot(puff->transform().right(), engine::math::kUp), 0.0f, 1e-4f);
+            EXPECT_GT(puff->transform().up().y, 0.0f);
+            EXPECT_EQ(puff->mesh()->name, "soft puff");
+            EXPECT_EQ(puff->material().shading(), engine::Shading::Transparent);
+            ASSERT_NE(puff->material().mainTexture, nullptr);
+        }
+    }
+    world.StepSeconds(0.4);  // about half the smoke's life
+    EXPECT_GT(smoke[0]->transform().localScale().x, smokeStart * 1.5f);
+    EXPECT_LT(smoke[0]->material().color().a, smokeAlpha * 0.8f);
+    // Every puff shares one picture: it is painted once, not once a puff.
+    EXPECT_EQ(smoke[0]->material().mainTexture, dust[0]->material().mainTexture);
+}
+
+}  // namespace
