@@ -172,7 +172,7 @@ void ShapeBuilder::AddLamp(const data::Shape& shape, engine::Transform* parent) 
     light->type = engine::LightType::Point;
     light->color = engine::Vec4(shape.lamp, 1.0f);
     // A tall mast lights a wider yard than a street lamp.
-    light->intensity = 2.2f;
+    light->intensity = 1.7f;
     light->range = 8.0f + shape.size.y * 1.4f;
     light->nightOnly = true;
 }
