@@ -5,8 +5,10 @@
 // phone's budget; bench/render/compare-previous runs it beside an older build in one go.
 //
 // The third argument says which of the world's looks are drawn (bits: 1 shadows, 2 painted
-// surfaces, 4 night lamps and glow, 8 rim light): the cost of each is the difference to the
-// run with all of them.
+// surfaces, 4 night lamps and glow, 8 rim light, 16 the interface): the cost of each is the
+// difference to the run with all of them. The fifth has the player sweep his view from side to
+// side as a thumb on the look pad does, so that the view, what it sees and the sun's shadow map
+// change every frame, as they do in play; without it only the soldiers move (they breathe).
 
 #include <benchmark/benchmark.h>
 
@@ -21,13 +23,19 @@
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/Window.h"
 #include "platform/desktop/WorldFrameSource.h"
+#include "platform/touch/Controls.h"
+#include "platform/touch/InputMap.h"
 
 namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kAllLooks = 15;
+constexpr int kAllLooks = 31;
+constexpr int kUiLook = 16;
+// The turning player: pad pixels a frame, and frames before he turns back.
+constexpr float kTurnPixels = 6.0f;
+constexpr int kTurnFrames = 90;
 
 desktop::RenderFeatures FeaturesOf(std::int64_t bits) {
     desktop::RenderFeatures f;
@@ -39,7 +47,8 @@ desktop::RenderFeatures FeaturesOf(std::int64_t bits) {
 }
 
 // range(0): the mission; range(1): 1 with the dynamic scale, 0 at full scale; range(2): the
-// looks drawn; range(3): 1 on an OpenGL ES 3.0 context, as a phone has, 0 on OpenGL 3.3 core.
+// looks drawn; range(3): 1 on an OpenGL ES 3.0 context, as a phone has, 0 on OpenGL 3.3 core;
+// range(4): 1 with the player turning.
 void BM_MissionOnScreen(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     desktop::WindowOptions options;
@@ -76,21 +85,44 @@ void BM_MissionOnScreen(benchmark::State& state) {
             renderer.Draw(frame, kWidth, kHeight);
             glFinish();
         }
-        double scaleSum = 0.0;
+        const bool withUi = (state.range(2) & kUiLook) != 0;
+        const bool turning = state.range(4) != 0;
+        touch::Controls* controls = touch::Controls::Of(world);
+        if (turning && controls == nullptr) {
+            state.SkipWithError("the mission has no touch controls to turn with");
+            return;
+        }
+        double scaleSum = 0.0, turned = 0.0, collectSum = 0.0;
+        std::int64_t shadowRedraws = 0, frames = 0;
+        engine::Quat lastView{1, 0, 0, 0};
         for (auto _ : state) {
             auto start = std::chrono::steady_clock::now();
             frame.Clear();
             source.Collect(frame, kWidth, kHeight);
+            if (!withUi) frame.ui.clear();
+            const auto collected = std::chrono::steady_clock::now();
             renderer.Draw(frame, kWidth, kHeight);
             window->Swap();
             glFinish();
+            collectSum += std::chrono::duration<double>(collected - start).count();
             std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
             if (dynamic) {
                 const double scene = renderer.stats().sceneSeconds;
                 renderer.SetSceneScale(resolution.Next(scene, took.count() - scene));
             }
             scaleSum += renderer.sceneScale();
+            if (renderer.stats().shadowCasters > 0) ++shadowRedraws;
+            if (!frame.cameras.empty()) {
+                const engine::Quat view = frame.cameras.front().rotation;
+                if (frames > 0) turned += glm::degrees(glm::angle(view * glm::inverse(lastView)));
+                lastView = view;
+            }
+            ++frames;
             state.PauseTiming();
+            if (turning) {
+                const float way = (frames / kTurnFrames) % 2 == 0 ? 1.0f : -1.0f;
+                controls->AddPadDelta(touch::control::kLookPad, {way * kTurnPixels, 0.0f});
+            }
             world.Step(kFrame);
             state.ResumeTiming();
         }
@@ -100,26 +132,40 @@ void BM_MissionOnScreen(benchmark::State& state) {
             scaleSum / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
         state.counters["drawCalls"] = renderer.stats().drawCalls;
         state.counters["shadowCasters"] = renderer.stats().shadowCasters;
+        state.counters["shadowKept"] = renderer.stats().shadowKept;
+        // The share of frames whose shadow map was drawn anew, and how fast the view turned (in
+        // degrees a second of game time).
+        const double counted = static_cast<double>(std::max<std::int64_t>(1, frames));
+        state.counters["shadowRedraws"] = static_cast<double>(shadowRedraws) / counted;
+        state.counters["turn"] = turned / (counted * kFrame);
+        // The main thread's collection of the frame from the world, before any drawing.
+        state.counters["collectMs"] = collectSum * 1000.0 / counted;
     }
 }
 BENCHMARK(BM_MissionOnScreen)
-    ->ArgNames({"mission", "dynamic", "looks", "es"})
-    // The largest mission, by day: everything, then without each look in turn.
-    ->Args({29, 0, kAllLooks, 0})
-    ->Args({29, 1, kAllLooks, 0})
-    ->Args({29, 0, kAllLooks & ~1, 0})
-    ->Args({29, 0, kAllLooks & ~2, 0})
-    ->Args({29, 0, 0, 0})
-    ->Args({29, 1, 0, 0})
+    ->ArgNames({"mission", "dynamic", "looks", "es", "turning"})
+    // The largest mission, by day: everything, standing and turning, then without each look in
+    // turn.
+    ->Args({29, 0, kAllLooks, 0, 0})
+    ->Args({29, 1, kAllLooks, 0, 0})
+    ->Args({29, 0, kAllLooks, 0, 1})
+    ->Args({29, 1, kAllLooks, 0, 1})
+    ->Args({29, 0, kAllLooks & ~1, 0, 0})
+    ->Args({29, 0, kAllLooks & ~2, 0, 0})
+    ->Args({29, 0, kAllLooks & ~8, 0, 0})
+    ->Args({29, 0, kAllLooks & ~16, 0, 0})
+    ->Args({29, 0, kUiLook, 0, 0})
+    ->Args({29, 1, kUiLook, 0, 0})
     // A night in the town, with and without its lamps.
-    ->Args({10, 0, kAllLooks, 0})
-    ->Args({10, 1, kAllLooks, 0})
-    ->Args({10, 0, kAllLooks & ~4, 0})
-    ->Args({1, 0, kAllLooks, 0})
-    ->Args({1, 1, kAllLooks, 0})
+    ->Args({10, 0, kAllLooks, 0, 0})
+    ->Args({10, 1, kAllLooks, 0, 0})
+    ->Args({10, 1, kAllLooks, 0, 1})
+    ->Args({10, 0, kAllLooks & ~4, 0, 0})
+    ->Args({1, 0, kAllLooks, 0, 0})
+    ->Args({1, 1, kAllLooks, 0, 0})
     // The same frames on the phone's kind of context.
-    ->Args({29, 0, kAllLooks, 1})
-    ->Args({29, 1, kAllLooks, 1})
+    ->Args({29, 0, kAllLooks, 1, 0})
+    ->Args({29, 1, kAllLooks, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);

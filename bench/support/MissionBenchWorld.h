@@ -6,6 +6,7 @@
 #include "platform/engine/prefs/Preferences.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
+#include "progress/Seeding.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameSystems.h"
 
@@ -18,8 +19,9 @@ inline std::shared_ptr<const scenes::SceneData> ShippedData() {
 }
 
 // Gives a world what the program's has for a mission (an in-memory store, the UI, the touch
-// controls and the game's scenes), with the tap-to-start hint already seen and the given
-// mission stored; loading the mission scene is left to the benchmark.
+// controls and the game's scenes), with the tap-to-start hint already seen, a new player's
+// weapons seeded as the hub seeds them, and the given mission stored; loading the mission scene
+// is left to the benchmark.
 inline void PrepareMissionWorld(engine::World& world, int mission) {
     world.AddSystem<engine::Preferences>(world);
     scenes::GameSystems systems;
@@ -28,6 +30,9 @@ inline void PrepareMissionWorld(engine::World& world, int mission) {
     progress::ProgressStore store(world);
     store.SetInt(progress::key::kTutorialOnce, 1);
     store.SetInt(progress::key::kLevelCount, mission);
+    progress::SeedPrimaryWeapons(store);
+    progress::SeedSecondaryWeapons(store);
+    progress::SeedMouseSensitivity(store);
 }
 
 }  // namespace bench_support

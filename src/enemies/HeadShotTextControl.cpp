@@ -1,5 +1,6 @@
 #include "enemies/HeadShotTextControl.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string_view>
@@ -76,6 +77,7 @@ void HeadShotTextControl::OnEnable() {
     if (shown_) return;
     shown_ = true;
     transform().SetParent(nullptr, true);
+    shownAt_ = transform().position();
     Invoke(&HeadShotTextControl::Hide, kLifetime);
 }
 
@@ -89,8 +91,14 @@ void HeadShotTextControl::LateUpdate() {
         look = BulletAnimCam ? &BulletAnimCam->transform() : nullptr;
     else if (engine::Camera* main = engine::Camera::main(world()))
         look = &main->transform();
+    if (look == nullptr) return;
+    const engine::Vec3 toEye = look->position() - shownAt_;
+    const float distance = glm::length(toEye);
+    if (distance > 0.0f)
+        transform().SetPosition(shownAt_ +
+                                toEye * (std::min(kTowardEye, 0.5f * distance) / distance));
     // The quad shows its face along its back axis: it turns its forward away from the eye.
-    if (look != nullptr) transform().SetForward(transform().position() - look->position());
+    transform().SetForward(transform().position() - look->position());
 }
 
 }  // namespace enemies

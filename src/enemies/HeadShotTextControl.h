@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -13,12 +14,15 @@ namespace enemies {
 
 // The "HEADSHOT" marker over a soldier killed by a head shot. It starts inactive under the
 // enemy; shown, it leaves the falling body where it was, faces the player's camera (the bullet
-// camera's, after a final head shot) and is gone one second of game time later.
+// camera's, after a final head shot) and is gone one second of game time later. Its words are
+// wider than a soldier, so it stands a little out towards the eye: at a window or on a balcony
+// the wall behind him would cut off their ends.
 class HeadShotTextControl : public engine::Component {
 public:
     engine::Ref<engine::GameObject> BulletAnimCam;  // its transform is faced
 
     static constexpr float kLifetime = 1.0f;
+    static constexpr float kTowardEye = 1.5f;  // metres from where it was shown
 
     void Hide();
 
@@ -30,6 +34,7 @@ public:
 
 private:
     bool shown_ = false;
+    engine::Vec3 shownAt_{0.0f};
 };
 
 }  // namespace enemies

@@ -4,6 +4,7 @@
 #include "data/HitZoneTable.h"
 #include "enemies/HeadShotTextControl.h"
 #include "platform/engine/World.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/shooter/EnemyAI.h"
 
 namespace enemies_test {
@@ -66,6 +67,15 @@ TEST(HitZone, AHeadShotKillIsAnnouncedAndCountedOnce) {
     EXPECT_TRUE(marker->activeSelf());
     EXPECT_FALSE(arrow->activeSelf());
     EXPECT_EQ(marker->transform().parent(), nullptr);  // it stays where he fell
+    // It stands out from his body towards the eye, and still faces it.
+    const Vec3 shownAt = marker->transform().position();
+    w.StepFrames(1);
+    const Vec3 eye = engine::Camera::main(w)->transform().position();
+    const Vec3 at = marker->transform().position();
+    EXPECT_NEAR(glm::distance(at, shownAt), enemies::HeadShotTextControl::kTowardEye, 1e-3f);
+    EXPECT_NEAR(glm::distance(shownAt, eye) - glm::distance(at, eye),
+                enemies::HeadShotTextControl::kTowardEye, 1e-3f);
+    EXPECT_GT(glm::dot(marker->transform().forward(), glm::normalize(at - eye)), 0.999f);
     Shoot(w, e, "NeckHead", 1000.0f);
     EXPECT_EQ(w.Store().GetInt(key::kHeadShots), 1);
     w.StepSeconds(0.9);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -344,6 +345,15 @@ void main() {
 }
 )";
 
+// FNV-1a over bytes, from a running value: what a shadow map was drawn from.
+std::uint64_t Digest(const void* data, std::size_t bytes,
+                     std::uint64_t digest = 1469598103934665603ull) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i)
+        digest = (digest ^ p[i]) * 1099511628211ull;
+    return digest;
+}
+
 float Luminance(const Vec3& c) {
     return glm::dot(c, Vec3{0.2126f, 0.7152f, 0.0722f});
 }
@@ -474,9 +484,6 @@ bool Renderer::BindSceneTarget(int width, int height) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, t.complete ? t.framebuffer : 0);
     if (!t.complete) return false;
-    glViewport(0, 0, width, height);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return true;
 }
 
@@ -499,8 +506,10 @@ Renderer::~Renderer() {
     if (emptyVao_ != 0) glDeleteVertexArrays(1, &emptyVao_);
     if (quadVao_ != 0) glDeleteVertexArrays(1, &quadVao_);
     if (quadVbo_ != 0) glDeleteBuffers(1, &quadVbo_);
-    if (shadowMap_.framebuffer != 0) glDeleteFramebuffers(1, &shadowMap_.framebuffer);
-    if (shadowMap_.depth != 0) glDeleteTextures(1, &shadowMap_.depth);
+    for (unsigned framebuffer : {shadowMap_.framebuffer, shadowMap_.stillFramebuffer})
+        if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
+    for (unsigned texture : {shadowMap_.depth, shadowMap_.stillDepth})
+        if (texture != 0) glDeleteTextures(1, &texture);
 }
 
 bool Renderer::Init(std::string& error) {
@@ -608,12 +617,9 @@ Renderer::GpuMesh& Renderer::MeshFor(const DrawItem& item) {
 void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     ++frame_;
     stats_ = {};
-    glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
     glClearDepthf(1.0f);  // glClearDepth is desktop GL only
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // Below full scale the world is drawn into a smaller frame buffer and stretched onto the
     // window; the interface is then drawn over it at the window's own resolution, so text and
@@ -632,6 +638,23 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
         return frame.cameras[static_cast<std::size_t>(a)].depth <
                frame.cameras[static_cast<std::size_t>(b)].depth;
     });
+    // Every clear is a pass over a whole frame buffer, which a software renderer pays for
+    // like drawing. The first camera's own clear, when it fills the target, leaves nothing of
+    // this one to be seen; and the window, under a stretched scene, is all overwritten.
+    bool covered = false;
+    if (!order.empty()) {
+        const CameraItem& first = frame.cameras[static_cast<std::size_t>(order.front())];
+        const CameraPixels p = PixelsOf(first, stats_.sceneWidth, stats_.sceneHeight);
+        covered = p.draws &&
+                  (first.clear == CameraClear::Sky || first.clear == CameraClear::Color) &&
+                  p.x <= 0 && p.y <= 0 && p.x + p.w >= stats_.sceneWidth &&
+                  p.y + p.h >= stats_.sceneHeight;
+    }
+    if (!covered) {
+        glViewport(0, 0, stats_.sceneWidth, stats_.sceneHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     const auto sceneStart = std::chrono::steady_clock::now();
     for (int i : order)
         DrawCamera(frame, i, stats_.sceneWidth, stats_.sceneHeight);
@@ -657,16 +680,24 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     ReleaseUnusedMeshes();
 }
 
-void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, int height) {
-    const CameraItem& camera = frame.cameras[static_cast<std::size_t>(cameraIndex)];
+Renderer::CameraPixels Renderer::PixelsOf(const CameraItem& camera, int width, int height) {
+    CameraPixels p;
     // A far plane at or before the near plane leaves nothing to see: such a camera draws
     // nothing at all, not even its clear.
-    if (!(camera.farClip > camera.nearClip) || camera.nearClip <= 0.0f) return;
-    int x = static_cast<int>(std::lround(camera.viewport.x * static_cast<float>(width)));
-    int y = static_cast<int>(std::lround(camera.viewport.y * static_cast<float>(height)));
-    int w = static_cast<int>(std::lround(camera.viewport.z * static_cast<float>(width)));
-    int h = static_cast<int>(std::lround(camera.viewport.w * static_cast<float>(height)));
-    if (w <= 0 || h <= 0) return;
+    if (!(camera.farClip > camera.nearClip) || camera.nearClip <= 0.0f) return p;
+    p.x = static_cast<int>(std::lround(camera.viewport.x * static_cast<float>(width)));
+    p.y = static_cast<int>(std::lround(camera.viewport.y * static_cast<float>(height)));
+    p.w = static_cast<int>(std::lround(camera.viewport.z * static_cast<float>(width)));
+    p.h = static_cast<int>(std::lround(camera.viewport.w * static_cast<float>(height)));
+    p.draws = p.w > 0 && p.h > 0;
+    return p;
+}
+
+void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, int height) {
+    const CameraItem& camera = frame.cameras[static_cast<std::size_t>(cameraIndex)];
+    const CameraPixels pixels = PixelsOf(camera, width, height);
+    if (!pixels.draws) return;
+    const int x = pixels.x, y = pixels.y, w = pixels.w, h = pixels.h;
     ++stats_.cameras;
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
     CameraSetup setup;
@@ -682,10 +713,18 @@ void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, 
     const SkyItem& sky = frame.sky;
     glDepthMask(GL_TRUE);
     switch (camera.clear) {
-        case CameraClear::Sky:
+        case CameraClear::Sky: {
+            // The sky is drawn over every pixel the world leaves empty, so its colour needs
+            // no clear first, only the depth it is drawn against.
+            std::string error;
+            if (SkyProgram(sky.Darkness() > 0.0f, error) != nullptr) {
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            }
             glClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
+        }
         case CameraClear::Color:
             glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b,
                          camera.clearColor.a);
@@ -888,47 +927,14 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
     ShadowMap& map = shadowMap_;
     if (!map.tried) {
         map.tried = true;
-        glGenTextures(1, &map.depth);
-        glBindTexture(GL_TEXTURE_2D, map.depth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        // Compared as it is read, with the four nearest texels blended: soft edges a texel
-        // wide for one fetch.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        GLint previous = 0;
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-        glGenFramebuffers(1, &map.framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.depth, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        map.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        map.complete = MakeDepthMap(map.depth, map.framebuffer, kSize) &&
+                       MakeDepthMap(map.stillDepth, map.stillFramebuffer, kSize);
         if (!map.complete)
             std::fprintf(stderr,
                          "final-shot: the shadow map cannot be made; drawing without "
                          "shadows\n");
     }
     if (!map.complete) return false;
-
-    // Casters by mesh, each mesh one instanced draw. Ground planes only receive.
-    const auto cameraBit = 1u << (cameraIndex & 31);
-    std::map<const void*, Batch> casters;
-    for (const DrawItem& item : frame.draws) {
-        if ((item.shadowCameras & cameraBit) == 0 || !item.castsShadow) continue;
-        if ((camera.cullingMask & (1u << (item.layer & 31))) == 0) continue;
-        if (!item.mesh && item.shape == Shape::Plane) continue;
-        Batch& b = casters[item.mesh ? item.mesh.key : &kShapeKeys[static_cast<int>(item.shape)]];
-        if (b.first == nullptr) b.first = &item;
-        b.items.push_back(&item);
-    }
 
     const Mat4 lightViewProjection = fit.projection * fit.view;
     // Clip space to the map's 0..1.
@@ -937,33 +943,50 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
     // A texel and a half along the normal: enough to clear the slope of any lit face.
     pass_.shadowOffset = 3.0f * fit.radius / static_cast<float>(kSize);
 
-    std::uint64_t digest = 1469598103934665603ull;
-    auto mix = [&](const void* data, std::size_t bytes) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < bytes; ++i)
-            digest = (digest ^ p[i]) * 1099511628211ull;
-    };
-    mix(glm::value_ptr(lightViewProjection), sizeof(Mat4));
-    for (const auto& [key, b] : casters) {
-        mix(&key, sizeof key);
-        const std::uint32_t version = b.first->mesh ? b.first->mesh.version : 0;
-        mix(&version, sizeof version);
-        for (const DrawItem* d : b.items)
-            mix(glm::value_ptr(d->model), sizeof(Mat4));
+    // Each caster by its mesh and pose. One that stood just so in the last frame is taken to
+    // stand still: a map of those alone is kept while the light's square and they stay the
+    // same, and each frame starts from a copy of it and adds only what moves (soldiers
+    // breathe, so in play something nearly always does). The depth test keeps the nearest
+    // of all, so the map is the same whichever casters are drawn first.
+    const auto cameraBit = 1u << (cameraIndex & 31);
+    std::vector<const DrawItem*> all, still, moving;
+    std::unordered_set<std::uint64_t> seen;
+    std::uint64_t digest = Digest(glm::value_ptr(lightViewProjection), sizeof(Mat4));
+    std::uint64_t stillDigest = digest;
+    for (const DrawItem& item : frame.draws) {
+        if ((item.shadowCameras & cameraBit) == 0 || !item.castsShadow) continue;
+        if ((camera.cullingMask & (1u << (item.layer & 31))) == 0) continue;
+        // Ground planes only receive.
+        if (!item.mesh && item.shape == Shape::Plane) continue;
+        const void* key = item.mesh ? item.mesh.key : &kShapeKeys[static_cast<int>(item.shape)];
+        const std::uint32_t version = item.mesh ? item.mesh.version : 0;
+        std::uint64_t h = Digest(&key, sizeof key);
+        h = Digest(&version, sizeof version, h);
+        h = Digest(glm::value_ptr(item.model), sizeof(Mat4), h);
+        digest = Digest(&h, sizeof h, digest);
+        seen.insert(h);
+        all.push_back(&item);
+        if (map.stood.count(h) != 0) {
+            still.push_back(&item);
+            // Added up, so that the still casters' order in the frame does not matter.
+            stillDigest += h * 0x9e3779b97f4a7c15ull;
+        } else {
+            moving.push_back(&item);
+        }
     }
+    const bool sameSquare = lightViewProjection == map.square;
+    map.square = lightViewProjection;
+    map.stood = std::move(seen);
     if (digest == map.holds) return true;
     map.holds = digest;
 
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
-    glViewport(0, 0, kSize, kSize);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // Pushed away from the light by its slope: a surface never shadows itself.
@@ -972,6 +995,70 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
     shadowProgram_.Use();
     glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProjection));
+    glViewport(0, 0, kSize, kSize);
+    if (!sameSquare || still.empty() || moving.empty()) {
+        // A new square (the view turned or walked) or nothing to split: everything at once.
+        map.stillHolds = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(all);
+    } else {
+        if (stillDigest != map.stillHolds) {
+            map.stillHolds = stillDigest;
+            glBindFramebuffer(GL_FRAMEBUFFER, map.stillFramebuffer);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawCasters(still);
+        }
+        stats_.shadowKept += static_cast<int>(still.size());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, map.stillFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, map.framebuffer);
+        glBlitFramebuffer(0, 0, kSize, kSize, 0, 0, kSize, kSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
+        DrawCasters(moving);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthFunc(GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return true;
+}
+
+bool Renderer::MakeDepthMap(unsigned& texture, unsigned& framebuffer, int size) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    // Compared as it is read, with the four nearest texels blended: soft edges a texel
+    // wide for one fetch.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return complete;
+}
+
+void Renderer::DrawCasters(const std::vector<const DrawItem*>& items) {
+    // By mesh, each mesh one instanced draw.
+    std::map<const void*, Batch> casters;
+    for (const DrawItem* item : items) {
+        Batch& b =
+            casters[item->mesh ? item->mesh.key : &kShapeKeys[static_cast<int>(item->shape)]];
+        if (b.first == nullptr) b.first = item;
+        b.items.push_back(item);
+    }
     for (auto& [key, b] : casters) {
         GpuMesh& mesh = MeshFor(*b.first);
         if (mesh.indexCount == 0) continue;
@@ -984,11 +1071,6 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
                                 static_cast<GLsizei>(b.items.size()));
         stats_.shadowCasters += static_cast<int>(b.items.size());
     }
-    glBindVertexArray(0);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glDepthFunc(GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    return true;
 }
 
 void Renderer::PackInstances(const std::vector<const DrawItem*>& items) {

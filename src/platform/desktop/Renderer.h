@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/desktop/GlProgram.h"
@@ -22,6 +23,7 @@ struct RenderStats {
     int instances = 0;  // shapes drawn in 3D, over all cameras
     int uiItems = 0;
     int shadowCasters = 0;                // instances drawn into shadow maps
+    int shadowKept = 0;                   // casters whose depth was kept from a still map
     int sceneWidth = 0, sceneHeight = 0;  // the pixels the 3D view was drawn at
     double sceneSeconds = 0.0;            // what drawing it took, when timed
 };
@@ -79,6 +81,13 @@ private:
         bool complete = false;
     };
     bool BindSceneTarget(int width, int height);
+    // A camera's viewport in pixels of a target width x height; draws is false for a camera
+    // that draws nothing, not even its clear.
+    struct CameraPixels {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool draws = false;
+    };
+    static CameraPixels PixelsOf(const CameraItem& camera, int width, int height);
     GpuMesh& MeshFor(const DrawItem& item);
     void Upload(GpuMesh& mesh, const float* vertices, int vertexCount, const std::uint32_t* indices,
                 int indexCount);
@@ -115,10 +124,17 @@ private:
     };
     struct ShadowMap {
         unsigned framebuffer = 0, depth = 0;
+        // The casters that stand still, alone: each frame's map starts as a copy of it.
+        unsigned stillFramebuffer = 0, stillDepth = 0;
         bool complete = false, tried = false;
         // What the map holds: a digest of the light's square and of every caster's mesh and
         // pose. A world standing still (a sniper aiming) keeps its map from frame to frame.
         std::uint64_t holds = 0;
+        // What the still map holds: the square and the still casters (0: nothing usable).
+        std::uint64_t stillHolds = 0;
+        engine::Mat4 square{0.0f};
+        // Each caster of the last frame by its mesh and pose.
+        std::unordered_set<std::uint64_t> stood;
     };
     LitVariant* LitVariantFor(const LitLook& look, std::string& error);
     GlProgram* LitProgram(const LitLook& look, std::string& error);
@@ -129,6 +145,8 @@ private:
     bool DrawShadowMap(const RenderFrame& frame, int cameraIndex, const CameraItem& camera,
                        float aspect);
     void PackInstances(const std::vector<const DrawItem*>& items);
+    void DrawCasters(const std::vector<const DrawItem*>& items);
+    static bool MakeDepthMap(unsigned& texture, unsigned& framebuffer, int size);
     void DrawSky(const RenderFrame& frame, const CameraSetup& setup);
     void DrawUi(const RenderFrame& frame, int width, int height);
     void DrawUiQuad(const UiItem& item, unsigned texture, engine::Vec2 position, engine::Vec2 size,

@@ -197,7 +197,9 @@ DrawItem WorldFrameSource::ItemFor(const engine::DrawItem& d) {
     out.shadowCameras = 0;
     out.model = d.model;
     out.layer = d.renderer->gameObject().layer();
-    if (auto shape = d.renderer->shape())
+    if (d.meshIndex > 0)
+        out.mesh = MeshFor(d.renderer->MeshAt(d.meshIndex));
+    else if (auto shape = d.renderer->shape())
         out.shape = static_cast<Shape>(*shape);
     else
         out.mesh = MeshFor(d.renderer->mesh());

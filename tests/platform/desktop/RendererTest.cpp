@@ -491,6 +491,53 @@ TEST_F(RendererTest, AShadowFollowsItsCasterFromFrameToFrame) {
     EXPECT_LT(moved, first - 5.0f);
 }
 
+// In play something in the map nearly always moves (soldiers breathe): the casters that stand
+// still are kept in a map of their own and only the moving ones are drawn over a copy of it.
+// Whatever a frame keeps, it must show exactly what a renderer drawing every caster afresh
+// shows.
+TEST_F(RendererTest, AShadowMapKeptForWhatStandsStillIsTheMapDrawnAfresh) {
+    RenderFrame f = BoxOnTheGround();
+    DrawItem walker = f.draws[1];
+    walker.model =
+        glm::scale(glm::translate(engine::Mat4{1.0f}, Vec3{2, 1, 2}), Vec3{0.6f, 2, 0.6f});
+    f.draws.push_back(walker);
+    struct Step {
+        const char* what;
+        Vec3 walkerAt;
+        Vec3 cameraAt;
+        int keptAtLeast;  // casters the frame must take from the still map
+    };
+    const Vec3 eye = f.cameras[0].position;
+    const Step steps[] = {
+        {"the first frame draws everything", {2, 1, 2}, eye, 0},
+        {"the walker steps: the box is kept", {2.4f, 1, 2}, eye, 1},
+        {"and steps again", {2.8f, 1, 1.6f}, eye, 1},
+        {"the view moves: a new square, everything again", {3.2f, 1, 1.6f}, eye + Vec3{1, 0, 0}, 0},
+        {"the walker steps in the new square", {3.6f, 1, 1.2f}, eye + Vec3{1, 0, 0}, 1},
+        {"the walker stops beside the box", {3.6f, 1, 1.2f}, eye + Vec3{1, 0, 0}, 0},
+        {"and walks on", {-2.0f, 1, -1.0f}, eye + Vec3{1, 0, 0}, 1},
+    };
+    renderer_->SetFeatures(RenderFeatures{});
+    for (const Step& step : steps) {
+        f.draws[2].model =
+            glm::scale(glm::translate(engine::Mat4{1.0f}, step.walkerAt), Vec3{0.6f, 2, 0.6f});
+        f.cameras[0].position = step.cameraAt;
+        const Image kept = Draw(f);
+        const int keptCasters = renderer_->stats().shadowKept;
+        EXPECT_GE(keptCasters, step.keptAtLeast) << step.what;
+        Renderer fresh;
+        std::string error;
+        ASSERT_TRUE(fresh.Init(error)) << error;
+        fresh.Draw(f, kWidth, kHeight);
+        EXPECT_EQ(fresh.stats().shadowKept, 0);
+        const Image full = fresh.ReadPixels(kWidth, kHeight);
+        int differing = 0;
+        for (std::size_t i = 0; i < kept.rgba.size(); ++i)
+            differing += kept.rgba[i] != full.rgba[i];
+        EXPECT_EQ(differing, 0) << step.what;
+    }
+}
+
 TEST_F(RendererTest, APatternedSurfaceShowsItsPatternTintedAndTiledInMetres) {
     const engine::SurfacePixels bricks =
         engine::SurfacePainter::Paint(engine::SurfacePattern::Brick);

@@ -116,7 +116,75 @@ TEST_F(SoldierTest, EachTypeIsDressedInPiecesThatCarryNoCollider) {
                   ->piece(SoldierModel::Torso)
                   ->GetComponent<engine::MeshRenderer>()
                   ->mesh(),
-              SoldierModel::KitFor(world, types[0])->pieces[SoldierModel::Torso]);
+              SoldierModel::KitFor(world, types[0])->pieces[0][SoldierModel::Torso]);
+}
+
+TEST_F(SoldierTest, FarOffHeIsTheSameFigureInFewerTriangles) {
+    const shooter::EnemyType types[] = {Type("rifleman", shooter::Headgear::Helmet, false),
+                                        Type("sniper", shooter::Headgear::Boonie, false),
+                                        Type("heavy", shooter::Headgear::Helmet, true)};
+    using Detail = SoldierModel::Detail;
+    for (const shooter::EnemyType& type : types) {
+        SCOPED_TRACE(type.name);
+        auto kit = SoldierModel::KitFor(world, type);
+        // Each set is well under the one before.
+        EXPECT_LT(kit->triangles(Detail::Far), kit->triangles(Detail::Full) * 4 / 5);
+        EXPECT_LT(kit->triangles(Detail::Distant), kit->triangles(Detail::Far) * 7 / 10);
+        std::vector<std::shared_ptr<engine::Mesh>> full(kit->pieces[0].begin(),
+                                                        kit->pieces[0].end());
+        full.push_back(kit->gun[0]);
+        for (int d = 1; d < SoldierModel::kDetails; ++d) {
+            std::vector<std::shared_ptr<engine::Mesh>> coarse(kit->pieces[d].begin(),
+                                                              kit->pieces[d].end());
+            coarse.push_back(kit->gun[d]);
+            for (size_t i = 0; i < full.size(); ++i) {
+                SCOPED_TRACE(testing::Message() << "detail " << d << ", mesh " << i);
+                std::string why;
+                ASSERT_TRUE(coarse[i]->Validate(&why)) << why;
+                // The same outline, within half a pixel where the set is first drawn (a metre
+                // spans 40 pixels there for the far set, 15 for the distant one), so that the
+                // figure does not change size or shape as he walks off.
+                const float halfPixel = 0.5f / SoldierModel::kBelowPixelsPerMetre[d];
+                const engine::Bounds& a = full[i]->bounds();
+                const engine::Bounds& b = coarse[i]->bounds();
+                for (int axis = 0; axis < 3; ++axis) {
+                    EXPECT_NEAR(a.center[axis] - a.extents[axis], b.center[axis] - b.extents[axis],
+                                halfPixel)
+                        << "axis " << axis;
+                    EXPECT_NEAR(a.center[axis] + a.extents[axis], b.center[axis] + b.extents[axis],
+                                halfPixel)
+                        << "axis " << axis;
+                }
+                // The same colours: every texture coordinate is one the full piece uses, so
+                // the coarse piece draws right with the full one's material.
+                std::set<std::pair<float, float>> cells;
+                for (const engine::Vec2& uv : full[i]->uvs)
+                    cells.insert({uv.x, uv.y});
+                for (const engine::Vec2& uv : coarse[i]->uvs)
+                    ASSERT_EQ(cells.count({uv.x, uv.y}), 1u);
+            }
+        }
+        // Every piece and the gun of a dressed soldier carry both stand-ins, coarser as the
+        // pixels per metre fall.
+        engine::GameObject* enemy = Enemy(type);
+        auto* animator = enemy->GetComponent<SoldierAnimator>();
+        std::vector<engine::MeshRenderer*> renderers;
+        for (int i = 0; i < SoldierModel::kPieces; ++i)
+            renderers.push_back(animator->piece(static_cast<SoldierModel::Piece>(i))
+                                    ->GetComponent<engine::MeshRenderer>());
+        renderers.push_back(animator->gunModel.Get()->GetComponent<engine::MeshRenderer>());
+        for (size_t i = 0; i < renderers.size(); ++i) {
+            const engine::MeshRenderer& r = *renderers[i];
+            ASSERT_EQ(r.farMeshes().size(), 2u) << i;
+            const size_t piece = std::min<size_t>(i, SoldierModel::kPieces);
+            const auto& set = [&](int d) {
+                return piece < SoldierModel::kPieces ? kit->pieces[d][piece] : kit->gun[d];
+            };
+            EXPECT_EQ(r.MeshAt(r.MeshIndexAt(60.0f)), set(0)) << i;
+            EXPECT_EQ(r.MeshAt(r.MeshIndexAt(30.0f)), set(1)) << i;
+            EXPECT_EQ(r.MeshAt(r.MeshIndexAt(8.0f)), set(2)) << i;
+        }
+    }
 }
 
 TEST_F(SoldierTest, HeBringsHisGunUpKicksFlinchesAndGoesSlackWhenHeDies) {
