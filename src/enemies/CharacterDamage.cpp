@@ -56,6 +56,8 @@ void DressDroppedGun(engine::World& world, const engine::GameObject& held,
     shown->transform().SetLocalScale(model->lossyScale() / slim);
     auto* renderer = shown->AddComponent<engine::MeshRenderer>();
     renderer->SetMesh(look->mesh());
+    for (const engine::MeshRenderer::FarMesh& far : look->farMeshes())
+        renderer->AddFarMesh(far.mesh, far.belowPixelsPerMetre);
     renderer->SetSharedMaterial(look->sharedMaterial());
     box->SetEnabled(false);
 }

@@ -143,6 +143,14 @@ TEST(CharacterDamage, TheDroppedGunIsTheOneHeHeld) {
         ASSERT_EQ(drawn != nullptr, dressed);
         if (!dressed) continue;
         EXPECT_EQ(drawn->gameObject().GetComponent<engine::MeshRenderer>()->mesh(), heldMesh);
+        // Far off it is drawn as coarsely as the gun in his hands was.
+        const auto& heldFar = held->gameObject().GetComponent<engine::MeshRenderer>()->farMeshes();
+        const auto& droppedFar =
+            drawn->gameObject().GetComponent<engine::MeshRenderer>()->farMeshes();
+        ASSERT_EQ(droppedFar.size(), heldFar.size());
+        EXPECT_FALSE(droppedFar.empty());
+        for (size_t i = 0; i < heldFar.size(); ++i)
+            EXPECT_EQ(droppedFar[i].mesh, heldFar[i].mesh);
         EXPECT_EQ(drawn->gameObject().GetComponent<engine::Collider>(), nullptr);
         EXPECT_NEAR(glm::distance(drawn->lossyScale(), heldScale), 0.0f, 1e-4f) << "stretched";
         EXPECT_GT(glm::dot(drawn->forward(), heldForward), 0.99f) << "turned round";

@@ -100,10 +100,50 @@ TEST(WeaponAim, TheKickAndTheClimbRecoverAfterAString) {
         }
         w.Hold("Fire", false);
         ASSERT_EQ(gun->shotsFired(), c.shots);
-        EXPECT_GT(highest, 0.005f) << "the shots kicked the view";
+        // The climb measured on screen: as a share of the view's half height, so that a
+        // scope's magnified picture counts as what the player sees through it.
+        const float halfView = engine::Camera::main(w)->fieldOfView * 0.5f * engine::math::kDeg2Rad;
+        EXPECT_GT(std::asin(std::min(1.0f, highest)) / halfView, 0.02f)
+            << "the shots kicked the view";
         w.StepSeconds(2.0);
         const float off = std::acos(std::min(1.0f, glm::dot(ReticleDirection(w), onTarget)));
         EXPECT_LT(off, gun->AimSpread()) << "the view stays off the point it was held on";
+    }
+}
+
+// Through a sniper's scope the kick of a shot moves the picture as far across the screen as it
+// would unzoomed, not seven times as far: the target stays well inside the lens and the player
+// sees his hit, while the kick still shows. Every shipped sniper rifle, at its own zoom. (The
+// lens's rim is at 0.94 of the half view; unscaled, the kicks reached 0.49 to 0.73 of it.)
+TEST(WeaponAim, AScopedShotKeepsTheTargetInTheLens) {
+    for (int sniper = 6; sniper <= 10; ++sniper) {
+        SCOPED_TRACE("weapon " + std::to_string(sniper));
+        WeaponWorld w(1, sniper);
+        WeaponBehavior* gun = w.Draw(w.arsenal.secondaryIndex);
+        ASSERT_NE(gun, nullptr);
+        Take(w, Stance::Zoomed);
+        const engine::Camera* camera = engine::Camera::main(w);
+        const float halfView = camera->fieldOfView * 0.5f;  // degrees from the middle to the top
+        ASSERT_LT(camera->fieldOfView, 10.0f) << "not zoomed to a sniper's scope";
+        const engine::Vec3 eye = camera->transform().position();
+        const engine::Vec3 aim{0.0f, eye.y, 150.0f};
+        w.LookAt(aim);
+        w.StepFrames(1);
+        const engine::Vec3 onTarget = glm::normalize(aim - eye);
+        const int before = gun->shotsFired();
+        w.Hold("Fire", true);
+        w.StepFrames(1);
+        w.Hold("Fire", false);
+        ASSERT_EQ(gun->shotsFired(), before + 1);
+        float furthest = 0.0f;
+        for (double t = 0.0; t < 0.8; t += w.frameTime()) {
+            w.StepFrames(1);
+            const float off = engine::math::kRad2Deg *
+                              std::acos(std::min(1.0f, glm::dot(ReticleDirection(w), onTarget)));
+            furthest = std::max(furthest, off);
+        }
+        EXPECT_LT(furthest, 0.3f * halfView) << "the kick threw the target towards the lens's rim";
+        EXPECT_GT(furthest, 0.05f * halfView) << "the shot did not kick the view at all";
     }
 }
 

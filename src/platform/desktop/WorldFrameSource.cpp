@@ -81,6 +81,14 @@ TextAlign AlignOf(const engine::Label& label) {
 
 }  // namespace
 
+WorldFrameSource::WorldFrameSource(engine::World& world) : world_(world) {
+    engine::RenderSystem::Of(world_).AddViewer();
+}
+
+WorldFrameSource::~WorldFrameSource() {
+    if (auto* render = world_.FindSystem<engine::RenderSystem>()) render->RemoveViewer();
+}
+
 int WorldFrameSource::IconSizeFor(float shownSize) {
     int size = 32;
     while (size < 256 && static_cast<float>(size) < shownSize)
@@ -197,7 +205,9 @@ DrawItem WorldFrameSource::ItemFor(const engine::DrawItem& d) {
     out.shadowCameras = 0;
     out.model = d.model;
     out.layer = d.renderer->gameObject().layer();
-    if (auto shape = d.renderer->shape())
+    if (d.meshIndex > 0)
+        out.mesh = MeshFor(d.renderer->MeshAt(d.meshIndex));
+    else if (auto shape = d.renderer->shape())
         out.shape = static_cast<Shape>(*shape);
     else
         out.mesh = MeshFor(d.renderer->mesh());

@@ -1,6 +1,7 @@
 #include "platform/shooter/CameraControl.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/World.h"
 #include "platform/engine/physics/PhysicsWorld.h"
@@ -25,6 +26,15 @@ void CameraControl::Awake() {
     restWritten_ = transform().localRotation();
     if (!playerObj && player_) playerObj = &player_->gameObject();
     viewBlend_ = thirdPerson ? 1.0f : 0.0f;
+}
+
+float CameraControl::kickScale() const {
+    const engine::Camera* camera = camera_.Get();
+    if (camera == nullptr || thirdPerson || !player_ || !player_->zoomed) return 1.0f;
+    const float half =
+        std::clamp(camera->fieldOfView, 1.0f, 179.0f) * 0.5f * engine::math::kDeg2Rad;
+    const float normal = std::clamp(normalFov_, 1.0f, 179.0f) * 0.5f * engine::math::kDeg2Rad;
+    return std::clamp(std::tan(half) / std::tan(normal), 0.0f, 1.0f);
 }
 
 void CameraControl::SetThirdPerson(bool on) {
@@ -54,14 +64,21 @@ void CameraControl::LateUpdate() {
     const engine::Time& time = world().time();
     float dt = time.deltaTime();
 
-    // The kick is whatever the weapons added to the rest rotation written last frame.
+    // The kick is whatever the weapons added to the rest rotation written last frame; what
+    // they added since then is shrunk by the zoom.
     engine::Quat kick = glm::inverse(restWritten_) * transform().localRotation();
+    const float scale = kickScale();
+    if (scale < 1.0f) {
+        const engine::Quat fresh = glm::inverse(kickWritten_) * kick;
+        kick = kickWritten_ * engine::math::Slerp(engine::math::kIdentity, fresh, scale);
+    }
     if (dt > 0.0f)
         kick = engine::math::Slerp(kick, engine::math::kIdentity,
                                    std::clamp(kickReturnSpeed * dt, 0.0f, 1.0f));
     engine::Quat rest = look_ ? look_->PitchRotation() : restWritten_;
     transform().SetLocalRotation(rest * kick);
     restWritten_ = rest;
+    kickWritten_ = kick;
 
     float eye = movement_ ? movement_->eyeHeight() : transform().localPosition().y;
     engine::Vec3 eyePoint{0.0f, eye, 0.0f};

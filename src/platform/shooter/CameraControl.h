@@ -21,7 +21,10 @@ class PlayerController;
 // eases back to rest; and zoomed to the player controller's zoom field of view.
 //
 // A weapon kicks the camera by changing its local rotation during Update; LateUpdate takes
-// the difference from the rest pose it wrote last frame as the kick and lets it die away.
+// the difference from the pose it wrote last frame as the fresh kick and lets it die away.
+// Zoomed in, a kick is shrunk by the zoom's magnification (kickScale), so it moves the picture
+// as far across the screen as it would unzoomed: a sniper's kick at a 7 degree zoom would
+// otherwise throw the target out of the lens, and the player would never see the hit.
 class CameraControl : public engine::Component {
 public:
     bool thirdPerson = false;
@@ -39,6 +42,10 @@ public:
 
     void SetThirdPerson(bool on);
     float normalFieldOfView() const { return normalFov_; }
+    // The share of a kick or a climb that turns the view: 1 unzoomed, and zoomed the ratio of
+    // the zoomed view's size to the normal view's (tan of the half angles), so a kick covers
+    // the same share of the screen at any zoom.
+    float kickScale() const;
 
     void Awake() override;
     void LateUpdate() override;
@@ -51,6 +58,7 @@ private:
     engine::Ref<FPSMovement> movement_;
     engine::Ref<PlayerController> player_;
     engine::Quat restWritten_{1, 0, 0, 0};
+    engine::Quat kickWritten_{1, 0, 0, 0};  // the kick left in the pose written last frame
     float normalFov_ = 60.0f;
     float viewBlend_ = 0.0f;  // 0 first person .. 1 third person
 };

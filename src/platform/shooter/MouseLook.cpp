@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/World.h"
+#include "platform/shooter/CameraControl.h"
 #include "platform/shooter/InputControl.h"
 #include "platform/shooter/PlayerController.h"
 
@@ -29,6 +30,7 @@ void MouseLook::ApplyYaw() {
 void MouseLook::Awake() {
     input_ = gameObject().GetComponentInParent<InputControl>(true);
     player_ = gameObject().GetComponentInParent<PlayerController>(true);
+    view_ = GetComponent<CameraControl>();
     if (engine::Transform* body = transform().parent())
         rotationX = engine::math::EulerAngles(body->localRotation()).y;
 }
@@ -49,7 +51,7 @@ void MouseLook::Update() {
     engine::Vec2 step{recoilX * share, recoilY * share};
     recoilX -= step.x;
     recoilY -= step.y;
-    climb_ += step;
+    climb_ += view_ ? step * view_->kickScale() : step;
     climb_ -= climb_ * std::clamp(recoilReturnSpeed * dt, 0.0f, 1.0f);
     rotationX = engine::math::Repeat(rotationX, 360.0f);
     rotationY = std::clamp(rotationY, minimumY, maximumY);

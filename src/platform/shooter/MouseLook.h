@@ -6,6 +6,7 @@
 
 namespace shooter {
 
+class CameraControl;
 class InputControl;
 class PlayerController;
 
@@ -18,6 +19,8 @@ class PlayerController;
 // accumulated turns the view (a string of shots climbs it smoothly instead of jerking it), and
 // all the while the climb settles back, so that once the shots stop the view comes to rest
 // where the player holds it. The climb is kept apart from the player's own yaw and pitch.
+// Zoomed in, the recoil climbs the view by the camera's kick scale: as far across the screen
+// as unzoomed, never out of a scope's lens.
 class MouseLook : public engine::Component {
 public:
     float sensitivity = 0.25f;     // degrees per unit of look input
@@ -49,6 +52,7 @@ private:
     void ApplyYaw();
     engine::Ref<InputControl> input_;
     engine::Ref<PlayerController> player_;
+    engine::Ref<CameraControl> view_;
     engine::Vec2 climb_{0.0f};
 };
 

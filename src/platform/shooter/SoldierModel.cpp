@@ -1,5 +1,7 @@
 #include "platform/shooter/SoldierModel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -22,6 +24,11 @@ using engine::Vec4;
 // Limbs are a few pixels wide at the distances he is fought at; ten sides keep them round
 // to the eye at close range and a soldier near two thousand triangles.
 constexpr int kSides = 10;
+// Solids smaller than this (metres) are left out of the distant set: less than a pixel there.
+constexpr float kDistantSmallest = 0.05f;
+// Parts of a gun smaller than this are left out of its distant set.
+constexpr float kDistantGunSmallest = 0.03f;
+const char* const kDetailSuffix[] = {"", " far", " distant"};
 
 // The kits of this world's types, by type name.
 struct SoldierKits {
@@ -56,11 +63,13 @@ Colours ColoursOf(const EnemyType& type) {
 // Each piece is built about its joint, in the soldier's axes (+Y up, +Z forward).
 class PieceMaker {
 public:
-    PieceMaker(engine::ColorPalette& palette, const Colours& colours, const SoldierLook& look)
-        : palette_(palette), c_(colours), look_(look) {}
+    PieceMaker(engine::ColorPalette& palette, const Colours& colours, const SoldierLook& look,
+               SoldierModel::Detail detail)
+        : palette_(palette), c_(colours), look_(look), detail_(detail) {}
 
     std::shared_ptr<engine::Mesh> Make(SoldierModel::Piece piece) {
-        MeshBuilder b(std::string("soldier piece ") + std::to_string(int(piece)));
+        MeshBuilder b(std::string("soldier piece ") + std::to_string(int(piece)) +
+                      kDetailSuffix[static_cast<int>(detail_)]);
         switch (piece) {
             case SoldierModel::Pelvis:
                 Pelvis(b);
@@ -95,134 +104,174 @@ public:
 
 private:
     void Colour(MeshBuilder& b, const Vec4& colour) { b.SetUv(palette_.Cell(colour)); }
+    // Off in the distance a round solid needs only as many sides as keep its outline within a
+    // quarter of a pixel of the true one where the set is first drawn (the sides' chords fall
+    // short of the radius by r(1 - cos(pi / n))), and never fewer than four. The distant set
+    // also leaves out the solids smaller than a pixel (the face's features). The colours are
+    // still laid into the palette in the same order, so every set draws with the same
+    // material.
+    int Sides(int full, float radius) const {
+        if (detail_ == SoldierModel::Detail::Full) return full;
+        const float tolerance =
+            0.25f / SoldierModel::kBelowPixelsPerMetre[static_cast<int>(detail_)];
+        int n = 4;
+        if (radius > tolerance)
+            n = static_cast<int>(
+                std::ceil(engine::math::kPi / std::acos(1.0f - tolerance / radius)));
+        return std::clamp(n, 4, full);
+    }
+    bool Shown(float largest) const {
+        return detail_ != SoldierModel::Detail::Distant || largest >= kDistantSmallest;
+    }
+    static float Largest(const Vec3& size) { return std::max({size.x, size.y, size.z}); }
+
+    void Box(MeshBuilder& b, const Vec3& centre, const Vec3& size, const Vec2& top = Vec2{1.0f}) {
+        if (Shown(Largest(size))) b.Box(centre, size, top);
+    }
+    void Ellipsoid(MeshBuilder& b, const Vec3& centre, const Vec3& radii, int sides) {
+        if (Shown(2.0f * Largest(radii))) b.Ellipsoid(centre, radii, Sides(sides, Largest(radii)));
+    }
+    void Frustum(MeshBuilder& b, const Vec3& base, float height, float bottom, float top,
+                 int sides) {
+        if (Shown(std::max({height, 2.0f * bottom, 2.0f * top})))
+            b.Frustum(base, height, bottom, top, Sides(sides, std::max(bottom, top)));
+    }
+    void Capsule(MeshBuilder& b, const Vec3& centre, float radius, float height, int sides) {
+        if (Shown(std::max(height, 2.0f * radius)))
+            b.Capsule(centre, radius, height, Sides(sides, radius));
+    }
+    void Dome(MeshBuilder& b, const Vec3& base, float radius, int sides) {
+        if (Shown(2.0f * radius)) b.Dome(base, radius, Sides(sides, radius));
+    }
 
     void Pelvis(MeshBuilder& b) {
         Colour(b, c_.uniform);
-        b.Box(Vec3{0.0f, -0.03f, 0.0f}, Vec3{0.33f, 0.2f, 0.21f}, Vec2{1.06f, 1.05f});
+        Box(b, Vec3{0.0f, -0.03f, 0.0f}, Vec3{0.33f, 0.2f, 0.21f}, Vec2{1.06f, 1.05f});
         Colour(b, c_.gear);
-        b.Box(Vec3{0.0f, 0.075f, 0.0f}, Vec3{0.35f, 0.05f, 0.23f});
+        Box(b, Vec3{0.0f, 0.075f, 0.0f}, Vec3{0.35f, 0.05f, 0.23f});
         Colour(b, c_.pouch);
         for (float x : {-0.12f, 0.12f})
-            b.Box(Vec3{x, 0.04f, 0.115f}, Vec3{0.07f, 0.08f, 0.045f});
-        b.Box(Vec3{0.0f, 0.04f, -0.12f}, Vec3{0.12f, 0.07f, 0.04f});
+            Box(b, Vec3{x, 0.04f, 0.115f}, Vec3{0.07f, 0.08f, 0.045f});
+        Box(b, Vec3{0.0f, 0.04f, -0.12f}, Vec3{0.12f, 0.07f, 0.04f});
     }
 
     void Torso(MeshBuilder& b) {
         const bool heavy = look_.heavyArmour;
         Colour(b, c_.uniform);
-        b.Box(Vec3{0.0f, 0.2f, 0.0f}, Vec3{0.34f, 0.42f, 0.2f}, Vec2{1.2f, 1.1f});
+        Box(b, Vec3{0.0f, 0.2f, 0.0f}, Vec3{0.34f, 0.42f, 0.2f}, Vec2{1.2f, 1.1f});
         // The shoulders round the shirt off where the arms hang.
         for (float x : {-0.19f, 0.19f})
-            b.Ellipsoid(Vec3{x, 0.37f, 0.0f}, Vec3{0.07f, 0.06f, 0.075f}, kSides);
-        b.Frustum(Vec3{0.0f, 0.4f, 0.0f}, 0.05f, 0.075f, 0.065f, kSides);
+            Ellipsoid(b, Vec3{x, 0.37f, 0.0f}, Vec3{0.07f, 0.06f, 0.075f}, kSides);
+        Frustum(b, Vec3{0.0f, 0.4f, 0.0f}, 0.05f, 0.075f, 0.065f, kSides);
         Colour(b, c_.vest);
         const Vec3 vest = heavy ? Vec3{0.42f, 0.38f, 0.3f} : Vec3{0.38f, 0.33f, 0.26f};
-        b.Box(Vec3{0.0f, 0.19f, 0.0f}, vest, Vec2{1.04f, 1.0f});
+        Box(b, Vec3{0.0f, 0.19f, 0.0f}, vest, Vec2{1.04f, 1.0f});
         // Straps over the shoulders.
         for (float x : {-0.11f, 0.11f})
-            b.Box(Vec3{x, 0.38f, 0.0f}, Vec3{0.06f, 0.04f, 0.23f});
+            Box(b, Vec3{x, 0.38f, 0.0f}, Vec3{0.06f, 0.04f, 0.23f});
         Colour(b, c_.pouch);
         const float front = vest.z * 0.5f + 0.02f;
         for (float x : {-0.11f, 0.0f, 0.11f})
-            b.Box(Vec3{x, 0.1f, front}, Vec3{0.085f, 0.11f, 0.045f}, Vec2{0.95f, 1.0f});
+            Box(b, Vec3{x, 0.1f, front}, Vec3{0.085f, 0.11f, 0.045f}, Vec2{0.95f, 1.0f});
         Colour(b, c_.gear);
-        b.Box(Vec3{0.1f, 0.27f, front - 0.005f}, Vec3{0.05f, 0.08f, 0.035f});  // the radio
+        Box(b, Vec3{0.1f, 0.27f, front - 0.005f}, Vec3{0.05f, 0.08f, 0.035f});  // the radio
         if (heavy)
             for (float x : {-0.21f, 0.21f}) {
                 Colour(b, c_.vest);
-                b.Ellipsoid(Vec3{x, 0.36f, 0.0f}, Vec3{0.09f, 0.07f, 0.1f}, kSides);
+                Ellipsoid(b, Vec3{x, 0.36f, 0.0f}, Vec3{0.09f, 0.07f, 0.1f}, kSides);
             }
         if (look_.backpack) {
             Colour(b, Shade(c_.vest, 0.9f));
-            b.Box(Vec3{0.0f, 0.22f, -0.2f}, Vec3{0.28f, 0.32f, 0.13f}, Vec2{0.9f, 0.85f});
+            Box(b, Vec3{0.0f, 0.22f, -0.2f}, Vec3{0.28f, 0.32f, 0.13f}, Vec2{0.9f, 0.85f});
             Colour(b, c_.gear);
-            b.Frustum(Vec3{-0.1f, 0.38f, -0.2f}, 0.08f, 0.03f, 0.03f, 6);  // a rolled mat
+            Frustum(b, Vec3{-0.1f, 0.38f, -0.2f}, 0.08f, 0.03f, 0.03f, 6);  // a rolled mat
         }
     }
 
     void Head(MeshBuilder& b) {
         Colour(b, c_.skin);
-        b.Frustum(Vec3{0.0f, -0.02f, 0.0f}, 0.1f, 0.05f, 0.045f, kSides);
-        b.Ellipsoid(Vec3{0.0f, 0.13f, 0.005f}, Vec3{0.088f, 0.108f, 0.1f}, 12);
+        Frustum(b, Vec3{0.0f, -0.02f, 0.0f}, 0.1f, 0.05f, 0.045f, kSides);
+        Ellipsoid(b, Vec3{0.0f, 0.13f, 0.005f}, Vec3{0.088f, 0.108f, 0.1f}, 12);
         for (float x : {-0.088f, 0.088f})
-            b.Ellipsoid(Vec3{x, 0.125f, 0.0f}, Vec3{0.015f, 0.03f, 0.02f}, 6);
+            Ellipsoid(b, Vec3{x, 0.125f, 0.0f}, Vec3{0.015f, 0.03f, 0.02f}, 6);
         Colour(b, Shade(c_.skin, 0.9f));
-        b.Box(Vec3{0.0f, 0.115f, 0.1f}, Vec3{0.026f, 0.045f, 0.03f}, Vec2{0.7f, 0.5f});  // nose
+        Box(b, Vec3{0.0f, 0.115f, 0.1f}, Vec3{0.026f, 0.045f, 0.03f}, Vec2{0.7f, 0.5f});  // nose
         Colour(b, c_.dark);
         for (float x : {-0.035f, 0.035f}) {
-            b.Box(Vec3{x, 0.14f, 0.088f}, Vec3{0.026f, 0.014f, 0.012f});  // eyes
-            b.Box(Vec3{x, 0.162f, 0.087f}, Vec3{0.034f, 0.01f, 0.014f});  // brows
+            Box(b, Vec3{x, 0.14f, 0.088f}, Vec3{0.026f, 0.014f, 0.012f});  // eyes
+            Box(b, Vec3{x, 0.162f, 0.087f}, Vec3{0.034f, 0.01f, 0.014f});  // brows
         }
         Colour(b, c_.lips);
-        b.Box(Vec3{0.0f, 0.07f, 0.092f}, Vec3{0.04f, 0.01f, 0.012f});
+        Box(b, Vec3{0.0f, 0.07f, 0.092f}, Vec3{0.04f, 0.01f, 0.012f});
         Colour(b, c_.headgear);
         switch (look_.headgear) {
             case Headgear::Helmet: {
-                b.Dome(Vec3{0.0f, 0.15f, -0.005f}, look_.heavyArmour ? 0.13f : 0.12f, 14);
-                b.Frustum(Vec3{0.0f, 0.135f, -0.005f}, 0.02f, 0.127f, 0.122f, 14);
+                Dome(b, Vec3{0.0f, 0.15f, -0.005f}, look_.heavyArmour ? 0.13f : 0.12f, 14);
+                Frustum(b, Vec3{0.0f, 0.135f, -0.005f}, 0.02f, 0.127f, 0.122f, 14);
                 Colour(b, c_.gear);
                 for (float x : {-0.09f, 0.09f})
-                    b.Box(Vec3{x, 0.1f, 0.02f}, Vec3{0.012f, 0.08f, 0.014f});  // chin straps
+                    Box(b, Vec3{x, 0.1f, 0.02f}, Vec3{0.012f, 0.08f, 0.014f});  // chin straps
                 if (look_.heavyArmour) {
                     Colour(b, Vec4{0.12f, 0.14f, 0.16f, 1.0f});
-                    b.Box(Vec3{0.0f, 0.16f, 0.1f}, Vec3{0.17f, 0.05f, 0.035f});  // the goggles
+                    Box(b, Vec3{0.0f, 0.16f, 0.1f}, Vec3{0.17f, 0.05f, 0.035f});  // the goggles
                 } else {
-                    b.Box(Vec3{0.0f, 0.185f, 0.1f}, Vec3{0.14f, 0.03f, 0.03f});  // goggle band
+                    Box(b, Vec3{0.0f, 0.185f, 0.1f}, Vec3{0.14f, 0.03f, 0.03f});  // goggle band
                 }
                 break;
             }
             case Headgear::Cap:
-                b.Dome(Vec3{0.0f, 0.165f, 0.0f}, 0.1f, 12);
-                b.Box(Vec3{0.0f, 0.17f, 0.11f}, Vec3{0.15f, 0.014f, 0.09f}, Vec2{0.8f, 1.0f});
+                Dome(b, Vec3{0.0f, 0.165f, 0.0f}, 0.1f, 12);
+                Box(b, Vec3{0.0f, 0.17f, 0.11f}, Vec3{0.15f, 0.014f, 0.09f}, Vec2{0.8f, 1.0f});
                 break;
             case Headgear::Boonie:
-                b.Dome(Vec3{0.0f, 0.16f, 0.0f}, 0.105f, 12);
-                b.Frustum(Vec3{0.0f, 0.155f, 0.0f}, 0.015f, 0.175f, 0.15f, 14);
+                Dome(b, Vec3{0.0f, 0.16f, 0.0f}, 0.105f, 12);
+                Frustum(b, Vec3{0.0f, 0.155f, 0.0f}, 0.015f, 0.175f, 0.15f, 14);
                 // A scarf wound over the neck and chin, as marksmen wear against the dust.
                 Colour(b, Shade(c_.headgear, 0.8f));
-                b.Frustum(Vec3{0.0f, 0.0f, 0.0f}, 0.075f, 0.075f, 0.07f, kSides);
+                Frustum(b, Vec3{0.0f, 0.0f, 0.0f}, 0.075f, 0.075f, 0.07f, kSides);
                 break;
         }
     }
 
     void UpperArm(MeshBuilder& b) {
         Colour(b, c_.uniform);
-        b.Capsule(Vec3{0.0f, -0.14f, 0.0f}, 0.055f, 0.33f, kSides);
+        Capsule(b, Vec3{0.0f, -0.14f, 0.0f}, 0.055f, 0.33f, kSides);
         if (look_.heavyArmour) {
             Colour(b, c_.vest);
-            b.Ellipsoid(Vec3{0.0f, -0.05f, 0.0f}, Vec3{0.075f, 0.08f, 0.075f}, kSides);
+            Ellipsoid(b, Vec3{0.0f, -0.05f, 0.0f}, Vec3{0.075f, 0.08f, 0.075f}, kSides);
         }
     }
 
     void Forearm(MeshBuilder& b) {
         Colour(b, Shade(c_.uniform, 0.92f));
-        b.Capsule(Vec3{0.0f, -0.12f, 0.0f}, 0.046f, 0.27f, kSides);
+        Capsule(b, Vec3{0.0f, -0.12f, 0.0f}, 0.046f, 0.27f, kSides);
         Colour(b, c_.glove);
-        b.Ellipsoid(Vec3{0.0f, -SoldierModel::kForearm, 0.0f}, Vec3{0.038f, 0.055f, 0.045f}, 8);
+        Ellipsoid(b, Vec3{0.0f, -SoldierModel::kForearm, 0.0f}, Vec3{0.038f, 0.055f, 0.045f}, 8);
     }
 
     void Thigh(MeshBuilder& b) {
         Colour(b, c_.uniform);
-        b.Capsule(Vec3{0.0f, -0.2f, 0.0f}, 0.078f, 0.48f, kSides);
+        Capsule(b, Vec3{0.0f, -0.2f, 0.0f}, 0.078f, 0.48f, kSides);
         Colour(b, c_.pouch);
-        b.Box(Vec3{0.0f, -0.22f, 0.0f}, Vec3{0.17f, 0.1f, 0.07f});  // cargo pockets
+        Box(b, Vec3{0.0f, -0.22f, 0.0f}, Vec3{0.17f, 0.1f, 0.07f});  // cargo pockets
         if (look_.heavyArmour) {
             Colour(b, c_.gear);
-            b.Box(Vec3{0.0f, -0.41f, 0.07f}, Vec3{0.1f, 0.09f, 0.04f});  // knee pad
+            Box(b, Vec3{0.0f, -0.41f, 0.07f}, Vec3{0.1f, 0.09f, 0.04f});  // knee pad
         }
     }
 
     void Shin(MeshBuilder& b) {
         Colour(b, c_.uniform);
-        b.Capsule(Vec3{0.0f, -0.16f, 0.0f}, 0.062f, 0.36f, kSides);
+        Capsule(b, Vec3{0.0f, -0.16f, 0.0f}, 0.062f, 0.36f, kSides);
         Colour(b, c_.boots);
-        b.Frustum(Vec3{0.0f, -0.35f, 0.0f}, 0.1f, 0.065f, 0.062f, kSides);
-        b.Box(Vec3{0.0f, -0.375f, 0.04f}, Vec3{0.11f, 0.08f, 0.23f}, Vec2{0.9f, 0.7f});
+        Frustum(b, Vec3{0.0f, -0.35f, 0.0f}, 0.1f, 0.065f, 0.062f, kSides);
+        Box(b, Vec3{0.0f, -0.375f, 0.04f}, Vec3{0.11f, 0.08f, 0.23f}, Vec2{0.9f, 0.7f});
     }
 
     engine::ColorPalette& palette_;
     const Colours& c_;
     const SoldierLook& look_;
+    SoldierModel::Detail detail_;
 };
 
 // A plain rifle for a type whose look names no gun, the muzzle at +0.32.
@@ -243,9 +292,10 @@ void SetRim(engine::Material& m) {
 
 }  // namespace
 
-int SoldierModel::Kit::triangles() const {
-    int n = gun ? gun->triangleCount() : 0;
-    for (const auto& piece : pieces)
+int SoldierModel::Kit::triangles(Detail detail) const {
+    const auto d = static_cast<size_t>(detail);
+    int n = gun[d] ? gun[d]->triangleCount() : 0;
+    for (const auto& piece : pieces[d])
         if (piece) n += piece->triangleCount();
     return n;
 }
@@ -310,15 +360,26 @@ std::shared_ptr<SoldierModel::Kit> SoldierModel::MakeKit(const EnemyType& type) 
     auto kit = std::make_shared<Kit>();
     engine::ColorPalette palette;
     const Colours colours = ColoursOf(type);
-    PieceMaker maker(palette, colours, type.look);
-    for (int i = 0; i < kPieces; ++i)
-        kit->pieces[static_cast<size_t>(i)] = maker.Make(static_cast<Piece>(i));
+    // Every set shares one palette, so all draw with the same material.
+    for (int d = 0; d < kDetails; ++d) {
+        PieceMaker maker(palette, colours, type.look, static_cast<Detail>(d));
+        for (int i = 0; i < kPieces; ++i)
+            kit->pieces[static_cast<size_t>(d)][static_cast<size_t>(i)] =
+                maker.Make(static_cast<Piece>(i));
+    }
     kit->material = std::make_shared<engine::Material>("soldier " + type.name);
     kit->material->mainTexture = palette.MakeTexture("soldier " + type.name + " palette");
     SetRim(*kit->material);
-    engine::PartModel gun = engine::PartModel::Build(
-        "soldier gun " + type.name, type.look.gun.empty() ? PlainRifle() : type.look.gun);
-    kit->gun = gun.mesh;
+    const std::vector<engine::ModelPart> parts =
+        type.look.gun.empty() ? PlainRifle() : type.look.gun;
+    engine::PartModel gun = engine::PartModel::Build("soldier gun " + type.name, parts);
+    kit->gun[0] = gun.mesh;
+    kit->gun[1] = engine::PartModel::Build("soldier gun " + type.name + kDetailSuffix[1], parts, {},
+                                           engine::PartModel::kRoundSides / 2)
+                      .mesh;
+    kit->gun[2] = engine::PartModel::Build("soldier gun " + type.name + kDetailSuffix[2], parts, {},
+                                           4, kDistantGunSmallest)
+                      .mesh;
     kit->gunMaterial = gun.material;
     SetRim(*kit->gunMaterial);
     return kit;
@@ -360,14 +421,19 @@ SoldierAnimator* SoldierModel::Dress(engine::World& world, engine::GameObject& r
         engine::GameObject* go = world.CreateObject("Piece", parent);
         go->transform().SetLocalPosition(at);
         auto* r = go->AddComponent<engine::MeshRenderer>();
-        r->SetMesh(kit->pieces[static_cast<size_t>(i)]);
+        r->SetMesh(kit->pieces[0][static_cast<size_t>(i)]);
+        for (int d = 1; d < kDetails; ++d)
+            r->AddFarMesh(kit->pieces[static_cast<size_t>(d)][static_cast<size_t>(i)],
+                          kBelowPixelsPerMetre[d]);
         r->SetSharedMaterial(kit->material);
         animator->SetPiece(piece, go);
     }
     if (engine::Transform* holder = root.transform().Find("Gun")) {
         engine::GameObject* gun = world.CreateObject("GunModel", holder);
         auto* r = gun->AddComponent<engine::MeshRenderer>();
-        r->SetMesh(kit->gun);
+        r->SetMesh(kit->gun[0]);
+        for (int d = 1; d < kDetails; ++d)
+            r->AddFarMesh(kit->gun[static_cast<size_t>(d)], kBelowPixelsPerMetre[d]);
         r->SetSharedMaterial(kit->gunMaterial);
         animator->gunModel = gun;
         animator->gunHolder = &holder->gameObject();

@@ -42,13 +42,22 @@ public:
         kPieces
     };
 
-    // The meshes and material of one type's soldier.
+    // How finely a soldier is made. Far: the same solids with about half the sides, drawn
+    // when a metre spans fewer than 40 pixels of the view's height (he is then about 70
+    // pixels tall and his limbs four across). Distant: four sides and nothing smaller than a
+    // pixel, below 15 (under 27 pixels tall, his head four across).
+    enum class Detail { Full, Far, Distant };
+    static constexpr int kDetails = 3;
+    static constexpr float kBelowPixelsPerMetre[kDetails] = {0.0f, 40.0f, 15.0f};
+
+    // The meshes and material of one type's soldier, one set of pieces and gun per detail,
+    // all drawn with the same material (their palette cells are the same).
     struct Kit {
-        std::array<std::shared_ptr<engine::Mesh>, kPieces> pieces;
-        std::shared_ptr<engine::Mesh> gun;
+        std::array<std::array<std::shared_ptr<engine::Mesh>, kPieces>, kDetails> pieces;
+        std::array<std::shared_ptr<engine::Mesh>, kDetails> gun;
         std::shared_ptr<engine::Material> material;
         std::shared_ptr<engine::Material> gunMaterial;
-        int triangles() const;  // one soldier, gun included
+        int triangles(Detail detail = Detail::Full) const;  // one soldier, gun included
     };
 
     // Where a piece hangs: its joint, in the soldier's own axes (feet at the origin, facing

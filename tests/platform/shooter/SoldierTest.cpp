@@ -10,6 +10,7 @@
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/RenderSystem.h"
 #include "platform/shooter/Effects.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/EnemyAttack.h"
@@ -45,6 +46,9 @@ shooter::EnemyType Type(const char* name, shooter::Headgear headgear, bool heavy
 
 class SoldierTest : public ::testing::Test {
 protected:
+    // Poses are what a viewer sees: these worlds are drawn.
+    SoldierTest() { engine::RenderSystem::Of(world).AddViewer(); }
+
     engine::GameObject* Enemy(const shooter::EnemyType& type, float distance = 10.0f,
                               float yaw = 180.0f) {
         shooter::EnemySpec spec;
@@ -116,7 +120,75 @@ TEST_F(SoldierTest, EachTypeIsDressedInPiecesThatCarryNoCollider) {
                   ->piece(SoldierModel::Torso)
                   ->GetComponent<engine::MeshRenderer>()
                   ->mesh(),
-              SoldierModel::KitFor(world, types[0])->pieces[SoldierModel::Torso]);
+              SoldierModel::KitFor(world, types[0])->pieces[0][SoldierModel::Torso]);
+}
+
+TEST_F(SoldierTest, FarOffHeIsTheSameFigureInFewerTriangles) {
+    const shooter::EnemyType types[] = {Type("rifleman", shooter::Headgear::Helmet, false),
+                                        Type("sniper", shooter::Headgear::Boonie, false),
+                                        Type("heavy", shooter::Headgear::Helmet, true)};
+    using Detail = SoldierModel::Detail;
+    for (const shooter::EnemyType& type : types) {
+        SCOPED_TRACE(type.name);
+        auto kit = SoldierModel::KitFor(world, type);
+        // Each set is well under the one before.
+        EXPECT_LT(kit->triangles(Detail::Far), kit->triangles(Detail::Full) * 4 / 5);
+        EXPECT_LT(kit->triangles(Detail::Distant), kit->triangles(Detail::Far) * 7 / 10);
+        std::vector<std::shared_ptr<engine::Mesh>> full(kit->pieces[0].begin(),
+                                                        kit->pieces[0].end());
+        full.push_back(kit->gun[0]);
+        for (int d = 1; d < SoldierModel::kDetails; ++d) {
+            std::vector<std::shared_ptr<engine::Mesh>> coarse(kit->pieces[d].begin(),
+                                                              kit->pieces[d].end());
+            coarse.push_back(kit->gun[d]);
+            for (size_t i = 0; i < full.size(); ++i) {
+                SCOPED_TRACE(testing::Message() << "detail " << d << ", mesh " << i);
+                std::string why;
+                ASSERT_TRUE(coarse[i]->Validate(&why)) << why;
+                // The same outline, within half a pixel where the set is first drawn (a metre
+                // spans 40 pixels there for the far set, 15 for the distant one), so that the
+                // figure does not change size or shape as he walks off.
+                const float halfPixel = 0.5f / SoldierModel::kBelowPixelsPerMetre[d];
+                const engine::Bounds& a = full[i]->bounds();
+                const engine::Bounds& b = coarse[i]->bounds();
+                for (int axis = 0; axis < 3; ++axis) {
+                    EXPECT_NEAR(a.center[axis] - a.extents[axis], b.center[axis] - b.extents[axis],
+                                halfPixel)
+                        << "axis " << axis;
+                    EXPECT_NEAR(a.center[axis] + a.extents[axis], b.center[axis] + b.extents[axis],
+                                halfPixel)
+                        << "axis " << axis;
+                }
+                // The same colours: every texture coordinate is one the full piece uses, so
+                // the coarse piece draws right with the full one's material.
+                std::set<std::pair<float, float>> cells;
+                for (const engine::Vec2& uv : full[i]->uvs)
+                    cells.insert({uv.x, uv.y});
+                for (const engine::Vec2& uv : coarse[i]->uvs)
+                    ASSERT_EQ(cells.count({uv.x, uv.y}), 1u);
+            }
+        }
+        // Every piece and the gun of a dressed soldier carry both stand-ins, coarser as the
+        // pixels per metre fall.
+        engine::GameObject* enemy = Enemy(type);
+        auto* animator = enemy->GetComponent<SoldierAnimator>();
+        std::vector<engine::MeshRenderer*> renderers;
+        for (int i = 0; i < SoldierModel::kPieces; ++i)
+            renderers.push_back(animator->piece(static_cast<SoldierModel::Piece>(i))
+                                    ->GetComponent<engine::MeshRenderer>());
+        renderers.push_back(animator->gunModel.Get()->GetComponent<engine::MeshRenderer>());
+        for (size_t i = 0; i < renderers.size(); ++i) {
+            const engine::MeshRenderer& r = *renderers[i];
+            ASSERT_EQ(r.farMeshes().size(), 2u) << i;
+            const size_t piece = std::min<size_t>(i, SoldierModel::kPieces);
+            const auto& set = [&](int d) {
+                return piece < SoldierModel::kPieces ? kit->pieces[d][piece] : kit->gun[d];
+            };
+            EXPECT_EQ(r.MeshAt(r.MeshIndexAt(60.0f)), set(0)) << i;
+            EXPECT_EQ(r.MeshAt(r.MeshIndexAt(30.0f)), set(1)) << i;
+            EXPECT_EQ(r.MeshAt(r.MeshIndexAt(8.0f)), set(2)) << i;
+        }
+    }
 }
 
 TEST_F(SoldierTest, HeBringsHisGunUpKicksFlinchesAndGoesSlackWhenHeDies) {
@@ -178,6 +250,55 @@ TEST_F(SoldierTest, HeBringsHisGunUpKicksFlinchesAndGoesSlackWhenHeDies) {
     world.StepSeconds(1.2);
     EXPECT_LT(skull.position().y, before - 0.2f);
     EXPECT_LT(glm::distance(skull.InverseTransformPoint(head.position()), onSkull), 1e-3f);
+}
+
+// Headless, nobody sees a pose: none is worked out, and the fight is the same to the frame.
+TEST(SoldierUnseenTest, WithNothingDrawingHimHeIsNotPosedAndFightsTheSame) {
+    shooter_test::ShooterWorld seen, unseen;
+    engine::RenderSystem::Of(seen).AddViewer();
+    struct Fight {
+        engine::GameObject* enemy;
+        SoldierAnimator* animator;
+        shooter::EnemyAttack* attack;
+    };
+    auto start = [](shooter_test::ShooterWorld& w) {
+        shooter::BuildPlayer(w, shooter::PlayerSpec{});
+        shooter::EnemySpec spec;
+        spec.type = Type("rifleman", shooter::Headgear::Helmet, false);
+        spec.type.accuracy = 0.5f;
+        spec.position = Vec3{0.0f, 0.0f, 12.0f};
+        spec.yaw = 180.0f;
+        spec.patrol = {Vec3{0.0f, 0.0f, 12.0f}, Vec3{6.0f, 0.0f, 12.0f}};
+        engine::GameObject* enemy = shooter::BuildEnemy(w, spec);
+        return Fight{enemy, enemy->GetComponent<SoldierAnimator>(),
+                     enemy->GetComponentInChildren<shooter::EnemyAttack>()};
+    };
+    const Fight a = start(seen), b = start(unseen);
+    // The first frame starts him in his standing pose, seen or not.
+    seen.StepFrames(1);
+    unseen.StepFrames(1);
+    engine::Transform& restingArm = b.animator->piece(SoldierModel::UpperArmR)->transform();
+    const engine::Quat rest = restingArm.localRotation();
+    for (int f = 0; f < 300; ++f) {
+        seen.StepFrames(1);
+        unseen.StepFrames(1);
+        ASSERT_EQ(a.enemy->transform().position(), b.enemy->transform().position()) << f;
+        ASSERT_EQ(a.attack->shotsFired(), b.attack->shotsFired()) << f;
+        ASSERT_EQ(a.enemy->transform().Find("NeckHead")->position(),
+                  b.enemy->transform().Find("NeckHead")->position())
+            << f;
+    }
+    EXPECT_GT(a.attack->shotsFired(), 0);
+    EXPECT_GT(a.animator->aim(), 0.9f);
+    EXPECT_FLOAT_EQ(b.animator->aim(), 0.0f);
+    EXPECT_EQ(restingArm.localRotation(), rest);
+    // Once something draws him he takes up his pose, without a kick for the shots he fired
+    // unseen.
+    engine::RenderSystem::Of(unseen).AddViewer();
+    unseen.StepFrames(1);
+    EXPECT_NE(restingArm.localRotation(), rest);
+    EXPECT_GT(b.animator->aim(), 0.0f);
+    EXPECT_FLOAT_EQ(b.animator->kick(), 0.0f);
 }
 
 TEST_F(SoldierTest, WalkingSwingsHisLegsAndStandingStillStopsThem) {

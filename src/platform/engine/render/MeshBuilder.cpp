@@ -170,7 +170,9 @@ void MeshBuilder::Dome(const Vec3& base, float radius, int segments) {
 
 void MeshBuilder::Ellipsoid(const Vec3& center, const Vec3& radii, int segments) {
     segments = Sides(segments);
-    const int half = std::max(segments / 2, 2);
+    // An even count of bands from pole to pole puts a ring on the equator: with an odd one
+    // the widest rings sit either side of it and the solid falls short of its radii.
+    const int half = std::max((segments / 2 + 1) & ~1, 2);
     std::vector<Ring> rings;
     for (int i = 0; i <= half; ++i) {
         const float a = -0.5f * kPi + kPi * float(i) / float(half);

@@ -1,5 +1,6 @@
 #include "platform/engine/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/World.h"
@@ -15,6 +16,29 @@ void MeshRenderer::SetShape(PrimitiveShape shape) {
 void MeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) {
     mesh_ = std::move(mesh);
     shape_.reset();
+}
+
+void MeshRenderer::AddFarMesh(std::shared_ptr<Mesh> mesh, float belowPixelsPerMetre) {
+    if (mesh == nullptr || !(belowPixelsPerMetre > 0.0f) || !std::isfinite(belowPixelsPerMetre))
+        return;
+    std::erase_if(farMeshes_,
+                  [&](const FarMesh& f) { return f.belowPixelsPerMetre == belowPixelsPerMetre; });
+    auto at = std::find_if(farMeshes_.begin(), farMeshes_.end(), [&](const FarMesh& f) {
+        return f.belowPixelsPerMetre < belowPixelsPerMetre;
+    });
+    farMeshes_.insert(at, FarMesh{std::move(mesh), belowPixelsPerMetre});
+}
+
+int MeshRenderer::MeshIndexAt(float pixelsPerMetre) const {
+    int index = 0;
+    for (std::size_t i = 0; i < farMeshes_.size(); ++i)
+        if (pixelsPerMetre < farMeshes_[i].belowPixelsPerMetre) index = static_cast<int>(i) + 1;
+    return index;
+}
+
+const std::shared_ptr<Mesh>& MeshRenderer::MeshAt(int index) const {
+    if (index <= 0 || index > static_cast<int>(farMeshes_.size())) return mesh_;
+    return farMeshes_[static_cast<std::size_t>(index - 1)].mesh;
 }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {

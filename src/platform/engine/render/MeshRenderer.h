@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/render/Material.h"
@@ -21,6 +22,24 @@ public:
     // The shape set with SetShape; empty for a mesh of its own.
     std::optional<PrimitiveShape> shape() const { return shape_; }
 
+    // Coarser stand-ins for the mesh: a camera for which one metre at the renderer's distance
+    // spans fewer than pixelsPerMetre pixels of its view's height draws the stand-in of the
+    // smallest such threshold instead. A soldier a hundred metres off is twenty pixels tall,
+    // and the sides of his rounded limbs are then vertex work that no pixel shows; a scope's
+    // narrow view spans more pixels per metre, so it keeps the full mesh at the same distance.
+    // A stand-in should fill the same bounds and draw with the same material. A null mesh or a
+    // threshold that is not above 0 is ignored; one of a threshold already held replaces it.
+    struct FarMesh {
+        std::shared_ptr<Mesh> mesh;
+        float belowPixelsPerMetre = 0.0f;
+    };
+    void AddFarMesh(std::shared_ptr<Mesh> mesh, float belowPixelsPerMetre);
+    // By falling threshold: each one coarser than the one before.
+    const std::vector<FarMesh>& farMeshes() const { return farMeshes_; }
+    // The mesh drawn at that many pixels per metre: 0 the renderer's own, n its n-th stand-in.
+    int MeshIndexAt(float pixelsPerMetre) const;
+    const std::shared_ptr<Mesh>& MeshAt(int index) const;
+
     // The material as shared with other renderers.
     const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
     void SetSharedMaterial(std::shared_ptr<Material> material);
@@ -37,6 +56,7 @@ public:
 
 private:
     std::shared_ptr<Mesh> mesh_;
+    std::vector<FarMesh> farMeshes_;
     std::shared_ptr<Material> material_;
     std::optional<PrimitiveShape> shape_;
     bool ownMaterial_ = false;

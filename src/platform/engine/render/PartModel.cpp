@@ -9,25 +9,21 @@
 
 namespace engine {
 
-namespace {
-// Round parts of a gun are seen from a hand's length away: twelve sides keep a barrel round
-// there, and a whole gun stays a few hundred triangles.
-constexpr int kRoundSides = 12;
-}  // namespace
-
 const std::vector<const char*>& PartModel::ShapeNames() {
     static const std::vector<const char*> names{"box", "tube", "sphere", "cylinder", "capsule"};
     return names;
 }
 
 PartModel PartModel::Build(const std::string& name, const std::vector<ModelPart>& parts,
-                           const std::function<Vec4(const Vec4&)>& tint) {
+                           const std::function<Vec4(const Vec4&)>& tint, int roundSides,
+                           float smallestPart) {
     MeshBuilder builder(name);
     ColorPalette palette;
     // Turns the builder's +Y (the axis of its blocks' tapers and its round solids) onto +Z.
     const Mat4 yToZ = glm::mat4_cast(math::Euler(90.0f, 0.0f, 0.0f));
     for (const ModelPart& p : parts) {
         builder.SetUv(palette.Cell(tint ? tint(p.color) : p.color));
+        if (std::max({p.size.x, p.size.y, p.size.z}) < smallestPart) continue;
         const Mat4 place = MeshBuilder::Place(p.position, p.rotation);
         const float taper = std::max(p.taper, 0.0f);
         switch (p.shape) {
@@ -38,20 +34,20 @@ PartModel PartModel::Build(const std::string& name, const std::vector<ModelPart>
             case PartShape::Tube:
                 builder.SetPlacement(place * yToZ);
                 builder.Frustum(Vec3{0.0f, -p.size.z * 0.5f, 0.0f}, p.size.z, p.size.x * 0.5f,
-                                p.size.x * 0.5f * taper, kRoundSides);
+                                p.size.x * 0.5f * taper, roundSides);
                 break;
             case PartShape::Sphere:
                 builder.SetPlacement(place);
-                builder.Ellipsoid(Vec3{0.0f}, p.size * 0.5f, kRoundSides);
+                builder.Ellipsoid(Vec3{0.0f}, p.size * 0.5f, roundSides);
                 break;
             case PartShape::Cylinder:
                 builder.SetPlacement(place);
                 builder.Frustum(Vec3{0.0f, -p.size.y * 0.5f, 0.0f}, p.size.y, p.size.x * 0.5f,
-                                p.size.x * 0.5f * taper, kRoundSides);
+                                p.size.x * 0.5f * taper, roundSides);
                 break;
             case PartShape::Capsule:
                 builder.SetPlacement(place);
-                builder.Capsule(Vec3{0.0f}, p.size.x * 0.5f, p.size.y, kRoundSides);
+                builder.Capsule(Vec3{0.0f}, p.size.x * 0.5f, p.size.y, roundSides);
                 break;
         }
     }

@@ -36,6 +36,10 @@ struct ModelPart {
 // A model put together from parts: one mesh coloured from one palette texture, so the whole
 // model is one draw.
 struct PartModel {
+    // Round parts of a gun are seen from a hand's length away: twelve sides keep a barrel round
+    // there, and a whole gun stays a few hundred triangles.
+    static constexpr int kRoundSides = 12;
+
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
 
@@ -43,9 +47,12 @@ struct PartModel {
     static const std::vector<const char*>& ShapeNames();
     // Builds the model. tint, when given, changes each part's colour as it is laid into the
     // palette (a display stand lifts dark steel that would vanish in its light). The material
-    // is lit and named after the model.
+    // is lit and named after the model. A far stand-in of the same parts: fewer roundSides,
+    // and parts whose largest size is under smallestPart metres left out; its palette is laid
+    // out as the full model's, so it draws with the same material.
     static PartModel Build(const std::string& name, const std::vector<ModelPart>& parts,
-                           const std::function<Vec4(const Vec4&)>& tint = {});
+                           const std::function<Vec4(const Vec4&)>& tint = {},
+                           int roundSides = kRoundSides, float smallestPart = 0.0f);
     // The model's extent along Z, front and back, as the parts' sizes say (a turned part is
     // taken at its unturned length).
     static void Extent(const std::vector<ModelPart>& parts, float* front, float* back);

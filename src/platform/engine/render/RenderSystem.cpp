@@ -1,6 +1,7 @@
 #include "platform/engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/engine/World.h"
@@ -150,22 +151,31 @@ CameraView RenderSystem::BuildView(const Camera& camera, const Vec2& screen) con
                                         l->transform().forward(), kShadowMapSize);
                 break;
             }
+    // Pixels of the view's height that one metre spans at a distance of one metre.
+    const float fov = std::clamp(camera.fieldOfView, 1.0f, 179.0f) * math::kDeg2Rad;
+    const float pixelsPerMetreAtOne = view.viewport.w / (2.0f * std::tan(fov * 0.5f));
     for (const MeshRenderer* r : renderers_) {
         if (!r->mesh() || !r->sharedMaterial()) continue;
         if ((camera.cullingMask & (1u << r->gameObject().layer())) == 0) continue;
         const Bounds b = r->worldBounds();
         const float radius = glm::length(b.extents);
+        const int meshIndex =
+            r->farMeshes().empty()
+                ? 0
+                : r->MeshIndexAt(pixelsPerMetreAtOne /
+                                 std::max(glm::length(b.center - view.position), 1e-3f));
+        const Mesh* mesh = r->MeshAt(meshIndex).get();
         if (!SphereInside(planes, b.center, radius)) {
             const Material& m = *r->sharedMaterial();
             if (shadow.valid && m.shading() == Shading::Lit && m.renderQueue() < 2500 &&
                 shadow.Reaches(b.center, radius))
                 view.shadowCasters.push_back(
-                    {r, r->mesh().get(), &m, r->transform().localToWorldMatrix(), 0.0f});
+                    {r, mesh, &m, r->transform().localToWorldMatrix(), 0.0f, meshIndex});
             continue;
         }
-        view.items.push_back({r, r->mesh().get(), r->sharedMaterial().get(),
+        view.items.push_back({r, mesh, r->sharedMaterial().get(),
                               r->transform().localToWorldMatrix(),
-                              glm::dot(b.center - view.position, forward)});
+                              glm::dot(b.center - view.position, forward), meshIndex});
     }
     std::stable_sort(view.items.begin(), view.items.end(),
                      [](const DrawItem& a, const DrawItem& b) {

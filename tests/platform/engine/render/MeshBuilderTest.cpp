@@ -109,6 +109,21 @@ TEST(MeshBuilderTest, EverySolidIsClosedFacesOutAndFillsItsSize) {
     }
 }
 
+TEST(MeshBuilderTest, AnEllipsoidOfAnySideCountReachesItsRadii) {
+    // Each side count lays a ring of vertices at angle 0, on +X: the solid's extent there is
+    // its widest ring's.
+    for (int sides : {4, 5, 6, 7, 8, 10, 12, 14}) {
+        MeshBuilder b("ball");
+        b.Ellipsoid(Vec3{0.0f}, Vec3{0.1f, 0.3f, 0.2f}, sides);
+        auto mesh = b.Build();
+        std::string why;
+        ASSERT_TRUE(Closed(*mesh, &why)) << sides << ": " << why;
+        const Vec3 hi = mesh->bounds().center + mesh->bounds().extents;
+        EXPECT_NEAR(hi.x, 0.1f, 1e-5f) << sides;
+        EXPECT_NEAR(hi.y, 0.3f, 1e-5f) << sides;
+    }
+}
+
 TEST(MeshBuilderTest, PlacementsMoveTurnAndMirrorWithoutTurningFacesInside) {
     struct Row {
         const char* name;
@@ -224,6 +239,37 @@ TEST(PartModelTest, PartsLieWhereAndAsLongAsTheySay) {
     engine::PartModel::Extent(parts, &front, &back);
     EXPECT_FLOAT_EQ(front, 0.5f);
     EXPECT_FLOAT_EQ(back, -0.2f);
+}
+
+TEST(PartModelTest, AFarStandInDropsSmallPartsButKeepsThePalette) {
+    using engine::ModelPart;
+    using engine::PartShape;
+    const Vec4 steel{0.2f, 0.2f, 0.2f, 1.0f}, red{0.8f, 0.1f, 0.1f, 1.0f},
+        wood{0.5f, 0.3f, 0.1f, 1.0f};
+    const std::vector<ModelPart> parts{
+        {PartShape::Tube, {0, 0, 0.3f}, {0.02f, 0.02f, 0.4f}, {}, 1.0f, steel},
+        {PartShape::Sphere, {0, 0.03f, 0.1f}, {0.01f, 0.01f, 0.01f}, {}, 1.0f, red},  // a bead
+        {PartShape::Box, {0, 0, -0.1f}, {0.04f, 0.08f, 0.2f}, {}, 1.0f, wood},
+    };
+    const engine::PartModel full = engine::PartModel::Build("gun", parts);
+    const engine::PartModel far = engine::PartModel::Build("gun far", parts, {}, 4, 0.02f);
+    EXPECT_LT(far.mesh->triangleCount(), full.mesh->triangleCount() / 2);
+    const engine::Bounds& a = full.mesh->bounds();
+    const engine::Bounds& b = far.mesh->bounds();
+    EXPECT_LT(glm::length(a.center - b.center), 1e-4f);
+    EXPECT_LT(glm::length(a.extents - b.extents), 1e-4f);
+    // The bead is gone, and the wood still reads from the cell it has in the full model's
+    // palette (the bead's colour keeps its place there).
+    std::set<std::pair<float, float>> fullCells, farCells;
+    for (const Vec2& uv : full.mesh->uvs)
+        fullCells.insert({uv.x, uv.y});
+    for (const Vec2& uv : far.mesh->uvs)
+        farCells.insert({uv.x, uv.y});
+    EXPECT_EQ(fullCells.size(), 3u);
+    EXPECT_EQ(farCells.size(), 2u);
+    for (const auto& cell : farCells)
+        EXPECT_EQ(fullCells.count(cell), 1u);
+    EXPECT_EQ(far.material->mainTexture->pixels(), full.material->mainTexture->pixels());
 }
 
 TEST(PartModelTest, ATintChangesThePaletteNotTheShape) {

@@ -3,6 +3,7 @@
 #include "TestWorld.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
+#include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/RenderSystem.h"
 
@@ -117,6 +118,63 @@ TEST_F(RenderFrameTest, DumpListsSkyCamerasItemsAndLights) {
     render().SceneUnloading();
     EXPECT_EQ(render().settings().skybox, nullptr);
     EXPECT_FALSE(render().settings().fog);
+}
+
+TEST_F(RenderFrameTest, FarStandInsAreDrawnWhereAMetreSpansFewPixels) {
+    auto full = engine::Mesh::Create(PrimitiveShape::Sphere);
+    auto far = engine::Mesh::Create(PrimitiveShape::Box);
+    auto distant = engine::Mesh::Create(PrimitiveShape::Box);
+    auto* r = Thing("Soldier", PrimitiveShape::Box, {0, 0, 10});
+    r->SetMesh(full);
+    // Added out of order, with a replaced threshold and stand-ins that are refused.
+    r->AddFarMesh(distant, 15.0f);
+    r->AddFarMesh(engine::Mesh::Create(PrimitiveShape::Capsule), 40.0f);
+    r->AddFarMesh(far, 40.0f);
+    r->AddFarMesh(nullptr, 30.0f);
+    r->AddFarMesh(far, 0.0f);
+    r->AddFarMesh(far, -5.0f);
+    ASSERT_EQ(r->farMeshes().size(), 2u);
+
+    // A 60 degree view 720 pixels high spans 623.5 / d pixels per metre at d metres; a 7
+    // degree scope 5882 / d.
+    struct Case {
+        float distance, fov, screenHeight;
+        const engine::Mesh* drawn;
+    } cases[] = {
+        {10.0f, 60.0f, 720.0f, full.get()},     // 62 px a metre
+        {16.5f, 60.0f, 720.0f, far.get()},      // 38
+        {20.0f, 60.0f, 1080.0f, full.get()},    // a taller screen: 47
+        {40.0f, 60.0f, 720.0f, far.get()},      // 15.6
+        {43.0f, 60.0f, 720.0f, distant.get()},  // 14.5
+        {140.0f, 7.0f, 720.0f, full.get()},     // through the scope: 42
+        {200.0f, 7.0f, 720.0f, far.get()},      // 29
+        {500.0f, 7.0f, 720.0f, distant.get()},  // 11.8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.distance << " m, " << c.fov << " degrees, " << c.screenHeight << " px");
+        r->transform().SetPosition({0, 0, c.distance});
+        camera->fieldOfView = c.fov;
+        const auto frame = render().BuildFrame({c.screenHeight * 16.0f / 9.0f, c.screenHeight});
+        ASSERT_EQ(frame.cameras[0].items.size(), 1u);
+        const engine::DrawItem& item = frame.cameras[0].items[0];
+        EXPECT_EQ(item.mesh, c.drawn);
+        EXPECT_EQ(r->MeshAt(item.meshIndex).get(), c.drawn);
+    }
+
+    // A shadow thrown into the view by a soldier beside it is drawn with the same rule.
+    auto* sun = world.CreateObject("Sun")->AddComponent<engine::Light>();
+    sun->type = engine::LightType::Directional;
+    sun->transform().SetRotation(engine::math::Euler(50, -90, 0));  // from the right, down
+    camera->fieldOfView = 60.0f;
+    for (const auto& [distance, drawn] :
+         {std::pair{12.0f, full.get()}, std::pair{60.0f, distant.get()}}) {
+        r->transform().SetPosition({distance * 0.9f, 2, distance * 0.3f});
+        const auto frame = render().BuildFrame({1280, 720});
+        ASSERT_TRUE(frame.cameras[0].items.empty()) << distance;
+        ASSERT_EQ(frame.cameras[0].shadowCasters.size(), 1u) << distance;
+        EXPECT_EQ(frame.cameras[0].shadowCasters[0].mesh, drawn) << distance;
+    }
 }
 
 TEST_F(RenderFrameTest, ScreenPointsAndRaysAgree) {
