@@ -1,5 +1,6 @@
 // How the UI's per-frame work grows with the widget count: resolving the draw list the front
-// end draws every frame, and routing one tap through the hit test.
+// end draws every frame, and routing one tap through the hit test (on square buttons, and on
+// round ones, whose shape the hit test asks as well).
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +24,7 @@ struct Screen {
     engine::World world;
     engine::UiSystem& ui = world.AddSystem<engine::UiSystem>(world);
 
-    explicit Screen(int widgets) {
+    explicit Screen(int widgets, engine::HitShape shape = engine::HitShape::Rect) {
         engine::World::BuildScope scope(world);
         engine::GameObject* canvas = world.CreateObject("canvas");
         canvas->AddComponent<engine::Canvas>();
@@ -36,7 +37,7 @@ struct Screen {
                 {0, 0},
                 {static_cast<float>(i % 10) * 128.0f, static_cast<float>(i / 10 % 7) * 100.0f},
                 {120, 90}, {0, 0});
-            button->AddComponent<engine::Image>();
+            button->AddComponent<engine::Image>()->hitShape = shape;
             button->AddComponent<engine::Button>()->onClick.Add(receiver, "OnPlay");
             engine::GameObject* icon = world.CreateObject("icon", &button->transform());
             icon->AddComponent<engine::RectTransform>()->Stretch({10, 10}, {70, 10});
@@ -56,13 +57,22 @@ void BM_DrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawList)->Arg(30)->Arg(300)->Arg(1500);
 
-void BM_Tap(benchmark::State& state) {
-    Screen screen(static_cast<int>(state.range(0)));
+void Tap(benchmark::State& state, engine::HitShape shape) {
+    Screen screen(static_cast<int>(state.range(0)), shape);
     for (auto _ : state) {
         screen.ui.PointerDown(1, {60, 45});
         screen.ui.PointerUp(1, {60, 45});
     }
 }
+
+void BM_Tap(benchmark::State& state) {
+    Tap(state, engine::HitShape::Rect);
+}
 BENCHMARK(BM_Tap)->Arg(30)->Arg(300)->Arg(1500);
+
+void BM_TapRound(benchmark::State& state) {
+    Tap(state, engine::HitShape::Round);
+}
+BENCHMARK(BM_TapRound)->Arg(30)->Arg(300)->Arg(1500);
 
 }  // namespace

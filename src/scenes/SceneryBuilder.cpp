@@ -149,8 +149,13 @@ void BuildObjectiveMarker(engine::World& world, const MissionSpot& spot) {
              Look("objective", Vec4{0.95f, 0.2f, 0.12f, 1.0f}, engine::Shading::Unlit));
     diamond->transform().SetLocalRotation(engine::math::Euler(45.0f, 0.0f, 45.0f));
     marker->AddComponent<props::rotation>();
-    Part(world, "beam", &marker->transform(), PrimitiveShape::Cylinder, Vec3{0.0f, -4.5f, 0.0f},
-         Vec3{0.25f, 4.0f, 0.25f},
+    // The beam stops above a standing soldier's head at the highest post: run down to the
+    // floor it would lie across the very man it marks, through the scope over his face.
+    constexpr float kClearOfHead = 2.8f;
+    constexpr float kBeamTop = 8.5f;
+    const float beamHalf = (kBeamTop - kClearOfHead) * 0.5f;
+    Part(world, "beam", &marker->transform(), PrimitiveShape::Cylinder,
+         Vec3{0.0f, kClearOfHead + beamHalf - 9.0f, 0.0f}, Vec3{0.25f, beamHalf, 0.25f},
          Look("objective beam", Vec4{1.0f, 0.35f, 0.2f, 0.35f}, engine::Shading::Transparent));
 }
 

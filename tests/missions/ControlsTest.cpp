@@ -1,6 +1,8 @@
 // The in-mission buttons: grenades, health kits, the fire and crouch rules, pause, the
 // sensitivity sliders and the tap-to-start hint.
 
+#include <string>
+
 #include "MissionWorld.h"
 #include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -352,6 +354,43 @@ TEST(MissionControls, ThePauseKeyPausesAndResumes) {
     first.StepFrames(2);
     EXPECT_FALSE(first.Controller().paused);
     EXPECT_FALSE(first.Shown("pausePanell"));
+}
+
+// The mission's round controls answer a finger on their disc only: one in the empty corner of
+// a control's square holds nothing, on a phone and on a tablet.
+TEST(MissionControls, ARoundControlTakesAFingerOnlyOnItsDisc) {
+    struct Control {
+        const char* widget;
+        const char* control;
+    };
+    const Control controls[] = {{"simpleFire", touch::control::kFire},
+                                {"zoom", touch::control::kZoom},
+                                {"reloader", touch::control::kReload}};
+    for (engine::Vec2 screen : {engine::Vec2{2340, 1080}, engine::Vec2{2048, 1536}}) {
+        MissionWorld w;
+        w.ui->SetScreenSize(screen);
+        w.StartMission(2);
+        w.StepSeconds(2.5);
+        auto* controlsOf = touch::Controls::Of(w);
+        for (const Control& c : controls) {
+            SCOPED_TRACE(std::string(c.widget) + " at " + std::to_string(int(screen.x)));
+            engine::GameObject* object = w.Find(c.widget);
+            ASSERT_NE(object, nullptr);
+            const engine::Rect r = object->GetComponent<engine::RectTransform>()->screenRect();
+            const engine::Vec2 corner = r.min + r.size * engine::Vec2{0.93f, 0.07f};
+            w.ui->PointerDown(1, corner);
+            w.StepFrames(1);
+            EXPECT_FALSE(controlsOf->GetButton(c.control)) << "held from the square's corner";
+            w.ui->PointerUp(1, corner);
+            w.StepFrames(1);
+            const engine::Vec2 rim = r.center() + engine::Vec2{r.size.x * 0.42f, 0.0f};
+            w.ui->PointerDown(1, rim);
+            w.StepFrames(1);
+            EXPECT_TRUE(controlsOf->GetButton(c.control)) << "not held from inside the disc";
+            w.ui->PointerUp(1, rim);
+            w.StepFrames(1);
+        }
+    }
 }
 
 // The rifle's fire modes and its quick melee blow have buttons of their own: on a phone

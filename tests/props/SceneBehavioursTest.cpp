@@ -6,6 +6,7 @@
 #include "EnemyWorld.h"
 #include "TestWorld.h"
 #include "enemies/Bullet.h"
+#include "enemies/CharacterDamage.h"
 #include "platform/engine/QualitySettings.h"
 #include "platform/engine/World.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -106,6 +107,28 @@ TEST(SceneBehaviours, TheFirstMissionsHintsShowThereAndTheMarkersGoWithTheFinalS
     EXPECT_FALSE(second.Shown("HintArrows"));
     EXPECT_TRUE(second.Shown("ObjectiveMarker"));
     EXPECT_EQ(second.Shared<engine::QualitySettings>().vSyncCount, 0);
+}
+
+// The objective marker hangs over the enemies, all of it above the head of a man standing
+// at the highest of their posts: through a scope it never lies across the one it marks.
+TEST(SceneBehaviours, TheObjectiveMarkerStaysAboveTheHeadsItMarks) {
+    for (int mission : {1, 2, 10, 29}) {
+        SCOPED_TRACE("mission " + std::to_string(mission));
+        EnemyWorld w(mission);
+        float highestFloor = -1e9f;
+        for (enemies::CharacterDamage* enemy : w.FindObjectsOfType<enemies::CharacterDamage>())
+            highestFloor = std::max(highestFloor, enemy->transform().position().y);
+        ASSERT_GT(highestFloor, -1e8f);
+        GameObject* marker = w.Find("ObjectiveMarker");
+        ASSERT_NE(marker, nullptr);
+        int parts = 0;
+        for (engine::MeshRenderer* r : marker->GetComponentsInChildren<engine::MeshRenderer>()) {
+            const engine::Bounds b = r->worldBounds();
+            EXPECT_GT(b.center.y - b.extents.y, highestFloor + 2.5f) << r->gameObject().name();
+            ++parts;
+        }
+        EXPECT_GE(parts, 2);  // the diamond and its beam
+    }
 }
 
 // One second of frames at 30 and at 60 frames a second: Rotate turns by its speed each frame,
