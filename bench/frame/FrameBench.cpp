@@ -26,7 +26,10 @@ constexpr int kFramesPerRun = 600;
 
 class MissionOnScreen {
 public:
-    explicit MissionOnScreen(int mission) : mission_(mission) { Start(); }
+    // Without a viewer the world runs as headless (nothing poses the soldiers).
+    explicit MissionOnScreen(int mission, bool viewed = true) : mission_(mission), viewed_(viewed) {
+        Start();
+    }
 
     engine::World& world() { return *world_; }
     desktop::WorldFrameSource& source() { return *source_; }
@@ -50,15 +53,17 @@ public:
         world_->scenes().LoadScene(scenes::GameScenes::kMission);
         for (int i = 0; i < 30; ++i)
             world_->Step(kFrame);
+        frames_ = 0;
+        if (!viewed_) return;
         source_ = std::make_unique<desktop::WorldFrameSource>(*world_);
         // The surfaces and icons are painted once, on the first sight of them.
         desktop::RenderFrame frame;
         source_->Collect(frame, kWidth, kHeight);
-        frames_ = 0;
     }
 
 private:
     int mission_;
+    bool viewed_;
     int frames_ = 0;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<desktop::WorldFrameSource> source_;
@@ -130,9 +135,10 @@ void BM_MissionHudDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_MissionHudDrawList)->Arg(29)->Unit(benchmark::kMicrosecond);
 
-// The mission's own step: behaviours, physics and animation.
+// The mission's own step: behaviours, physics and animation; range(1) 1 with the world on
+// screen, 0 headless.
 void BM_MissionStep(benchmark::State& state) {
-    MissionOnScreen run(static_cast<int>(state.range(0)));
+    MissionOnScreen run(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         if (run.due()) {
             state.PauseTiming();
@@ -142,6 +148,10 @@ void BM_MissionStep(benchmark::State& state) {
         run.Step();
     }
 }
-BENCHMARK(BM_MissionStep)->Arg(29)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissionStep)
+    ->ArgNames({"mission", "viewed"})
+    ->Args({29, 1})
+    ->Args({29, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -33,9 +33,10 @@ constexpr int kHeight = 720;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kAllLooks = 31;
 constexpr int kUiLook = 16;
-// The turning player: pad pixels a frame, and frames before he turns back.
-constexpr float kTurnPixels = 6.0f;
-constexpr int kTurnFrames = 90;
+// The turning player: pad pixels a frame (about 35 degrees a second), and frames before he
+// turns back, swinging about the view the mission starts with so that he sees what it shows.
+constexpr float kTurnPixels = 3.0f;
+constexpr int kTurnFrames = 30;
 
 desktop::RenderFeatures FeaturesOf(std::int64_t bits) {
     desktop::RenderFeatures f;
@@ -120,7 +121,8 @@ void BM_MissionOnScreen(benchmark::State& state) {
             ++frames;
             state.PauseTiming();
             if (turning) {
-                const float way = (frames / kTurnFrames) % 2 == 0 ? 1.0f : -1.0f;
+                const float way =
+                    ((frames + kTurnFrames / 2) / kTurnFrames) % 2 == 0 ? 1.0f : -1.0f;
                 controls->AddPadDelta(touch::control::kLookPad, {way * kTurnPixels, 0.0f});
             }
             world.Step(kFrame);

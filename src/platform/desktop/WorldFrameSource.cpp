@@ -81,6 +81,14 @@ TextAlign AlignOf(const engine::Label& label) {
 
 }  // namespace
 
+WorldFrameSource::WorldFrameSource(engine::World& world) : world_(world) {
+    engine::RenderSystem::Of(world_).AddViewer();
+}
+
+WorldFrameSource::~WorldFrameSource() {
+    if (auto* render = world_.FindSystem<engine::RenderSystem>()) render->RemoveViewer();
+}
+
 int WorldFrameSource::IconSizeFor(float shownSize) {
     int size = 32;
     while (size < 256 && static_cast<float>(size) < shownSize)

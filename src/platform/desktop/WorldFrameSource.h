@@ -28,7 +28,9 @@ namespace desktop {
 // they are drawn, so an object made where a destroyed one was can never show the old pixels.
 class WorldFrameSource : public FrameSource {
 public:
-    explicit WorldFrameSource(engine::World& world) : world_(world) {}
+    // Counts itself among the world's viewers while it lives.
+    explicit WorldFrameSource(engine::World& world);
+    ~WorldFrameSource() override;
     void Collect(RenderFrame& frame, int width, int height) override;
 
     // Icons are painted at this size (in pixels) or the next power of two above the size shown.

@@ -10,6 +10,7 @@
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/Texture2D.h"
+#include "platform/shooter/GroundSurface.h"
 #include "platform/shooter/Layers.h"
 #include "platform/shooter/ObjectPool.h"
 
@@ -218,6 +219,10 @@ Surface Effects::SurfaceOf(const engine::Collider& collider) {
     if (go.CompareTag("Flesh") || go.layer() == layers::kEnemy) return Surface::Flesh;
     if (go.CompareTag("Water") || go.layer() == layers::kWater) return Surface::Water;
     if (go.CompareTag("Metal")) return Surface::Metal;
+    // The map's steel (containers, the ship, cars) says so through its surface.
+    if (const auto* ground = go.GetComponent<GroundSurface>();
+        ground != nullptr && ground->footing == Footing::Metal)
+        return Surface::Metal;
     return Surface::Dust;
 }
 

@@ -19,8 +19,8 @@ class World;
 namespace shooter {
 
 // What a struck surface is made of, by its object's tag and layer: enemies and things tagged
-// "Flesh" bleed, water (layer or tag "Water") splashes, things tagged "Metal" spark, the rest
-// throws up dust.
+// "Flesh" bleed, water (layer or tag "Water") splashes, things tagged "Metal" or marked as
+// metal ground (a map's steel) spark, the rest throws up dust.
 enum class Surface { Dust, Flesh, Water, Metal };
 
 // The shot effects of a scene: impacts by surface (a puff of dust with chips and a few sparks

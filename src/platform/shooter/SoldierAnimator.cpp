@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/World.h"
+#include "platform/engine/render/RenderSystem.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/EnemyAttack.h"
 #include "platform/shooter/EnemyHealth.h"
@@ -97,6 +98,20 @@ void SoldierAnimator::LateUpdate() {
     }
     const float dt = world().time().deltaTime();
     if (dt <= 0.0f) return;
+    // A pose nobody sees is not worked out: a headless run (the bot, the tests of play) has no
+    // viewer. The fight is the same either way, since no collider hangs on a piece.
+    if (!engine::RenderSystem::Of(world()).viewed()) {
+        unseen_ = true;
+        return;
+    }
+    if (unseen_) {
+        // What happened while nobody looked shows no kick or flinch, and no stride across the
+        // ground covered meanwhile.
+        unseen_ = false;
+        lastPosition_ = transform().position();
+        if (EnemyAttack* gun = attack_.Get()) lastShots_ = gun->shotsFired();
+        if (EnemyHealth* h = health_.Get()) lastHitPoints_ = h->hitPoints;
+    }
     Pose(dt);
 }
 

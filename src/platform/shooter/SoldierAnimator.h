@@ -23,7 +23,8 @@ class EnemyHealth;
 // he dies the pieces go slack and his gun falls with his arm while the ragdoll drops him. His
 // hands stay on the gun through a two-joint reach of each arm. It only reads the behaviour,
 // the gun and the health, after they have run (LateUpdate), and only moves pieces that carry
-// no collider: the fight is the same with or without it.
+// no collider: the fight is the same with or without it, and while nothing draws the world
+// (a headless run) it poses nothing.
 class SoldierAnimator : public engine::Component {
 public:
     engine::Ref<engine::GameObject> gunModel;   // the visible gun, under gunHolder
@@ -66,6 +67,7 @@ private:
     float lastHitPoints_ = 0.0f;
     int lastShots_ = 0;
     bool slack_ = false;
+    bool unseen_ = false;  // frames went by with nothing drawing the world
 };
 
 }  // namespace shooter

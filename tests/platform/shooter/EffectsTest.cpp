@@ -16,6 +16,7 @@
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/Texture2D.h"
 #include "platform/shooter/Effects.h"
+#include "platform/shooter/GroundSurface.h"
 
 namespace {
 
@@ -153,6 +154,48 @@ TEST(EffectsPuff, SmokeAndDustFaceTheCameraWhereverItStandsAndGrowAsTheyFade) {
     EXPECT_LT(smoke[0]->material().color().a, smokeAlpha * 0.8f);
     // Every puff shares one picture: it is painted once, not once a puff.
     EXPECT_EQ(smoke[0]->material().mainTexture, dust[0]->material().mainTexture);
+}
+
+// What a shot strikes decides its impact: the map's steel sparks like anything tagged metal,
+// boards and unmarked walls throw up dust, enemies bleed, water splashes.
+TEST(EffectsImpact, EachSurfaceStrikesAsWhatItIsMadeOf) {
+    struct Row {
+        const char* what;
+        const char* tag;
+        int layer;
+        bool marked;
+        shooter::Footing footing;
+        shooter::Surface struck;
+    };
+    const Row rows[] = {
+        {"a plain wall", "Untagged", shooter::layers::kWorld, false, shooter::Footing::Hard,
+         shooter::Surface::Dust},
+        {"a container (map steel)", "Untagged", shooter::layers::kWorld, true,
+         shooter::Footing::Metal, shooter::Surface::Metal},
+        {"boards", "Untagged", shooter::layers::kWorld, true, shooter::Footing::Wood,
+         shooter::Surface::Dust},
+        {"a tagged metal door", "Metal", shooter::layers::kWorld, false, shooter::Footing::Hard,
+         shooter::Surface::Metal},
+        {"an enemy", "Untagged", shooter::layers::kEnemy, false, shooter::Footing::Hard,
+         shooter::Surface::Flesh},
+        {"water", "Untagged", shooter::layers::kWater, false, shooter::Footing::Hard,
+         shooter::Surface::Water},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        shooter_test::ShooterWorld world;
+        auto* fx = world.CreateObject("Effects")->AddComponent<shooter::Effects>();
+        engine::GameObject* wall = world.Wall(Vec3{0.0f, 1.0f, 5.0f}, Vec3{4.0f, 2.0f, 0.2f});
+        wall->SetTag(row.tag);
+        wall->SetLayer(row.layer);
+        if (row.marked) wall->AddComponent<shooter::GroundSurface>()->footing = row.footing;
+        world.StepFrames(1);
+        fx->ImpactEffects(*wall->GetComponent<engine::Collider>(), Vec3{0.0f, 1.0f, 4.9f}, false,
+                          false, Vec3{0, 0, -1});
+        for (shooter::Surface s : {shooter::Surface::Dust, shooter::Surface::Flesh,
+                                   shooter::Surface::Water, shooter::Surface::Metal})
+            EXPECT_EQ(fx->impactsShown(s), s == row.struck ? 1 : 0) << int(s);
+    }
 }
 
 }  // namespace

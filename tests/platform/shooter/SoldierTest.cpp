@@ -10,6 +10,7 @@
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/RenderSystem.h"
 #include "platform/shooter/Effects.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/EnemyAttack.h"
@@ -45,6 +46,9 @@ shooter::EnemyType Type(const char* name, shooter::Headgear headgear, bool heavy
 
 class SoldierTest : public ::testing::Test {
 protected:
+    // Poses are what a viewer sees: these worlds are drawn.
+    SoldierTest() { engine::RenderSystem::Of(world).AddViewer(); }
+
     engine::GameObject* Enemy(const shooter::EnemyType& type, float distance = 10.0f,
                               float yaw = 180.0f) {
         shooter::EnemySpec spec;
@@ -246,6 +250,55 @@ TEST_F(SoldierTest, HeBringsHisGunUpKicksFlinchesAndGoesSlackWhenHeDies) {
     world.StepSeconds(1.2);
     EXPECT_LT(skull.position().y, before - 0.2f);
     EXPECT_LT(glm::distance(skull.InverseTransformPoint(head.position()), onSkull), 1e-3f);
+}
+
+// Headless, nobody sees a pose: none is worked out, and the fight is the same to the frame.
+TEST(SoldierUnseenTest, WithNothingDrawingHimHeIsNotPosedAndFightsTheSame) {
+    shooter_test::ShooterWorld seen, unseen;
+    engine::RenderSystem::Of(seen).AddViewer();
+    struct Fight {
+        engine::GameObject* enemy;
+        SoldierAnimator* animator;
+        shooter::EnemyAttack* attack;
+    };
+    auto start = [](shooter_test::ShooterWorld& w) {
+        shooter::BuildPlayer(w, shooter::PlayerSpec{});
+        shooter::EnemySpec spec;
+        spec.type = Type("rifleman", shooter::Headgear::Helmet, false);
+        spec.type.accuracy = 0.5f;
+        spec.position = Vec3{0.0f, 0.0f, 12.0f};
+        spec.yaw = 180.0f;
+        spec.patrol = {Vec3{0.0f, 0.0f, 12.0f}, Vec3{6.0f, 0.0f, 12.0f}};
+        engine::GameObject* enemy = shooter::BuildEnemy(w, spec);
+        return Fight{enemy, enemy->GetComponent<SoldierAnimator>(),
+                     enemy->GetComponentInChildren<shooter::EnemyAttack>()};
+    };
+    const Fight a = start(seen), b = start(unseen);
+    // The first frame starts him in his standing pose, seen or not.
+    seen.StepFrames(1);
+    unseen.StepFrames(1);
+    engine::Transform& restingArm = b.animator->piece(SoldierModel::UpperArmR)->transform();
+    const engine::Quat rest = restingArm.localRotation();
+    for (int f = 0; f < 300; ++f) {
+        seen.StepFrames(1);
+        unseen.StepFrames(1);
+        ASSERT_EQ(a.enemy->transform().position(), b.enemy->transform().position()) << f;
+        ASSERT_EQ(a.attack->shotsFired(), b.attack->shotsFired()) << f;
+        ASSERT_EQ(a.enemy->transform().Find("NeckHead")->position(),
+                  b.enemy->transform().Find("NeckHead")->position())
+            << f;
+    }
+    EXPECT_GT(a.attack->shotsFired(), 0);
+    EXPECT_GT(a.animator->aim(), 0.9f);
+    EXPECT_FLOAT_EQ(b.animator->aim(), 0.0f);
+    EXPECT_EQ(restingArm.localRotation(), rest);
+    // Once something draws him he takes up his pose, without a kick for the shots he fired
+    // unseen.
+    engine::RenderSystem::Of(unseen).AddViewer();
+    unseen.StepFrames(1);
+    EXPECT_NE(restingArm.localRotation(), rest);
+    EXPECT_GT(b.animator->aim(), 0.0f);
+    EXPECT_FLOAT_EQ(b.animator->kick(), 0.0f);
 }
 
 TEST_F(SoldierTest, WalkingSwingsHisLegsAndStandingStillStopsThem) {

@@ -434,7 +434,10 @@ void PhysicsWorld::SyncMoved() {
     for (const Transform* t : moved) {
         if (auto at = actorsAt_.find(t); at != actorsAt_.end())
             touched.insert(touched.end(), at->second.begin(), at->second.end());
-        // A moved part is a move of the body it belongs to, somewhere above it.
+        // A moved part is a move of the body it belongs to, somewhere above it. Parts are
+        // colliders: a transform that carries none (a soldier's visible pieces and gun, his
+        // muzzle) moves no body, and whatever hangs below it is in the record by itself.
+        if (t->gameObject().GetComponent<Collider>() == nullptr) continue;
         for (const Transform* up = t->parent(); up != nullptr; up = up->parent())
             if (auto at = actorsAt_.find(up); at != actorsAt_.end())
                 for (PhysicsActor* actor : at->second)

@@ -46,6 +46,15 @@ public:
 
     int rendererCount() const { return static_cast<int>(renderers_.size()); }
 
+    // Whether anything shows this world's frames: a front end that draws them counts itself in
+    // for as long as it does. Work done only for the eye (a soldier's pose, which no collider
+    // follows) is skipped while nothing does, as in a headless run.
+    void AddViewer() { ++viewers_; }
+    void RemoveViewer() {
+        if (viewers_ > 0) --viewers_;
+    }
+    bool viewed() const { return viewers_ > 0; }
+
     // A new scene starts from the default settings.
     void SceneUnloading() override { settings_ = RenderSettings{}; }
 
@@ -68,6 +77,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::array<std::shared_ptr<Mesh>, 6> primitives_;
+    int viewers_ = 0;
 };
 
 }  // namespace engine
