@@ -442,9 +442,9 @@ TEST(MissionControls, TheSpareRoundsShowUnderTheMagazine) {
     EXPECT_EQ(spare->text, "SPARE " + std::to_string(before - (rifle->tuning.bulletsPerClip - 5)));
 }
 
-// A sniper's scope covers the middle of the screen with its lens: every control stays outside
-// it on a 16:9 screen, on a phone held sideways and on a 4:3 tablet, and the final-shot banner
-// steps aside while the scope is up.
+// A sniper's scope covers the middle of the screen with its lens, all of it on the screen: every
+// control stays outside it on a 16:9 screen, on a phone held sideways and on a 4:3 tablet, and
+// the final-shot banner steps aside while the scope is up.
 TEST(MissionControls, TheScopeLeavesEveryControlInReach) {
     const char* controls[] = {"simpleFire",  "zoom",          "reloader",     "sit",
                               "gunChange",   "gernader",      "gernadeCount", "melee",
@@ -475,6 +475,8 @@ TEST(MissionControls, TheScopeLeavesEveryControlInReach) {
             w.Find("Lens")->GetComponent<engine::RectTransform>()->screenRect();
         const engine::Vec2 centre = lens.center();
         const float radius = lens.size.y * 0.5f;
+        // The whole lens, rim and all, on the screen.
+        EXPECT_LE(lens.size.y, screen.y + 1.0f);
         for (const char* name : controls) {
             ASSERT_TRUE(w.Shown(name)) << name;
             const engine::Rect r =

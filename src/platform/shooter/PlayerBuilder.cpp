@@ -23,6 +23,7 @@
 #include "platform/shooter/Layers.h"
 #include "platform/shooter/MouseLook.h"
 #include "platform/shooter/PlayerController.h"
+#include "platform/shooter/ScopeFit.h"
 #include "platform/shooter/ScopeRangefinder.h"
 #include "platform/shooter/WeaponAiming.h"
 #include "platform/shooter/WeaponManager.h"
@@ -64,6 +65,7 @@ void BuildHud(engine::World& world, PlayerController& player) {
     // It has a canvas of its own under every other: the game's controls must stay in reach.
     engine::GameObject* scope = world.CreateObject("FPS Scope");
     scope->AddComponent<engine::Canvas>()->sortOrder = -100;
+    scope->AddComponent<ScopeFit>();
     scope->AddComponent<engine::RectTransform>();
     engine::Image* lens = HudImage(world, scope->transform(), "Lens", engine::Vec4{1.0f});
     lens->icon = engine::Icon::Scope;
