@@ -75,6 +75,9 @@ public:
     // The kit's damage entry (enemy shots, blasts, mines) reaches the same hit.
     void ApplyDamage(const shooter::DamageInfo& info) override;
     bool fallen() const override { return hitPoints <= 0.0f; }
+    float health() const override { return hitPoints; }
+    // The ragdoll switch hides the held gun's holder (and drops a pickup in its place).
+    bool dropsHeldGun() const override { return gunObj.Get() != nullptr; }
 
     void RagDollDie(engine::Rigidbody* hitBody, float bodyForce);
     void Die();

@@ -6,9 +6,11 @@
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/ui/Label.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/EnemyHealth.h"
+#include "platform/shooter/SoldierAnimator.h"
 #include "platform/shooter/WeaponManager.h"
 #include "platform/shooter/WeaponPickup.h"
 #include "weapons/WeaponBehavior.h"
@@ -157,6 +159,35 @@ TEST(CharacterDamage, TheDroppedGunIsTheOneHeHeld) {
         EXPECT_GT(glm::dot(drawn->up(), heldUp), 0.99f) << "upside down";
         EXPECT_NEAR(glm::distance(drawn->position(), dropped.transform().position()), 0.0f, 1e-4f);
     }
+}
+
+// A mission soldier takes his hits through the mission's damage, which disables the kit's own
+// health: he still flinches at a hit and goes slack when he falls, and his hand is left empty
+// because his gun drops as a pickup.
+TEST(CharacterDamage, ASeenSoldierFlinchesAtAHitAndFallsSlackWithAnEmptyHand) {
+    EnemyWorld w;
+    engine::RenderSystem::Of(w).AddViewer();
+    CharacterDamage& e = *w.Enemies()[0];
+    auto* animator = e.gameObject().GetComponentInChildren<shooter::SoldierAnimator>();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_FALSE(e.GetComponent<shooter::EnemyHealth>()->enabled());
+    w.StepFrames(2);
+    EXPECT_FLOAT_EQ(animator->flinch(), 0.0f);
+    PlayerHit(w, e, 1.0f);
+    w.StepFrames(1);
+    EXPECT_GT(animator->flinch(), 0.9f);
+    EXPECT_FALSE(animator->slack());
+
+    engine::GameObject* held = animator->gunModel.Get();
+    ASSERT_NE(held, nullptr);
+    PlayerHit(w, e, 1000.0f);
+    w.StepFrames(2);
+    EXPECT_TRUE(animator->slack());
+    EXPECT_FALSE(
+        held->transform().IsChildOf(animator->piece(shooter::SoldierModel::ForearmR)->transform()));
+    EXPECT_FALSE(held->activeInHierarchy()) << "a gun left in the dead hand beside the pickup";
+    ASSERT_TRUE(e.gunInst);
+    EXPECT_NE(e.gunInst->transform().Find("Model"), nullptr);
 }
 
 TEST(CharacterDamage, TheReplacementDeathLeavesAPosedCorpseAndCountsNoKill) {

@@ -14,6 +14,11 @@ public:
     // A fallen body: its parts may still be struck and pushed, but it is no longer anyone to
     // aim at (the final shot must not fly to a corpse).
     virtual bool fallen() const { return false; }
+    // What is left of its hit points, for what shows a hit (a soldier's flinch); a drop is a hit.
+    virtual float health() const { return 0.0f; }
+    // Whether a fall takes the gun out of its hands (it drops as a pickup, or goes with its
+    // holder), so nothing should put it back in a dead hand.
+    virtual bool dropsHeldGun() const { return false; }
 };
 
 // The first enabled damageable component on the object or its nearest ancestor that has one,

@@ -32,6 +32,7 @@ public:
 
     bool dead() const { return dead_; }
     bool fallen() const override { return dead_; }
+    float health() const override { return hitPoints; }
     const DamageInfo& lastHit() const { return lastHit_; }
     EnemyAI* behaviour() const { return ai_.Get(); }
 

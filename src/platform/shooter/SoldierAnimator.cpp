@@ -5,9 +5,9 @@
 
 #include "platform/engine/World.h"
 #include "platform/engine/render/RenderSystem.h"
+#include "platform/shooter/Damageable.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/EnemyAttack.h"
-#include "platform/shooter/EnemyHealth.h"
 
 namespace shooter {
 
@@ -66,12 +66,11 @@ void SoldierAnimator::Reach(const Vec3& shoulder, const Vec3& hand, const Vec3& 
 
 void SoldierAnimator::Start() {
     ai_ = GetComponent<EnemyAI>();
-    health_ = GetComponent<EnemyHealth>();
     if (EnemyAI* ai = ai_.Get()) attack_ = ai->attack.Get();
-    if (EnemyHealth* h = health_.Get()) lastHitPoints_ = h->hitPoints;
+    if (const Damageable* body = FindDamageable(gameObject())) lastHitPoints_ = body->health();
     if (EnemyAttack* gun = attack_.Get()) lastShots_ = gun->shotsFired();
     lastPosition_ = transform().position();
-    Pose(0.0f);
+    Pose(0.0f, FindDamageable(gameObject()));
 }
 
 void SoldierAnimator::Place(Piece piece, const Vec3& offset, const Quat& turn) {
@@ -92,8 +91,11 @@ void SoldierAnimator::Place(Piece piece, const Vec3& offset, const Quat& turn) {
 
 void SoldierAnimator::LateUpdate() {
     if (slack_) return;
-    if (EnemyHealth* h = health_.Get(); h != nullptr && h->dead()) {
-        GoSlack();
+    // Whichever damage a soldier takes through (the kit's own health, or a mission's, which
+    // disables the kit's), the enabled one says whether he is hit or down.
+    const Damageable* body = FindDamageable(gameObject());
+    if (body != nullptr && body->fallen()) {
+        GoSlack(body->dropsHeldGun());
         return;
     }
     const float dt = world().time().deltaTime();
@@ -110,12 +112,12 @@ void SoldierAnimator::LateUpdate() {
         unseen_ = false;
         lastPosition_ = transform().position();
         if (EnemyAttack* gun = attack_.Get()) lastShots_ = gun->shotsFired();
-        if (EnemyHealth* h = health_.Get()) lastHitPoints_ = h->hitPoints;
+        if (body != nullptr) lastHitPoints_ = body->health();
     }
-    Pose(dt);
+    Pose(dt, body);
 }
 
-void SoldierAnimator::Pose(float dt) {
+void SoldierAnimator::Pose(float dt, const Damageable* body) {
     clock_ += dt;
     // What the behaviour is doing.
     const EnemyAI* ai = ai_.Get();
@@ -128,9 +130,9 @@ void SoldierAnimator::Pose(float dt) {
         lastShots_ = gun->shotsFired();
         kick_ = 1.0f;
     }
-    if (EnemyHealth* h = health_.Get()) {
-        if (h->hitPoints < lastHitPoints_) flinch_ = 1.0f;
-        lastHitPoints_ = h->hitPoints;
+    if (body != nullptr) {
+        if (body->health() < lastHitPoints_) flinch_ = 1.0f;
+        lastHitPoints_ = body->health();
     }
     kick_ = Approach(kick_, 0.0f, 7.0f, dt);
     flinch_ = Approach(flinch_, 0.0f, 3.0f, dt);
@@ -205,10 +207,11 @@ void SoldierAnimator::Pose(float dt) {
     }
 }
 
-void SoldierAnimator::GoSlack() {
+void SoldierAnimator::GoSlack(bool gunDropped) {
     slack_ = true;
-    // The gun goes down with the hand that held it.
-    if (engine::GameObject* gun = gunModel.Get())
+    // The gun goes down with the hand that held it, unless it leaves the hand with its holder
+    // (a mission soldier's falls as a pickup): then it stays there and the hand is empty.
+    if (engine::GameObject* gun = gunModel.Get(); gun != nullptr && !gunDropped)
         if (engine::GameObject* hand = piece(SoldierModel::ForearmR))
             gun->transform().SetParent(&hand->transform(), true);
     for (int i = 0; i < SoldierModel::kPieces; ++i)

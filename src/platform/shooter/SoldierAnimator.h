@@ -14,8 +14,8 @@ class GameObject;
 namespace shooter {
 
 class EnemyAI;
+class Damageable;
 class EnemyAttack;
-class EnemyHealth;
 
 // Poses a soldier's visible pieces from what his behaviour is doing: standing he breathes and
 // holds his gun low, walking he swings his legs in step with the ground he covers, fighting he
@@ -49,14 +49,13 @@ public:
     void LateUpdate() override;
 
 private:
-    void Pose(float dt);
-    void GoSlack();
+    void Pose(float dt, const Damageable* body);
+    void GoSlack(bool gunDropped);
     void Place(SoldierModel::Piece piece, const engine::Vec3& offset, const engine::Quat& turn);
 
     std::array<engine::Ref<engine::GameObject>, SoldierModel::kPieces> pieces_;
     engine::Ref<EnemyAI> ai_;
     engine::Ref<EnemyAttack> attack_;
-    engine::Ref<EnemyHealth> health_;
     engine::Vec3 lastPosition_{0.0f};
     float phase_ = 0.0f;
     float clock_ = 0.0f;
