@@ -908,7 +908,10 @@ void Renderer::ChooseLights(const RenderFrame& frame, const CameraItem& camera,
         const float reach = l.kind == LightKind::Directional
                                 ? 0.0f
                                 : std::max(glm::length(l.position - focus) - l.range, 0.0f);
-        local.emplace_back(reach, lit);
+        // A light meant for some layers only (the fill on the gun in hand) was put there for
+        // the cameras that see them: it comes before the lamps around, however near they are.
+        const bool dedicated = l.cullingMask != ~0u;
+        local.emplace_back(dedicated ? -1.0f : reach, lit);
     }
     std::stable_sort(local.begin(), local.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
