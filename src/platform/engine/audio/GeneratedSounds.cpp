@@ -557,22 +557,6 @@ static std::shared_ptr<const AudioClip> StepOf(int variant) {
                   {.peak = 0.7f, .drive = 1.5f, .highPass = 120.0});
 }
 
-static std::shared_ptr<const AudioClip> MakeFootstep1() {
-    return StepOf(1);
-}
-
-static std::shared_ptr<const AudioClip> MakeFootstep2() {
-    return StepOf(2);
-}
-
-static std::shared_ptr<const AudioClip> MakeFootstep3() {
-    return StepOf(3);
-}
-
-static std::shared_ptr<const AudioClip> MakeFootstep4() {
-    return StepOf(4);
-}
-
 // A boot on a steel deck or a container's roof: a dull knock of the heel on the plate, then
 // the plate ringing hollow in a few inharmonic modes and the sole's scrape on the ridges.
 static std::shared_ptr<const AudioClip> MetalStepOf(int variant) {
@@ -664,70 +648,6 @@ static std::shared_ptr<const AudioClip> GrassStepOf(int variant) {
               stalks.Range(3000.0f, 6000.0f), 310 + static_cast<std::uint64_t>(variant * 10 + i));
     return Finish("grassStep" + std::to_string(variant), std::move(out),
                   {.peak = 0.6f, .drive = 1.2f, .highPass = 220.0});
-}
-
-static std::shared_ptr<const AudioClip> MakeMetalStep1() {
-    return MetalStepOf(1);
-}
-
-static std::shared_ptr<const AudioClip> MakeMetalStep2() {
-    return MetalStepOf(2);
-}
-
-static std::shared_ptr<const AudioClip> MakeMetalStep3() {
-    return MetalStepOf(3);
-}
-
-static std::shared_ptr<const AudioClip> MakeMetalStep4() {
-    return MetalStepOf(4);
-}
-
-static std::shared_ptr<const AudioClip> MakeWoodStep1() {
-    return WoodStepOf(1);
-}
-
-static std::shared_ptr<const AudioClip> MakeWoodStep2() {
-    return WoodStepOf(2);
-}
-
-static std::shared_ptr<const AudioClip> MakeWoodStep3() {
-    return WoodStepOf(3);
-}
-
-static std::shared_ptr<const AudioClip> MakeWoodStep4() {
-    return WoodStepOf(4);
-}
-
-static std::shared_ptr<const AudioClip> MakeDirtStep1() {
-    return DirtStepOf(1);
-}
-
-static std::shared_ptr<const AudioClip> MakeDirtStep2() {
-    return DirtStepOf(2);
-}
-
-static std::shared_ptr<const AudioClip> MakeDirtStep3() {
-    return DirtStepOf(3);
-}
-
-static std::shared_ptr<const AudioClip> MakeDirtStep4() {
-    return DirtStepOf(4);
-}
-
-static std::shared_ptr<const AudioClip> MakeGrassStep1() {
-    return GrassStepOf(1);
-}
-
-static std::shared_ptr<const AudioClip> MakeGrassStep2() {
-    return GrassStepOf(2);
-}
-
-static std::shared_ptr<const AudioClip> MakeGrassStep3() {
-    return GrassStepOf(3);
-}
-
-static std::shared_ptr<const AudioClip> MakeGrassStep4() {
-    return GrassStepOf(4);
 }
 
 static std::shared_ptr<const AudioClip> MakeHelicopterLoop() {
@@ -947,6 +867,12 @@ static std::shared_ptr<const AudioClip> MakeMissionMusic() {
          .seed = 121});
 }
 
+// One variant of a sound that comes in several, as a factory the table below can point at.
+template <std::shared_ptr<const AudioClip> (*Of)(int), int Variant>
+static std::shared_ptr<const AudioClip> VariantOf() {
+    return Of(Variant);
+}
+
 namespace {
 using Factory = std::shared_ptr<const AudioClip> (*)();
 const std::pair<const char*, Factory> kSounds[] = {
@@ -967,26 +893,26 @@ const std::pair<const char*, Factory> kSounds[] = {
     {"starChime1", &MakeStarChime1},
     {"starChime2", &MakeStarChime2},
     {"starChime3", &MakeStarChime3},
-    {"footstep1", &MakeFootstep1},
-    {"footstep2", &MakeFootstep2},
-    {"footstep3", &MakeFootstep3},
-    {"footstep4", &MakeFootstep4},
-    {"metalStep1", &MakeMetalStep1},
-    {"metalStep2", &MakeMetalStep2},
-    {"metalStep3", &MakeMetalStep3},
-    {"metalStep4", &MakeMetalStep4},
-    {"woodStep1", &MakeWoodStep1},
-    {"woodStep2", &MakeWoodStep2},
-    {"woodStep3", &MakeWoodStep3},
-    {"woodStep4", &MakeWoodStep4},
-    {"dirtStep1", &MakeDirtStep1},
-    {"dirtStep2", &MakeDirtStep2},
-    {"dirtStep3", &MakeDirtStep3},
-    {"dirtStep4", &MakeDirtStep4},
-    {"grassStep1", &MakeGrassStep1},
-    {"grassStep2", &MakeGrassStep2},
-    {"grassStep3", &MakeGrassStep3},
-    {"grassStep4", &MakeGrassStep4},
+    {"footstep1", &VariantOf<StepOf, 1>},
+    {"footstep2", &VariantOf<StepOf, 2>},
+    {"footstep3", &VariantOf<StepOf, 3>},
+    {"footstep4", &VariantOf<StepOf, 4>},
+    {"metalStep1", &VariantOf<MetalStepOf, 1>},
+    {"metalStep2", &VariantOf<MetalStepOf, 2>},
+    {"metalStep3", &VariantOf<MetalStepOf, 3>},
+    {"metalStep4", &VariantOf<MetalStepOf, 4>},
+    {"woodStep1", &VariantOf<WoodStepOf, 1>},
+    {"woodStep2", &VariantOf<WoodStepOf, 2>},
+    {"woodStep3", &VariantOf<WoodStepOf, 3>},
+    {"woodStep4", &VariantOf<WoodStepOf, 4>},
+    {"dirtStep1", &VariantOf<DirtStepOf, 1>},
+    {"dirtStep2", &VariantOf<DirtStepOf, 2>},
+    {"dirtStep3", &VariantOf<DirtStepOf, 3>},
+    {"dirtStep4", &VariantOf<DirtStepOf, 4>},
+    {"grassStep1", &VariantOf<GrassStepOf, 1>},
+    {"grassStep2", &VariantOf<GrassStepOf, 2>},
+    {"grassStep3", &VariantOf<GrassStepOf, 3>},
+    {"grassStep4", &VariantOf<GrassStepOf, 4>},
     {"helicopterLoop", &MakeHelicopterLoop},
     {"menuMusic", &MakeMenuMusic},
     {"missionMusic", &MakeMissionMusic},
