@@ -172,4 +172,62 @@ BENCHMARK(BM_MissionOnScreen)
     ->UseRealTime()
     ->MinTime(3.0);
 
+// The interface alone at full resolution, as the mission's frames show it while play goes on
+// (the timer ticks, the soldiers move): range(0) the mission, range(1) 1 to draw the interface,
+// 0 for the window's clear alone, whose time is then taken off the other case's.
+void BM_InterfaceOnScreen(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    desktop::WindowOptions options;
+    options.vsync = false;
+    std::string error;
+    auto window = desktop::Window::Create(options, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::World world;
+    bench_support::PrepareMissionWorld(world, static_cast<int>(state.range(0)));
+    world.scenes().LoadScene(scenes::GameScenes::kMission);
+    for (int i = 0; i < 30; ++i)
+        world.Step(kFrame);
+    desktop::Renderer renderer;
+    if (!renderer.Init(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    desktop::WorldFrameSource source(world);
+    source.FinishWarmingIcons();
+    desktop::RenderFrame frame;
+    const bool withUi = state.range(1) != 0;
+    auto collect = [&] {
+        frame.Clear();
+        source.Collect(frame, kWidth, kHeight);
+        frame.cameras.clear();
+        frame.draws.clear();
+        if (!withUi) frame.ui.clear();
+    };
+    for (int i = 0; i < 3; ++i) {
+        collect();
+        renderer.Draw(frame, kWidth, kHeight);
+        glFinish();
+    }
+    for (auto _ : state) {
+        collect();
+        renderer.Draw(frame, kWidth, kHeight);
+        window->Swap();
+        glFinish();
+        state.PauseTiming();
+        world.Step(kFrame);
+        state.ResumeTiming();
+    }
+    state.counters["uiItems"] = renderer.stats().uiItems;
+}
+BENCHMARK(BM_InterfaceOnScreen)
+    ->ArgNames({"mission", "interface"})
+    ->Args({29, 1})
+    ->Args({29, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+
 }  // namespace
