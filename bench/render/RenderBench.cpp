@@ -94,7 +94,7 @@ void BM_MissionOnScreen(benchmark::State& state) {
             return;
         }
         double scaleSum = 0.0, turned = 0.0, collectSum = 0.0;
-        std::int64_t shadowRedraws = 0, frames = 0;
+        std::int64_t shadowRedraws = 0, shadowWhole = 0, frames = 0;
         engine::Quat lastView{1, 0, 0, 0};
         for (auto _ : state) {
             auto start = std::chrono::steady_clock::now();
@@ -113,6 +113,8 @@ void BM_MissionOnScreen(benchmark::State& state) {
             }
             scaleSum += renderer.sceneScale();
             if (renderer.stats().shadowCasters > 0) ++shadowRedraws;
+            if (renderer.stats().shadowCasters > 0 && renderer.stats().shadowKept == 0)
+                ++shadowWhole;
             if (!frame.cameras.empty()) {
                 const engine::Quat view = frame.cameras.front().rotation;
                 if (frames > 0) turned += glm::degrees(glm::angle(view * glm::inverse(lastView)));
@@ -139,6 +141,9 @@ void BM_MissionOnScreen(benchmark::State& state) {
         // degrees a second of game time).
         const double counted = static_cast<double>(std::max<std::int64_t>(1, frames));
         state.counters["shadowRedraws"] = static_cast<double>(shadowRedraws) / counted;
+        // The share whose map was drawn whole, with nothing taken from the map kept of what
+        // stands still.
+        state.counters["shadowWhole"] = static_cast<double>(shadowWhole) / counted;
         state.counters["turn"] = turned / (counted * kFrame);
         // The main thread's collection of the frame from the world, before any drawing.
         state.counters["collectMs"] = collectSum * 1000.0 / counted;

@@ -609,6 +609,37 @@ TEST_F(RendererTest, AShadowMapKeptForWhatStandsStillIsTheMapDrawnAfresh) {
     }
 }
 
+// A thumb sweeping the view a little leaves the sun's square in place: the frames go on taking
+// what stands still from the kept map, and each is still exactly the map drawn afresh.
+TEST_F(RendererTest, TurningALittleKeepsTheMapOfWhatStandsStill) {
+    RenderFrame f = BoxOnTheGround();
+    DrawItem walker = f.draws[1];
+    f.draws.push_back(walker);
+    renderer_->SetFeatures(RenderFeatures{});
+    constexpr int kFrames = 20;
+    int keeping = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        // Half a degree a frame, and a walker who never stops.
+        f.cameras[0].rotation =
+            engine::math::Euler(55.0f, -5.0f + 0.5f * static_cast<float>(i), 0.0f);
+        const Vec3 at{2.0f - 0.2f * static_cast<float>(i), 1.0f, 2.0f};
+        f.draws[2].model = glm::scale(glm::translate(engine::Mat4{1.0f}, at), Vec3{0.6f, 2, 0.6f});
+        const Image kept = Draw(f);
+        keeping += renderer_->stats().shadowKept > 0;
+        Renderer fresh;
+        std::string error;
+        ASSERT_TRUE(fresh.Init(error)) << error;
+        fresh.Draw(f, kWidth, kHeight);
+        const Image full = fresh.ReadPixels(kWidth, kHeight);
+        int differing = 0;
+        for (std::size_t p = 0; p < kept.rgba.size(); ++p)
+            differing += kept.rgba[p] != full.rgba[p];
+        EXPECT_EQ(differing, 0) << "frame " << i;
+    }
+    // The first frame draws everything; a step of the square may cost one or two more.
+    EXPECT_GE(keeping, kFrames - 3);
+}
+
 TEST_F(RendererTest, APatternedSurfaceShowsItsPatternTintedAndTiledInMetres) {
     const engine::SurfacePixels bricks =
         engine::SurfacePainter::Paint(engine::SurfacePattern::Brick);
