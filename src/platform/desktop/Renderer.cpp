@@ -287,9 +287,15 @@ void main() {
     float t2 = toSun * toSun, t4 = t2 * t2, t12 = t4 * t4 * t4;
     color += uSun * (smoothstep(0.9993, 0.9996, toSun) + t12 * 0.12 * (1.0 - uStars));
 #if STARS
+    // A star is a point of light, a dot of about two pixels at any zoom. Lit across its whole
+    // cell of the field (a quarter of a degree), a scope blows it up into a grey square. The
+    // pixel's size is taken before the branch: derivatives need every pixel to run them.
+    float pixel = max(max(length(dFdx(dir)), length(dFdy(dir))), 1e-6);
     if (up > 0.02) {
         vec3 cell = floor(dir * 220.0);
         float star = step(0.9965, Hash(cell));
+        float off = length(dir - normalize((cell + 0.5) / 220.0)) / pixel;
+        star *= 1.0 - smoothstep(0.8, 1.6, off);
         color += vec3(star * (0.5 + 0.5 * Hash(cell + 7.0))) * smoothstep(0.02, 0.2, up) * uStars;
     }
 #endif
