@@ -310,6 +310,7 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
         label->fontSize = CaptionSize(spec);
         label->color = spec.textColour;
         label->horizontal = spec.align;
+        label->vertical = spec.valign;
         label->wrap = spec.wrap;
         // A raised label stands off what is behind it as a raised rect does, by a shadow: its
         // words' own, dense enough to hold light text over a sunlit wall.
