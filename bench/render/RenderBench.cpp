@@ -94,7 +94,7 @@ void BM_MissionOnScreen(benchmark::State& state) {
             return;
         }
         double scaleSum = 0.0, turned = 0.0, collectSum = 0.0;
-        std::int64_t shadowRedraws = 0, frames = 0;
+        std::int64_t shadowRedraws = 0, shadowWhole = 0, frames = 0;
         engine::Quat lastView{1, 0, 0, 0};
         for (auto _ : state) {
             auto start = std::chrono::steady_clock::now();
@@ -113,6 +113,8 @@ void BM_MissionOnScreen(benchmark::State& state) {
             }
             scaleSum += renderer.sceneScale();
             if (renderer.stats().shadowCasters > 0) ++shadowRedraws;
+            if (renderer.stats().shadowCasters > 0 && renderer.stats().shadowKept == 0)
+                ++shadowWhole;
             if (!frame.cameras.empty()) {
                 const engine::Quat view = frame.cameras.front().rotation;
                 if (frames > 0) turned += glm::degrees(glm::angle(view * glm::inverse(lastView)));
@@ -139,6 +141,9 @@ void BM_MissionOnScreen(benchmark::State& state) {
         // degrees a second of game time).
         const double counted = static_cast<double>(std::max<std::int64_t>(1, frames));
         state.counters["shadowRedraws"] = static_cast<double>(shadowRedraws) / counted;
+        // The share whose map was drawn whole, with nothing taken from the map kept of what
+        // stands still.
+        state.counters["shadowWhole"] = static_cast<double>(shadowWhole) / counted;
         state.counters["turn"] = turned / (counted * kFrame);
         // The main thread's collection of the frame from the world, before any drawing.
         state.counters["collectMs"] = collectSum * 1000.0 / counted;
@@ -168,6 +173,64 @@ BENCHMARK(BM_MissionOnScreen)
     // The same frames on the phone's kind of context.
     ->Args({29, 0, kAllLooks, 1, 0})
     ->Args({29, 1, kAllLooks, 1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+
+// The interface alone at full resolution, as the mission's frames show it while play goes on
+// (the timer ticks, the soldiers move): range(0) the mission, range(1) 1 to draw the interface,
+// 0 for the window's clear alone, whose time is then taken off the other case's.
+void BM_InterfaceOnScreen(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    desktop::WindowOptions options;
+    options.vsync = false;
+    std::string error;
+    auto window = desktop::Window::Create(options, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::World world;
+    bench_support::PrepareMissionWorld(world, static_cast<int>(state.range(0)));
+    world.scenes().LoadScene(scenes::GameScenes::kMission);
+    for (int i = 0; i < 30; ++i)
+        world.Step(kFrame);
+    desktop::Renderer renderer;
+    if (!renderer.Init(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    desktop::WorldFrameSource source(world);
+    source.FinishWarmingIcons();
+    desktop::RenderFrame frame;
+    const bool withUi = state.range(1) != 0;
+    auto collect = [&] {
+        frame.Clear();
+        source.Collect(frame, kWidth, kHeight);
+        frame.cameras.clear();
+        frame.draws.clear();
+        if (!withUi) frame.ui.clear();
+    };
+    for (int i = 0; i < 3; ++i) {
+        collect();
+        renderer.Draw(frame, kWidth, kHeight);
+        glFinish();
+    }
+    for (auto _ : state) {
+        collect();
+        renderer.Draw(frame, kWidth, kHeight);
+        window->Swap();
+        glFinish();
+        state.PauseTiming();
+        world.Step(kFrame);
+        state.ResumeTiming();
+    }
+    state.counters["uiItems"] = renderer.stats().uiItems;
+}
+BENCHMARK(BM_InterfaceOnScreen)
+    ->ArgNames({"mission", "interface"})
+    ->Args({29, 1})
+    ->Args({29, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);

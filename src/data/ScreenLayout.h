@@ -75,6 +75,9 @@ struct WidgetSpec {
     float fontSize = 0.0f;  // 0: the kind's own size
     engine::Vec4 textColour{0.95f, 0.95f, 0.92f, 1.0f};
     engine::HorizontalAlignment align = engine::HorizontalAlignment::Center;
+    // Where the lines sit in the rect: a list whose entries wrap to different line counts
+    // starts each at its top, so their first lines line up with what stands beside them.
+    engine::VerticalAlignment valign = engine::VerticalAlignment::Middle;
     bool wrap = true;
 
     // Handlers by name on the screen's targets: a button's presses, a slider's changes, a

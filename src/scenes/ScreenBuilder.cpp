@@ -309,6 +309,7 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
         label->fontSize = CaptionSize(spec);
         label->color = spec.textColour;
         label->horizontal = spec.align;
+        label->vertical = spec.valign;
         label->wrap = spec.wrap;
     }
 

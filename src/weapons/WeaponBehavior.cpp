@@ -94,6 +94,7 @@ float AngleSmooth(float current, float target, float& velocity, float dt) {
 WeaponBehavior::WeaponBehavior() {
     Expose("InitializeWeapon", &WeaponBehavior::InitializeWeapon);
     Expose("CancelWeaponPull", &WeaponBehavior::CancelWeaponPull);
+    Expose("AfterOffhandThrow", &WeaponBehavior::AfterOffhandThrow);
 }
 
 float WeaponBehavior::now() const {
@@ -282,6 +283,10 @@ void WeaponBehavior::CancelWeaponPull() {
     Go(WeaponEvent::PullCancel);
     fireHoldTimer = 0.0f;
     fireHoldMult = 0.0f;
+}
+
+void WeaponBehavior::AfterOffhandThrow() {
+    isOffhandThrow = true;
 }
 
 void WeaponBehavior::InitializeWeapon() {

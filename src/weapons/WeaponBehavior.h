@@ -227,6 +227,8 @@ public:
     // --- operations ---
     void InitializeWeapon();
     void CancelWeaponPull();
+    // The weapon manager's word that the coming draw follows an off-hand grenade throw.
+    void AfterOffhandThrow();
     void Fire();
     engine::Vec3 SprayDirection();
     void HitObject(const engine::RaycastHit& hit, const engine::Vec3& direction, bool isSecondCast);

@@ -288,61 +288,19 @@ void main() {
     float t2 = toSun * toSun, t4 = t2 * t2, t12 = t4 * t4 * t4;
     color += uSun * (smoothstep(0.9993, 0.9996, toSun) + t12 * 0.12 * (1.0 - uStars));
 #if STARS
+    // A star is a point of light, a dot of about two pixels at any zoom. Lit across its whole
+    // cell of the field (a quarter of a degree), a scope blows it up into a grey square. The
+    // pixel's size is taken before the branch: derivatives need every pixel to run them.
+    float pixel = max(max(length(dFdx(dir)), length(dFdy(dir))), 1e-6);
     if (up > 0.02) {
         vec3 cell = floor(dir * 220.0);
         float star = step(0.9965, Hash(cell));
+        float off = length(dir - normalize((cell + 0.5) / 220.0)) / pixel;
+        star *= 1.0 - smoothstep(0.8, 1.6, off);
         color += vec3(star * (0.5 + 0.5 * Hash(cell + 7.0))) * smoothstep(0.02, 0.2, up) * uStars;
     }
 #endif
     fragColor = vec4(color * uExposure, 1.0);
-}
-)";
-
-constexpr const char* kUiVertex = R"(
-layout(location = 0) in vec2 aCorner;  // 0..1
-uniform vec4 uRect;     // x, y, width, height in window pixels, y down
-uniform vec2 uScreen;   // window size in pixels
-uniform float uRotation;  // radians, about the rect's centre
-out vec2 vUv;
-out vec2 vLocal;  // pixels from the rect's centre
-void main() {
-    vec2 halfSize = uRect.zw * 0.5;
-    vec2 local = (aCorner - 0.5) * uRect.zw;
-    float c = cos(uRotation), s = sin(uRotation);
-    vec2 p = uRect.xy + halfSize + vec2(c * local.x + s * local.y, -s * local.x + c * local.y);
-    vUv = aCorner;
-    vLocal = local;
-    gl_Position = vec4(p.x / uScreen.x * 2.0 - 1.0, 1.0 - p.y / uScreen.y * 2.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kUiFragment = R"(
-in vec2 vUv;
-in vec2 vLocal;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform vec2 uSize;
-uniform float uCorner;     // corner radius in pixels
-uniform vec3 uFill;        // x: 1 for a radial fill; y, z: the arc shown, in turns
-out vec4 fragColor;
-// A variant for each of TEXTURED, CORNER and RADIAL: most of the interface is plain panels,
-// and every pixel of them drawn at full resolution is paid for on a software renderer.
-void main() {
-#if RADIAL
-    float t = fract(atan(vLocal.x, -vLocal.y) / 6.2831853 + 1.0);  // clockwise from the top
-    if (fract(t - uFill.y + 1.0) > uFill.z - uFill.y) discard;
-#endif
-#if TEXTURED
-    vec4 color = texture(uTexture, vUv) * uColor;
-#else
-    vec4 color = uColor;
-#endif
-#if CORNER
-    vec2 q = abs(vLocal) - (uSize * 0.5 - vec2(uCorner));
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uCorner;
-    color.a *= clamp(0.5 - d, 0.0, 1.0);
-#endif
-    fragColor = color;
 }
 )";
 
@@ -506,8 +464,6 @@ Renderer::~Renderer() {
     }
     if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
     if (emptyVao_ != 0) glDeleteVertexArrays(1, &emptyVao_);
-    if (quadVao_ != 0) glDeleteVertexArrays(1, &quadVao_);
-    if (quadVbo_ != 0) glDeleteBuffers(1, &quadVbo_);
     for (unsigned framebuffer : {shadowMap_.framebuffer, shadowMap_.stillFramebuffer})
         if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
     for (unsigned texture : {shadowMap_.depth, shadowMap_.stillDepth})
@@ -525,21 +481,10 @@ bool Renderer::Init(std::string& error) {
         if (LitProgram(LitLook{1, fog, true, false, true, true, true}, error) == nullptr)
             return false;
     if (SkyProgram(false, error) == nullptr || SkyProgram(true, error) == nullptr ||
-        UiProgram(kUiTextured | kUiCorner | kUiRadial, error) == nullptr ||
-        !shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error))
+        !ui_.Init(error) || !shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error))
         return false;
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
-
-    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-    glGenVertexArrays(1, &quadVao_);
-    glGenBuffers(1, &quadVbo_);
-    glBindVertexArray(quadVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    glBindVertexArray(0);
 
     std::string textError;
     textReady_ = text_.Open(TextRenderer::DefaultFontPath(), textError);
@@ -691,7 +636,7 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
         stats_.sceneSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - sceneStart).count();
     }
-    DrawUi(frame, width, height);
+    stats_.uiItems = ui_.Draw(frame.ui, width, height, textures_, textReady_ ? &text_ : nullptr);
     textures_.EndFrame();
     text_.EndFrame();
     ReleaseUnusedMeshes();
@@ -1226,89 +1171,6 @@ void Renderer::DrawSky(const RenderFrame& frame, const CameraSetup& setup) {
     glBindVertexArray(0);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
-}
-
-void Renderer::DrawUi(const RenderFrame& frame, int width, int height) {
-    if (frame.ui.empty()) return;
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE0);
-    uiCurrent_ = nullptr;
-    uiWidth_ = width;
-    uiHeight_ = height;
-    glBindVertexArray(quadVao_);
-    for (const UiItem& item : frame.ui) {
-        ++stats_.uiItems;
-        // A fully transparent panel shows nothing: none of its pixels are shaded.
-        if (!(item.color.a > 0.0f)) continue;
-        if (item.kind != UiItem::Kind::Text) {
-            unsigned texture = item.kind == UiItem::Kind::Image ? textures_.Get(item.texture) : 0;
-            DrawUiQuad(item, texture, item.position, item.size, false);
-            continue;
-        }
-        if (!textReady_ || item.text.empty()) continue;
-        int column = static_cast<int>(item.align) % 3;
-        int row = static_cast<int>(item.align) / 3;
-        int wrap = item.wrap ? static_cast<int>(item.size.x) : 0;
-        auto t = text_.Get(item.text, static_cast<int>(std::lround(item.fontSize)), wrap, column);
-        if (t.texture == 0) continue;
-        Vec2 size{static_cast<float>(t.width), static_cast<float>(t.height)};
-        Vec2 slack = item.size - size;
-        Vec2 at = item.position + Vec2{slack.x * 0.5f * static_cast<float>(column),
-                                       slack.y * 0.5f * static_cast<float>(row)};
-        // Whole pixels keep glyphs as sharp as they were rasterised.
-        at = glm::floor(at + 0.5f);
-        DrawUiQuad(item, t.texture, at, size, true);
-    }
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-}
-
-GlProgram* Renderer::UiProgram(int look, std::string& error) {
-    GlProgram& program = uiVariants_[static_cast<std::size_t>(look & 7)];
-    if (program.id() != 0) return &program;
-    auto flag = [&](const char* name, int bit) {
-        return std::string("#define ") + name + ((look & bit) != 0 ? " 1\n" : " 0\n");
-    };
-    const std::string defines =
-        flag("TEXTURED", kUiTextured) + flag("CORNER", kUiCorner) + flag("RADIAL", kUiRadial);
-    if (!program.Build("ui", kUiVertex, defines + kUiFragment, error)) return nullptr;
-    return &program;
-}
-
-void Renderer::DrawUiQuad(const UiItem& item, unsigned texture, Vec2 position, Vec2 size,
-                          bool text) {
-    float corner = text ? 0.0f : std::min(item.cornerRadius, std::min(size.x, size.y) * 0.5f);
-    const bool radial = !text && item.fill == FillMethod::Radial;
-    const int look = (texture != 0 ? kUiTextured : 0) | (corner > 0.0f ? kUiCorner : 0) |
-                     (radial ? kUiRadial : 0);
-    std::string error;
-    GlProgram* program = UiProgram(look, error);
-    if (program == nullptr) {
-        if (!shaderErrorSaid_) std::fprintf(stderr, "final-shot: %s\n", error.c_str());
-        shaderErrorSaid_ = true;
-        return;
-    }
-    if (program != uiCurrent_) {
-        program->Use();
-        glUniform1i(program->Uniform("uTexture"), 0);
-        glUniform2f(program->Uniform("uScreen"), static_cast<float>(uiWidth_),
-                    static_cast<float>(uiHeight_));
-        uiCurrent_ = program;
-    }
-    if (texture != 0) glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform4f(program->Uniform("uRect"), position.x, position.y, size.x, size.y);
-    glUniform2f(program->Uniform("uSize"), size.x, size.y);
-    // Anticlockwise on a screen whose y grows downwards, as the frame's rotation reads.
-    glUniform1f(program->Uniform("uRotation"), item.rotation * engine::math::kDeg2Rad);
-    glUniform4f(program->Uniform("uColor"), item.color.r, item.color.g, item.color.b, item.color.a);
-    glUniform1f(program->Uniform("uCorner"), corner);
-    glUniform3f(program->Uniform("uFill"), radial ? 1.0f : 0.0f, item.fillStart, item.fillEnd);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
 Image Renderer::ReadPixels(int width, int height) const {

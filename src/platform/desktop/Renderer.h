@@ -13,6 +13,7 @@
 #include "platform/desktop/RenderFrame.h"
 #include "platform/desktop/TextRenderer.h"
 #include "platform/desktop/TextureCache.h"
+#include "platform/desktop/UiPass.h"
 #include "platform/engine/Math.h"
 
 namespace desktop {
@@ -160,18 +161,10 @@ private:
     void DrawCasters(const std::vector<const DrawItem*>& items);
     static bool MakeDepthMap(unsigned& texture, unsigned& framebuffer, int size);
     void DrawSky(const RenderFrame& frame, const CameraSetup& setup);
-    void DrawUi(const RenderFrame& frame, int width, int height);
-    void DrawUiQuad(const UiItem& item, unsigned texture, engine::Vec2 position, engine::Vec2 size,
-                    bool text);
     void ReleaseUnusedMeshes();
 
     std::unordered_map<int, std::unique_ptr<LitVariant>> litVariants_;
-    static constexpr int kUiTextured = 1, kUiCorner = 2, kUiRadial = 4;
-    GlProgram* UiProgram(int look, std::string& error);
     GlProgram sky_, skyStars_, shadowProgram_;
-    std::array<GlProgram, 8> uiVariants_;
-    GlProgram* uiCurrent_ = nullptr;
-    int uiWidth_ = 0, uiHeight_ = 0;
     ShadowMap shadowMap_;
     RenderFeatures features_;
     Pass pass_;
@@ -184,10 +177,10 @@ private:
     bool shaderErrorSaid_ = false;
     TextureCache textures_;
     TextRenderer text_;
+    UiPass ui_;
     std::unordered_map<const void*, GpuMesh> meshes_;
     unsigned instanceBuffer_ = 0;
     unsigned emptyVao_ = 0;
-    unsigned quadVao_ = 0, quadVbo_ = 0;
     std::vector<float> instanceData_;
     RenderStats stats_;
     std::int64_t frame_ = 0;

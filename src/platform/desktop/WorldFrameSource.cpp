@@ -173,7 +173,7 @@ void WorldFrameSource::CollectScene(RenderFrame& frame, int width, int height) {
             auto [it, added] = drawn.emplace(d.renderer, frame.draws.size());
             if (added) frame.draws.push_back(ItemFor(d));
             frame.draws[it->second].cameras |= 1u << c;
-            frame.draws[it->second].shadowCameras |= 1u << c;
+            if (d.reachesShadow) frame.draws[it->second].shadowCameras |= 1u << c;
         }
         for (const engine::DrawItem& d : view.shadowCasters) {
             auto [it, added] = drawn.emplace(d.renderer, frame.draws.size());

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "ForeignLeaks.h"
 #include "platform/desktop/DynamicResolution.h"
@@ -96,6 +98,75 @@ TEST_F(RendererTest, DaySkyIsBlueAboveAndPaleAtTheHorizonNightIsDark) {
 
 // How dark a sky counts, for the lamps, lit windows and stars that come out under it: by what
 // it shows (its colours times its exposure), full night at a moonlit night's zenith.
+// The largest patch of pixels, side by side, that stand out of a night sky by more than a
+// faint star does: a star on the screen.
+int LargestStar(const Image& image) {
+    std::vector<float> level(static_cast<std::size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint8_t* p = image.At(x, y);
+            level[static_cast<std::size_t>(y) * kWidth + x] = (p[0] + p[1] + p[2]) / 255.0f;
+        }
+    std::vector<float> sorted = level;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const float sky = sorted[sorted.size() / 2];
+    std::vector<bool> seen(level.size(), false);
+    int largest = 0;
+    for (std::size_t start = 0; start < level.size(); ++start) {
+        if (seen[start] || level[start] < sky + 0.25f) continue;
+        int area = 0;
+        std::vector<std::size_t> open{start};
+        seen[start] = true;
+        while (!open.empty()) {
+            const std::size_t i = open.back();
+            open.pop_back();
+            ++area;
+            const int x = static_cast<int>(i % kWidth), y = static_cast<int>(i / kWidth);
+            const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& n : next) {
+                if (n[0] < 0 || n[0] >= kWidth || n[1] < 0 || n[1] >= kHeight) continue;
+                const std::size_t j = static_cast<std::size_t>(n[1]) * kWidth + n[0];
+                if (!seen[j] && level[j] >= sky + 0.25f) {
+                    seen[j] = true;
+                    open.push_back(j);
+                }
+            }
+        }
+        largest = std::max(largest, area);
+    }
+    return largest;
+}
+
+// A sniper's scope narrows the view to a few degrees: the stars over a night mission must stay
+// points of light, not swell into squares as wide as the patch of sky each one is drawn in.
+TEST_F(RendererTest, StarsStayPointsOfLightWhenTheViewZooms) {
+    struct Case {
+        float fieldOfView;
+        int views;  // turns of the view round the sky, so that some stars are in sight
+    };
+    for (const Case c : {Case{60.0f, 2}, Case{7.0f, 24}, Case{2.5f, 96}}) {
+        int largest = 0;
+        for (int v = 0; v < c.views; ++v) {
+            RenderFrame f;
+            f.sky = SkyItem::Night();
+            // The moon under the horizon: a disc, not a star.
+            LightItem moon;
+            moon.kind = LightKind::Directional;
+            moon.direction = Vec3{0.0f, 1.0f, 0.0f};
+            f.lights.push_back(moon);
+            CameraItem camera;
+            camera.fieldOfView = c.fieldOfView;
+            const float turn = 360.0f * static_cast<float>(v) / static_cast<float>(c.views);
+            camera.rotation = engine::math::Euler(Vec3{-35.0f - 10.0f * (v % 3), turn, 0.0f});
+            f.cameras.push_back(camera);
+            largest = std::max(largest, LargestStar(Draw(f)));
+        }
+        SCOPED_TRACE(c.fieldOfView);
+        EXPECT_GE(largest, 1) << "no star in sight";
+        EXPECT_LE(largest, 9) << "a star covers " << largest << " pixels";
+    }
+}
+
 TEST(SkyItem, DarknessFollowsTheZenithAsShown) {
     struct Case {
         const char* name;
@@ -536,6 +607,37 @@ TEST_F(RendererTest, AShadowMapKeptForWhatStandsStillIsTheMapDrawnAfresh) {
             differing += kept.rgba[i] != full.rgba[i];
         EXPECT_EQ(differing, 0) << step.what;
     }
+}
+
+// A thumb sweeping the view a little leaves the sun's square in place: the frames go on taking
+// what stands still from the kept map, and each is still exactly the map drawn afresh.
+TEST_F(RendererTest, TurningALittleKeepsTheMapOfWhatStandsStill) {
+    RenderFrame f = BoxOnTheGround();
+    DrawItem walker = f.draws[1];
+    f.draws.push_back(walker);
+    renderer_->SetFeatures(RenderFeatures{});
+    constexpr int kFrames = 20;
+    int keeping = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        // Half a degree a frame, and a walker who never stops.
+        f.cameras[0].rotation =
+            engine::math::Euler(55.0f, -5.0f + 0.5f * static_cast<float>(i), 0.0f);
+        const Vec3 at{2.0f - 0.2f * static_cast<float>(i), 1.0f, 2.0f};
+        f.draws[2].model = glm::scale(glm::translate(engine::Mat4{1.0f}, at), Vec3{0.6f, 2, 0.6f});
+        const Image kept = Draw(f);
+        keeping += renderer_->stats().shadowKept > 0;
+        Renderer fresh;
+        std::string error;
+        ASSERT_TRUE(fresh.Init(error)) << error;
+        fresh.Draw(f, kWidth, kHeight);
+        const Image full = fresh.ReadPixels(kWidth, kHeight);
+        int differing = 0;
+        for (std::size_t p = 0; p < kept.rgba.size(); ++p)
+            differing += kept.rgba[p] != full.rgba[p];
+        EXPECT_EQ(differing, 0) << "frame " << i;
+    }
+    // The first frame draws everything; a step of the square may cost one or two more.
+    EXPECT_GE(keeping, kFrames - 3);
 }
 
 TEST_F(RendererTest, APatternedSurfaceShowsItsPatternTintedAndTiledInMetres) {
