@@ -86,6 +86,28 @@ TEST(MissionHudScreen, TheMissionsCountdownRunsUnderTheKillCounter) {
     }
 }
 
+// The objectives are light words over the 3D view: each line is drawn on its own dark shadow,
+// so it reads over a sunlit wall or a pale sky, and says the mission's objective.
+TEST(MissionHudScreen, TheObjectivesStandOnTheirShadowOverTheWorld) {
+    MissionWorld w;
+    w.StartMission(25);
+    w.StepFrames(1);
+    for (const char* line : {"mission1", "mission2", "mission3"}) {
+        SCOPED_TRACE(line);
+        const engine::Label* label = w.Find(line)->GetComponent<engine::Label>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->text.empty());
+        EXPECT_GT(label->shadowColor.a, 0.6f);
+        EXPECT_LT(label->shadowColor.r + label->shadowColor.g + label->shadowColor.b, 0.3f);
+        bool shadowFirst = false;
+        const std::vector<engine::UiDrawItem> items = w.ui->DrawList();
+        for (std::size_t i = 0; i + 1 < items.size(); ++i)
+            shadowFirst = shadowFirst || (items[i].label == label && items[i].shadow &&
+                                          items[i + 1].label == label && !items[i + 1].shadow);
+        EXPECT_TRUE(shadowFirst) << "the line is not drawn on its shadow";
+    }
+}
+
 // Each mistake is one message naming the file and what is wrong; the rest of the screen works
 // and the mission plays on to its end.
 TEST(MissionHudScreen, AMistakeInTheFileIsNamedAndTheMissionPlaysOn) {
