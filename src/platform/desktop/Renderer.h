@@ -142,7 +142,6 @@ private:
         std::uint64_t holds = 0;
         // What the still map holds: the square and the still casters (0: nothing usable).
         std::uint64_t stillHolds = 0;
-        engine::Mat4 square{0.0f};
         // Each caster of the last frame by its mesh and pose.
         std::unordered_set<std::uint64_t> stood;
     };
