@@ -582,7 +582,8 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);  // glClearDepth is desktop GL only
-    ui_.Prepare(frame.ui, width, height, textures_, textReady_ ? &text_ : nullptr);
+    ui_.Prepare(frame.ui, width, height, textures_, textReady_ ? &text_ : nullptr,
+                scale_ < 1.0f && !frame.cameras.empty() ? scale_ : 1.0f);
 
     // Below full scale the world is drawn into a smaller frame buffer and stretched onto the
     // window; the interface is then drawn over it at the window's own resolution, so text and
@@ -623,6 +624,7 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
         DrawCamera(frame, i, stats_.sceneWidth, stats_.sceneHeight);
 
     if (scaled) {
+        ui_.DrawUnder(frame.ui, sceneTarget_.framebuffer, sceneWidth, sceneHeight);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);

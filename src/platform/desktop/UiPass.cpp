@@ -234,7 +234,7 @@ void UiPass::Plan(const std::vector<UiItem>& items) {
         s.changes = added ? 0 : (s.changes << 1) | (p.changed ? 1u : 0u);
         const bool restless = std::popcount(s.changes & kRecent) >= 2;
         p.layer = -1;
-        if (p.visible && keep_ && usable_ && !restless) {
+        if (p.visible && !p.under && keep_ && usable_ && !restless) {
             const bool under = std::any_of(onTop.begin(), onTop.end(),
                                            [&](const Box& b) { return b.Overlaps(p.box); });
             if (!under) {
@@ -247,7 +247,7 @@ void UiPass::Plan(const std::vector<UiItem>& items) {
             // else no layer is left above what it lies on: it is drawn straight on too.
         }
         p.slot = slot;
-        if (p.visible && p.layer < 0) onTop.push_back(p.box);
+        if (p.visible && !p.under && p.layer < 0) onTop.push_back(p.box);
         if (p.layer >= 0) slots = std::max(slots, slot + 1);
     }
 
@@ -431,8 +431,64 @@ void UiPass::Cover() {
     }
 }
 
+bool UiPass::Soft(const UiItem& item, const Placed& p, float sceneScale) const {
+    // Magnified even at the 3D view's size, a smooth picture is drawn from the same texels
+    // either way; only the screen-filling ones are worth it.
+    if (!keep_ || !(sceneScale < 1.0f) || !p.visible || item.kind != UiItem::Kind::Image ||
+        !item.texture.smooth || item.texture.rgba == nullptr || item.rotation != 0.0f ||
+        item.fill != FillMethod::None || item.cornerRadius > 0.0f)
+        return false;
+    const float w = static_cast<float>(item.texture.width) / sceneScale;
+    const float h = static_cast<float>(item.texture.height) / sceneScale;
+    return p.size.x >= w && p.size.y >= h && p.box.Area() * 2 >= width_ * height_;
+}
+
+bool UiPass::ClearOver(const UiItem& item, const Placed& p, const Box& box) {
+    // The texels a box's pixels sample along one axis, one more each way for the filter.
+    auto span = [](int from, int to, float at, float size, int count) {
+        const float scale = static_cast<float>(count) / size;
+        const int lo = static_cast<int>(std::floor((static_cast<float>(from) - at) * scale)) - 1;
+        const int hi = static_cast<int>(std::ceil((static_cast<float>(to) - at) * scale)) + 1;
+        return std::pair{std::max(0, lo), std::min(count, hi)};
+    };
+    const TextureRef& t = item.texture;
+    const auto [x0, x1] = span(box.x0, box.x1, p.at.x, p.size.x, t.width);
+    const auto [y0, y1] = span(box.y0, box.y1, p.at.y, p.size.y, t.height);
+    const auto row = static_cast<std::size_t>(t.width);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (t.rgba[(static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x)) * 4 + 3] !=
+                0)
+                return false;
+    return true;
+}
+
+void UiPass::DrawUnder(const std::vector<UiItem>& items, unsigned framebuffer, int sceneWidth,
+                       int sceneHeight) {
+    if (prepared_ != &items || placed_.size() != items.size()) return;
+    bool begun = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!placed_[i].under) continue;
+        if (!begun) {
+            Begin();
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            // The window's pixels still place it: only the frame buffer is smaller.
+            glViewport(0, 0, sceneWidth, sceneHeight);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            begun = true;
+        }
+        DrawItem(items[i], placed_[i]);
+        ++stats_.under;
+    }
+    if (begun) {
+        End();
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    }
+    underDrawn_ = true;
+}
+
 void UiPass::Prepare(const std::vector<UiItem>& items, int width, int height,
-                     TextureCache& textures, TextRenderer* text) {
+                     TextureCache& textures, TextRenderer* text, float sceneScale) {
     ++frame_;
     stats_ = {};
     stats_.items = static_cast<int>(items.size());
@@ -444,8 +500,18 @@ void UiPass::Prepare(const std::vector<UiItem>& items, int width, int height,
         height_ = height;
     }
     placed_.resize(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        Place(items[i], placed_[i], textures, text);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Placed& p = placed_[i];
+        Place(items[i], p, textures, text);
+        if (!Soft(items[i], p, sceneScale)) continue;
+        p.under = std::none_of(placed_.begin(), placed_.begin() + static_cast<std::ptrdiff_t>(i),
+                               [&](const Placed& before) {
+                                   return before.visible && !before.under &&
+                                          before.box.Overlaps(p.box) &&
+                                          !ClearOver(items[i], p, before.box);
+                               });
+    }
+    underDrawn_ = false;
     Plan(items);
     Repaint(items);
     Cover();
@@ -478,6 +544,12 @@ int UiPass::Draw(const std::vector<UiItem>& items, int width, int height, Textur
     prepared_ = nullptr;
     if (items.empty()) return 0;
     Begin();
+    if (!underDrawn_) {
+        // No 3D view was stretched after all: what was to go under the interface goes first.
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (placed_[i].under) DrawItem(items[i], placed_[i]);
+    }
     int next = 0;  // the next kept layer to blend on, in stacking order
     auto blend = [&](int upTo) {
         for (; next <= upTo && next < slots_; ++next) {
@@ -499,7 +571,7 @@ int UiPass::Draw(const std::vector<UiItem>& items, int width, int height, Textur
     };
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Placed& p = placed_[i];
-        if (!p.visible || p.layer >= 0) continue;
+        if (!p.visible || p.layer >= 0 || p.under) continue;
         blend(p.slot);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         DrawItem(items[i], p);
