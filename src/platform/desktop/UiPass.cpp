@@ -364,7 +364,7 @@ void UiPass::Repaint(const std::vector<UiItem>& items) {
     if (bound) End();
 }
 
-void UiPass::Cover() {
+void UiPass::Cover(const std::vector<UiItem>& items) {
     // Each layer shows only the cells its items touch, as few rects as rows of cells allow.
     const int columns = (width_ + kCell - 1) / kCell, rows = (height_ + kCell - 1) / kCell;
     cover_.clear();
@@ -379,6 +379,8 @@ void UiPass::Cover() {
         cover_.insert(cover_.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
         stats_.shown += static_cast<int>((x1 - x0) * (y1 - y0));
     };
+    std::erase_if(opacity_,
+                  [&](const auto& e) { return frame_ - e.second.lastUsed > kUnusedFrames; });
     for (Layer& layer : layers_) {
         layer.count = 0;
         if (layer.framebuffer != 0 && frame_ - layer.lastUsed > kUnusedFrames) FreeLayer(layer);
@@ -388,12 +390,21 @@ void UiPass::Cover() {
         Layer& layer = layers_[static_cast<std::size_t>(l)];
         layer.first = static_cast<int>(cover_.size() / 2);
         cells_.assign(static_cast<std::size_t>(columns * rows), 0);
-        for (const Placed& p : placed_) {
+        for (std::size_t i = 0; i < placed_.size(); ++i) {
+            const Placed& p = placed_[i];
             if (p.layer != l) continue;
             ++stats_.kept;
+            // A picture's fully transparent cells (a round button's corners) add nothing.
+            const Opacity* opacity = OpacityOf(items[i]);
             for (int y = p.box.y0 / kCell; y < (p.box.y1 + kCell - 1) / kCell; ++y)
-                std::fill_n(cells_.begin() + y * columns + p.box.x0 / kCell,
-                            (p.box.x1 + kCell - 1) / kCell - p.box.x0 / kCell, 1);
+                for (int x = p.box.x0 / kCell; x < (p.box.x1 + kCell - 1) / kCell; ++x) {
+                    std::uint8_t& cell = cells_[static_cast<std::size_t>(y * columns + x)];
+                    if (cell == 0 &&
+                        (opacity == nullptr ||
+                         ShowsIn(*opacity, p,
+                                 Box{x * kCell, y * kCell, (x + 1) * kCell, (y + 1) * kCell})))
+                        cell = 1;
+                }
         }
         ++stats_.layers;
         open.clear();
@@ -435,32 +446,52 @@ bool UiPass::Soft(const UiItem& item, const Placed& p, float sceneScale) const {
     // Magnified even at the 3D view's size, a smooth picture is drawn from the same texels
     // either way; only the screen-filling ones are worth it.
     if (!keep_ || !(sceneScale < 1.0f) || !p.visible || item.kind != UiItem::Kind::Image ||
-        !item.texture.smooth || item.texture.rgba == nullptr || item.rotation != 0.0f ||
-        item.fill != FillMethod::None || item.cornerRadius > 0.0f)
+        !item.texture.smooth || item.cornerRadius > 0.0f)
         return false;
     const float w = static_cast<float>(item.texture.width) / sceneScale;
     const float h = static_cast<float>(item.texture.height) / sceneScale;
     return p.size.x >= w && p.size.y >= h && p.box.Area() * 2 >= width_ * height_;
 }
 
-bool UiPass::ClearOver(const UiItem& item, const Placed& p, const Box& box) {
+const UiPass::Opacity* UiPass::OpacityOf(const UiItem& item) {
+    const TextureRef& t = item.texture;
+    if (item.kind != UiItem::Kind::Image || !t || t.width <= 0 || t.height <= 0 ||
+        item.rotation != 0.0f || item.fill != FillMethod::None)
+        return nullptr;
+    Opacity& o = opacity_[t.key];
+    o.lastUsed = frame_;
+    if (o.rgba != t.rgba || o.version != t.version || o.width != t.width || o.height != t.height) {
+        o.rgba = t.rgba;
+        o.version = t.version;
+        o.width = t.width;
+        o.height = t.height;
+        const auto row = static_cast<std::size_t>(t.width) + 1;
+        o.sums.assign(row * (static_cast<std::size_t>(t.height) + 1), 0);
+        for (std::size_t y = 0; y < static_cast<std::size_t>(t.height); ++y)
+            for (std::size_t x = 0; x < static_cast<std::size_t>(t.width); ++x)
+                o.sums[(y + 1) * row + x + 1] =
+                    (t.rgba[(y * static_cast<std::size_t>(t.width) + x) * 4 + 3] != 0 ? 1 : 0) +
+                    o.sums[y * row + x + 1] + o.sums[(y + 1) * row + x] - o.sums[y * row + x];
+    }
+    return &o;
+}
+
+bool UiPass::ShowsIn(const Opacity& o, const Placed& p, const Box& box) {
     // The texels a box's pixels sample along one axis, one more each way for the filter.
     auto span = [](int from, int to, float at, float size, int count) {
         const float scale = static_cast<float>(count) / size;
         const int lo = static_cast<int>(std::floor((static_cast<float>(from) - at) * scale)) - 1;
         const int hi = static_cast<int>(std::ceil((static_cast<float>(to) - at) * scale)) + 1;
-        return std::pair{std::max(0, lo), std::min(count, hi)};
+        return std::pair{std::clamp(lo, 0, count), std::clamp(hi, 0, count)};
     };
-    const TextureRef& t = item.texture;
-    const auto [x0, x1] = span(box.x0, box.x1, p.at.x, p.size.x, t.width);
-    const auto [y0, y1] = span(box.y0, box.y1, p.at.y, p.size.y, t.height);
-    const auto row = static_cast<std::size_t>(t.width);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (t.rgba[(static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x)) * 4 + 3] !=
-                0)
-                return false;
-    return true;
+    const auto [x0, x1] = span(box.x0, box.x1, p.at.x, p.size.x, o.width);
+    const auto [y0, y1] = span(box.y0, box.y1, p.at.y, p.size.y, o.height);
+    if (x1 <= x0 || y1 <= y0) return false;
+    const auto row = static_cast<std::size_t>(o.width) + 1;
+    auto at = [&](int x, int y) {
+        return o.sums[static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x)];
+    };
+    return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0) > 0;
 }
 
 void UiPass::DrawUnder(const std::vector<UiItem>& items, unsigned framebuffer, int sceneWidth,
@@ -504,17 +535,19 @@ void UiPass::Prepare(const std::vector<UiItem>& items, int width, int height,
         Placed& p = placed_[i];
         Place(items[i], p, textures, text);
         if (!Soft(items[i], p, sceneScale)) continue;
-        p.under = std::none_of(placed_.begin(), placed_.begin() + static_cast<std::ptrdiff_t>(i),
+        const Opacity* opacity = OpacityOf(items[i]);
+        p.under = opacity != nullptr &&
+                  std::none_of(placed_.begin(), placed_.begin() + static_cast<std::ptrdiff_t>(i),
                                [&](const Placed& before) {
                                    return before.visible && !before.under &&
                                           before.box.Overlaps(p.box) &&
-                                          !ClearOver(items[i], p, before.box);
+                                          ShowsIn(*opacity, p, before.box);
                                });
     }
     underDrawn_ = false;
     Plan(items);
     Repaint(items);
-    Cover();
+    Cover(items);
     prepared_ = &items;
 }
 

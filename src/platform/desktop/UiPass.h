@@ -125,14 +125,25 @@ private:
     void Place(const UiItem& item, Placed& p, TextureCache& textures, TextRenderer* text) const;
     void Plan(const std::vector<UiItem>& items);
     bool Soft(const UiItem& item, const Placed& p, float sceneScale) const;
-    static bool ClearOver(const UiItem& item, const Placed& p, const Box& box);
+    // Where a picture is fully transparent: a table of how many of its texels show, summed
+    // from its top-left corner, made once per picture.
+    struct Opacity {
+        const std::uint8_t* rgba = nullptr;
+        std::uint32_t version = 0;
+        int width = 0, height = 0;
+        std::vector<int> sums;  // (width + 1) x (height + 1)
+        std::int64_t lastUsed = 0;
+    };
+    const Opacity* OpacityOf(const UiItem& item);
+    // Whether any texel the pixels of box sample shows, for an unturned, unclipped picture.
+    static bool ShowsIn(const Opacity& o, const Placed& p, const Box& box);
     // The layer's frame buffer, made on first use; false where none can be had.
     bool MakeLayer(int index);
     void FreeLayer(Layer& layer);
     void FreeLayers();
     void MarkDirty(int layer, const Box& box);
     void Repaint(const std::vector<UiItem>& items);
-    void Cover();
+    void Cover(const std::vector<UiItem>& items);
     void Begin();
     void End();
     void DrawItem(const UiItem& item, const Placed& p);
@@ -161,6 +172,7 @@ private:
     std::array<Layer, kMaxLayers> layers_;
     bool layersFailedSaid_ = false;
     std::vector<std::uint8_t> cells_;
+    std::unordered_map<const void*, Opacity> opacity_;
     std::vector<float> cover_, uploaded_;
     std::int64_t frame_ = 0;
     UiStats stats_;

@@ -81,8 +81,9 @@ protected:
                     q[0] = static_cast<std::uint8_t>(x * 16);
                     q[1] = 200;
                     q[2] = static_cast<std::uint8_t>(y * 16);
+                    // Soft edges, and one quarter cut away as a round button's corners are.
                     const int edge = std::min(std::min(x, 15 - x), std::min(y, 15 - y));
-                    q[3] = static_cast<std::uint8_t>(std::min(255, edge * 60));
+                    q[3] = x < 8 && y < 6 ? 0 : static_cast<std::uint8_t>(std::min(255, edge * 60));
                 }
             return p;
         }();
