@@ -288,8 +288,6 @@ void Effects::Awake() {
         [](engine::World& w) {
             engine::GameObject* go =
                 Shape(w, "Tracer", engine::PrimitiveShape::Box, engine::Shading::Additive);
-            go->GetComponent<engine::MeshRenderer>()->material().SetColor(
-                engine::Vec4{1.0f, 0.9f, 0.6f, 0.7f});
             go->AddComponent<Tracer>();
             return go;
         },
@@ -433,13 +431,14 @@ void Effects::BulletTracers(const engine::Vec3& direction, const engine::Vec3& s
     engine::GameObject* go = pool->Spawn(tracerEntry_, start, engine::math::LookRotation(dir));
     if (go == nullptr) return;
     // Fire coming at the player is drawn thicker: seen head-on a streak is only its width.
-    const float width = isPlayer ? 0.02f : 0.045f;
-    go->transform().SetLocalScale(engine::Vec3{width, width, tracerLength});
     auto* t = go->GetComponent<Tracer>();
     t->direction = dir;
     t->speed = tracerSpeed;
     t->distance = tracerDist > 0.0f ? tracerDist : 200.0f;
     t->travelled = 0.0f;
+    t->width = isPlayer ? 0.02f : 0.045f;
+    t->length = tracerLength;
+    t->LateUpdate();
 }
 
 void Tracer::Update() {
@@ -451,6 +450,30 @@ void Tracer::Update() {
         tag->pool->Release(gameObject());
     else
         gameObject().SetActive(false);
+}
+
+void Tracer::LateUpdate() {
+    auto* r = GetComponent<engine::MeshRenderer>();
+    if (r == nullptr) return;
+    float shown = width;
+    float strength = 1.0f;
+    if (const engine::Camera* camera = engine::Camera::main(world())) {
+        // The nearest the streak (a box centred on its object, length long) comes to the eye.
+        const engine::Vec3 eye = camera->transform().position();
+        const engine::Vec3 middle = transform().position();
+        const float along =
+            std::clamp(glm::dot(eye - middle, direction), -length * 0.5f, length * 0.5f);
+        const float nearest = glm::length(eye - (middle + direction * along));
+        const float view =
+            2.0f * std::tan(camera->fieldOfView * 0.5f * engine::math::kDeg2Rad) * nearest;
+        shown = std::min(width, view * kWidestShare);
+        strength = std::clamp((nearest - kGoneWithin) / (kWholeFrom - kGoneWithin), 0.0f, 1.0f);
+    }
+    transform().SetLocalScale(engine::Vec3{shown, shown, length});
+    engine::Vec4 c = colour;
+    c.a *= strength;
+    // An additive streak takes its colour from its tint.
+    r->material().SetColor("_TintColor", c);
 }
 
 void Effects::Blast(const engine::Vec3& at, float size) {

@@ -91,14 +91,29 @@ private:
     int impacts_[4] = {0, 0, 0, 0};
 };
 
-// A tracer in flight: a streak moving along its shot until it has gone its distance.
+// A tracer in flight: a streak moving along its shot until it has gone its distance. Seen
+// from the eye it never grows past a thin line: fire aimed at the player ends at his head, and
+// a streak of its full width there would fill a slice of the screen for a frame. Nearer than
+// the distance at which it would look wider than that line it is drawn thinner, and close by
+// it fades out.
 class Tracer : public engine::Component {
 public:
+    // The widest it may look, as a share of the view's height, and the distances from the eye
+    // between which it fades from nothing to its full strength.
+    static constexpr float kWidestShare = 0.006f;
+    static constexpr float kGoneWithin = 0.5f;
+    static constexpr float kWholeFrom = 2.0f;
+
     engine::Vec3 direction{0.0f, 0.0f, 1.0f};
     float speed = 350.0f;
     float distance = 100.0f;
     float travelled = 0.0f;
+    float width = 0.02f;
+    float length = 3.0f;
+    engine::Vec4 colour{1.0f, 0.9f, 0.6f, 0.7f};
     void Update() override;
+    // After the camera has moved for the frame, so the streak is fitted to this frame's eye.
+    void LateUpdate() override;
 };
 
 }  // namespace shooter

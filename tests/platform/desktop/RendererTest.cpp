@@ -625,7 +625,8 @@ TEST_F(RendererTest, TurningALittleKeepsTheMapOfWhatStandsStill) {
         const Vec3 at{2.0f - 0.2f * static_cast<float>(i), 1.0f, 2.0f};
         f.draws[2].model = glm::scale(glm::translate(engine::Mat4{1.0f}, at), Vec3{0.6f, 2, 0.6f});
         const Image kept = Draw(f);
-        keeping += renderer_->stats().shadowKept > 0;
+        // Only the walker drawn: the box came from the map kept of earlier frames.
+        keeping += renderer_->stats().shadowKept > 0 && renderer_->stats().shadowCasters == 1;
         Renderer fresh;
         std::string error;
         ASSERT_TRUE(fresh.Init(error)) << error;
@@ -636,8 +637,9 @@ TEST_F(RendererTest, TurningALittleKeepsTheMapOfWhatStandsStill) {
             differing += kept.rgba[p] != full.rgba[p];
         EXPECT_EQ(differing, 0) << "frame " << i;
     }
-    // The first frame draws everything; a step of the square may cost one or two more.
-    EXPECT_GE(keeping, kFrames - 3);
+    // The first two frames draw the box (at once, then into the kept map); a step of the
+    // square may cost one or two more.
+    EXPECT_GE(keeping, kFrames - 4);
 }
 
 TEST_F(RendererTest, APatternedSurfaceShowsItsPatternTintedAndTiledInMetres) {
@@ -730,6 +732,97 @@ TEST_F(RendererTest, ARimLightsTheOutlineAndLampsShineOnlyAtNight) {
     f.lights.clear();
     EXPECT_NEAR(Brightness(Centre(Draw(day))), Brightness(Centre(daylight)), 0.05f);
     EXPECT_GT(Brightness(Centre(Draw(f))), Brightness(Centre(plain)) + 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// A night street in small: a ground, a long wall, boxes turned and stretched, a ball, a mesh
+// whose vertices lie far from its own origin and a glass pane, with lamps that each reach
+// some of them. A draw leaves out the lamps that cannot reach its shapes, and the frame is the
+// same to the last bit as when every shape is lit by every lamp.
+TEST_F(RendererTest, ShapesLitOnlyByTheLampsThatReachThemLookTheSameAsLitByAll) {
+    RenderFrame f;
+    CameraItem camera;
+    camera.clear = CameraClear::Sky;
+    camera.position = {0.0f, 3.0f, -4.0f};
+    camera.rotation = glm::angleAxis(glm::radians(20.0f), Vec3{1, 0, 0});
+    f.cameras.push_back(camera);
+    f.sky = SkyItem::Night();
+    LightItem moon;
+    moon.direction = {0.3f, -1.0f, 0.4f};
+    moon.intensity = 0.4f;
+    f.lights.push_back(moon);
+    const Vec3 lampAt[] = {{-6, 2.5f, 6}, {5, 2.5f, 9}, {0, 2.0f, 30}, {9, 1.0f, 18}};
+    for (const Vec3& p : lampAt) {
+        LightItem lamp;
+        lamp.kind = LightKind::Point;
+        lamp.position = p;
+        lamp.range = 6.0f;
+        lamp.intensity = 1.7f;
+        lamp.color = {1.0f, 0.8f, 0.5f};
+        lamp.nightOnly = true;
+        f.lights.push_back(lamp);
+    }
+    auto place = [](Vec3 at, Vec3 size, float turn = 0.0f) {
+        return glm::scale(
+            glm::rotate(glm::translate(engine::Mat4{1.0f}, at), glm::radians(turn), Vec3{0, 1, 0}),
+            size);
+    };
+    DrawItem ground;
+    ground.model = place({0, -0.5f, 20}, {40, 1, 50});
+    ground.color = {0.5f, 0.5f, 0.5f, 1};
+    f.draws.push_back(ground);
+    DrawItem wall = ground;
+    wall.model = place({-8, 2, 20}, {1, 4, 40});
+    wall.color = {0.7f, 0.5f, 0.4f, 1};
+    f.draws.push_back(wall);
+    for (int i = 0; i < 12; ++i) {
+        DrawItem box = ground;
+        box.model = place({-5.0f + static_cast<float>(i % 4) * 3.5f, 0.6f,
+                           4.0f + static_cast<float>(i / 4) * 9.0f},
+                          {1.2f + 0.3f * static_cast<float>(i % 3), 1.2f, 0.8f},
+                          static_cast<float>(i) * 25.0f);
+        box.color = {0.3f + 0.05f * static_cast<float>(i), 0.6f, 0.4f, 1};
+        box.gloss = i % 2 == 0 ? 0.0f : 0.6f;
+        f.draws.push_back(box);
+    }
+    DrawItem ball = ground;
+    ball.shape = Shape::Sphere;
+    ball.model = place({4, 1, 11}, Vec3{2.0f});
+    f.draws.push_back(ball);
+    // A slab 14 m to the side of its mesh's origin, placed back under the second lamp.
+    static const float slab[] = {13, 0, -1, 0, 1, 0, 0, 0, 15, 0, -1, 0, 1, 0, 1, 0,
+                                 15, 0, 1,  0, 1, 0, 1, 1, 13, 0, 1,  0, 1, 0, 0, 1};
+    static const std::uint32_t slabIndices[] = {0, 2, 1, 0, 3, 2};
+    DrawItem mesh = ground;
+    mesh.mesh = MeshRef{slab, 1, slab, 4, slabIndices, 6};
+    mesh.model = place({-9, 0.05f, 9}, Vec3{1.0f});
+    f.draws.push_back(mesh);
+    DrawItem pane = ground;
+    pane.shape = Shape::Quad;
+    pane.blend = BlendMode::Alpha;
+    pane.color = {0.6f, 0.7f, 0.9f, 0.5f};
+    for (float x : {-4.0f, 5.0f}) {
+        pane.model = place({x, 1.5f, 7}, {2, 2, 1});
+        f.draws.push_back(pane);
+    }
+
+    renderer_->SetLightsPerShape(false);
+    const Image allLamps = Draw(f);
+    const int drawsWithAll = renderer_->stats().drawCalls;
+    renderer_->SetLightsPerShape(true);
+    const Image reaching = Draw(f);
+    EXPECT_GT(renderer_->stats().drawCalls, drawsWithAll);
+    EXPECT_TRUE(allLamps.rgba == reaching.rgba);
+    RenderFrame unlit = f;
+    unlit.lights.resize(1);
+    const Image moonOnly = Draw(unlit);
+    int lampLit = 0;
+    for (std::size_t i = 0; i < moonOnly.rgba.size(); ++i)
+        lampLit += moonOnly.rgba[i] != reaching.rgba[i] ? 1 : 0;
+    EXPECT_GT(lampLit, kWidth * kHeight / 10);
 }
 
 }  // namespace

@@ -201,6 +201,59 @@ TEST(EffectsImpact, EachSurfaceStrikesAsWhatItIsMadeOf) {
 
 }  // namespace
 
+// Enemy fire passing the player: a streak of its full width a hand's breadth from the eye
+// would cover a slice of the screen for a frame. Wherever it passes it looks no wider than a
+// thin line, it is gone right by the eye and whole farther off, and it keeps its warm colour.
+TEST(EffectsTracer, AStreakPassingTheEyeStaysAThinLineAndFadesRightByIt) {
+    shooter_test::ShooterWorld world;
+    engine::GameObject* eye = world.CreateObject("Camera");
+    eye->SetTag("MainCamera");
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->fieldOfView = 60.0f;
+    eye->transform().SetPosition(Vec3{0.0f, 1.6f, 0.0f});
+    auto* fx = world.CreateObject("Effects")->AddComponent<shooter::Effects>();
+    world.StepFrames(1);
+    constexpr float kLines = 720.0f;
+    struct Row {
+        float passesAt;  // metres beside the eye
+        bool seen;
+        bool fullWidth;
+    };
+    const Row rows[] = {{0.05f, false, false}, {0.3f, false, false}, {1.0f, true, false},
+                        {3.0f, true, false},   {20.0f, true, true},  {60.0f, true, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("passing " + std::to_string(row.passesAt) + " m from the eye");
+        // Fired from 40 m ahead back along the view, passing beside the eye.
+        const Vec3 from{row.passesAt, 1.6f, 40.0f};
+        fx->BulletTracers(Vec3{0.0f, 0.0f, -1.0f}, from, 80.0f, 0.0f, false);
+        shooter::Tracer* tracer = nullptr;
+        for (shooter::Tracer* t : world.FindObjectsOfType<shooter::Tracer>())
+            if (t->travelled == 0.0f &&
+                std::abs(t->transform().position().x - row.passesAt) < 1e-3f)
+                tracer = t;
+        ASSERT_NE(tracer, nullptr);
+        world.StepFrames(2);
+        ASSERT_TRUE(tracer->isActiveAndEnabled());
+        // Its middle level with the eye, as it is for a frame on its way past.
+        tracer->transform().SetPosition(Vec3{row.passesAt, 1.6f, 0.0f});
+        tracer->LateUpdate();
+        const float nearest = row.passesAt;
+        const float width = tracer->transform().localScale().x;
+        const float pixels =
+            width / (2.0f * nearest * std::tan(30.0f * engine::math::kDeg2Rad)) * kLines;
+        auto* r = tracer->GetComponent<engine::MeshRenderer>();
+        const engine::Vec4 tint = r->material().GetColor("_TintColor");
+        EXPECT_LE(pixels, 5.0f) << "a bar, not a line";
+        EXPECT_EQ(tint.a > 0.0f, row.seen);
+        if (row.fullWidth) {
+            EXPECT_FLOAT_EQ(width, 0.045f);
+            EXPECT_NEAR(tint.a, 0.7f, 1e-4f);
+        }
+        EXPECT_GT(tint.r, tint.b) << "tracer fire glows warm";
+        world.StepSeconds(0.5);
+    }
+}
+
 namespace {
 
 // A grenade or a barrel going off, as a player sees it: a hot flash and a ball of fire that
