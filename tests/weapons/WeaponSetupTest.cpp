@@ -105,6 +105,43 @@ TEST(WeaponSetup, ShippedWeaponsEachFeelTheirPart) {
     EXPECT_TRUE(grenade);
 }
 
+// What stands on top of a gun is in proportion to it, as a hand's length from the eye shows
+// every millimetre: a scope's body is a real scope's 25 to 36 mm across and its front bell at
+// most 58 mm, and the turrets and iron sights (a drum, a hood) at most 25 mm.
+TEST(WeaponSetup, SightsAndScopesStandInProportionOnEveryGun) {
+    const data::WeaponTable& table = ShippedWeapons();
+    for (int n = 1; n <= 10; ++n) {
+        const data::WeaponSpec* spec = table.ForNumber(n);
+        ASSERT_NE(spec, nullptr) << n;
+        SCOPED_TRACE(spec->name);
+        int scopes = 0;
+        for (std::size_t i = 0; i < spec->model.size(); ++i) {
+            const data::WeaponModelPart& part = spec->model[i];
+            if (part.position.y < 0.03f) continue;  // the body, the barrel and what hangs below
+            const float across = std::max(part.size.x, part.size.z);
+            SCOPED_TRACE("part " + std::to_string(i));
+            switch (part.shape) {
+                case engine::PartShape::Tube:
+                    if (part.size.z >= 0.1f) {
+                        EXPECT_LE(part.size.x, 0.036f) << "a scope's body (or a rod on top)";
+                        scopes += part.position.y > 0.06f;
+                    } else {
+                        EXPECT_LE(part.size.x, 0.058f) << "a scope's bell or a sight's ring";
+                    }
+                    break;
+                case engine::PartShape::Cylinder:
+                    EXPECT_LE(across, 0.025f) << "a turret, a drum or a hood";
+                    break;
+                default:  // blocks: covers, rails and rings, shaped by the body they sit on
+                    break;
+            }
+        }
+        if (n > 5) {
+            EXPECT_EQ(scopes, 1) << "a sniper rifle carries one scope";
+        }
+    }
+}
+
 TEST(WeaponSetup, BrokenValuesAreReportedWithFileAndPlace) {
     data::WeaponTable table = data::WeaponTable::Parse(
         R"({"weapons": [{"name": "MP5", "fireRate": -1, "kickUp": "strong", "fireRat": 0.1,
