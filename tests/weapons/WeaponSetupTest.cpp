@@ -7,6 +7,11 @@
 #include "WeaponScene.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/UiSystem.h"
+#include "platform/shooter/DamageFeedback.h"
+#include "platform/shooter/DamageInfo.h"
 
 namespace {
 
@@ -323,3 +328,57 @@ TEST(WeaponSetup, AnyBrokenValueIsReportedAndLeavesUsableWeapons) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a hit-direction mark is drawn on screen, and the scope's lens.
+engine::Rect MarkRect(WeaponWorld& w) {
+    const engine::Image* mark = w.pc->damageFeedback->marks[0].Get();
+    return mark->rectTransform()->screenRect();
+}
+
+}  // namespace
+
+// The marks of where a shot came from ring the crosshair, and in the scope the lens's rim:
+// there they point the way without lying on the target the player is aiming at, at every
+// screen's shape.
+TEST(WeaponSetup, HitMarksRingTheCrosshairAndInTheScopeTheLensRim) {
+    const engine::Vec2 screens[] = {{1280, 720}, {2340, 1080}, {2048, 1536}};
+    for (engine::Vec2 screen : screens) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        WeaponWorld w;
+        auto* ui = w.FindSystem<engine::UiSystem>();
+        if (ui == nullptr) ui = &w.AddSystem<engine::UiSystem>(w);
+        ui->SetScreenSize(screen);
+        w.Draw(w.arsenal.secondaryIndex);
+        shooter::DamageInfo shot;
+        shot.amount = 1.0f;
+        shot.attacker = &w.pc->transform();
+        shot.attackerPosition = w.pc->transform().position() + engine::Vec3{0.0f, 1.0f, 30.0f};
+        w.pc->damageFeedback->Hurt(shot);
+        w.StepFrames(1);
+        const float hud = std::sqrt(screen.x / 1280.0f * screen.y / 720.0f);
+        engine::Rect unzoomed = MarkRect(w);
+        EXPECT_NEAR(unzoomed.size.x, 300.0f * hud, 1.0f);
+        EXPECT_NEAR(unzoomed.center().x, screen.x * 0.5f, 1.0f);
+
+        w.pc->zoomed = true;
+        w.StepSeconds(0.5);
+        ASSERT_TRUE(w.pc->scopeShown());
+        w.pc->damageFeedback->Hurt(shot);
+        w.StepFrames(1);
+        const engine::GameObject* lens = w.Find("FPS Scope/Lens");
+        ASSERT_NE(lens, nullptr);
+        const engine::Rect glass = lens->GetComponent<engine::RectTransform>()->screenRect();
+        const engine::Rect zoomed = MarkRect(w);
+        EXPECT_NEAR(zoomed.size.x / glass.size.y, 0.92f, 0.01f) << "not at the lens's rim";
+        EXPECT_NEAR(zoomed.center().x, glass.center().x, 1.0f);
+        EXPECT_NEAR(zoomed.center().y, glass.center().y, 1.0f);
+
+        w.pc->zoomed = false;
+        w.StepSeconds(0.2);
+        w.pc->damageFeedback->Hurt(shot);
+        w.StepFrames(1);
+        EXPECT_NEAR(MarkRect(w).size.x, unzoomed.size.x, 1.0f) << "the ring stays wide";
+    }
+}
