@@ -582,6 +582,7 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);  // glClearDepth is desktop GL only
+    ui_.Prepare(frame.ui, width, height, textures_, textReady_ ? &text_ : nullptr);
 
     // Below full scale the world is drawn into a smaller frame buffer and stretched onto the
     // window; the interface is then drawn over it at the window's own resolution, so text and
@@ -947,8 +948,6 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
             moving.push_back(&item);
         }
     }
-    const bool sameSquare = lightViewProjection == map.square;
-    map.square = lightViewProjection;
     map.stood = std::move(seen);
     if (digest == map.holds) return true;
     map.holds = digest;
@@ -969,13 +968,15 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
     glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProjection));
     glViewport(0, 0, kSize, kSize);
-    if (!sameSquare || still.empty() || moving.empty()) {
-        // A new square (the view turned or walked) or nothing to split: everything at once.
+    if (still.empty() || moving.empty()) {
+        // Nothing to split: everything at once.
         map.stillHolds = 0;
         glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawCasters(all);
     } else {
+        // A new square (the view stepped past its margin) or a new set of still casters: the
+        // still map is drawn again at once, so that the next frames need only what moves.
         if (stillDigest != map.stillHolds) {
             map.stillHolds = stillDigest;
             glBindFramebuffer(GL_FRAMEBUFFER, map.stillFramebuffer);

@@ -625,7 +625,8 @@ TEST_F(RendererTest, TurningALittleKeepsTheMapOfWhatStandsStill) {
         const Vec3 at{2.0f - 0.2f * static_cast<float>(i), 1.0f, 2.0f};
         f.draws[2].model = glm::scale(glm::translate(engine::Mat4{1.0f}, at), Vec3{0.6f, 2, 0.6f});
         const Image kept = Draw(f);
-        keeping += renderer_->stats().shadowKept > 0;
+        // Only the walker drawn: the box came from the map kept of earlier frames.
+        keeping += renderer_->stats().shadowKept > 0 && renderer_->stats().shadowCasters == 1;
         Renderer fresh;
         std::string error;
         ASSERT_TRUE(fresh.Init(error)) << error;
@@ -636,8 +637,9 @@ TEST_F(RendererTest, TurningALittleKeepsTheMapOfWhatStandsStill) {
             differing += kept.rgba[p] != full.rgba[p];
         EXPECT_EQ(differing, 0) << "frame " << i;
     }
-    // The first frame draws everything; a step of the square may cost one or two more.
-    EXPECT_GE(keeping, kFrames - 3);
+    // The first two frames draw the box (at once, then into the kept map); a step of the
+    // square may cost one or two more.
+    EXPECT_GE(keeping, kFrames - 4);
 }
 
 TEST_F(RendererTest, APatternedSurfaceShowsItsPatternTintedAndTiledInMetres) {
