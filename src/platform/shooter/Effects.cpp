@@ -428,16 +428,21 @@ void Effects::BulletTracers(const engine::Vec3& direction, const engine::Vec3& s
     ObjectPool* pool = pool_.Get();
     engine::Vec3 dir = engine::math::NormalizedOrZero(direction);
     if (pool == nullptr || glm::length(dir) < 0.5f) return;
-    engine::GameObject* go = pool->Spawn(tracerEntry_, start, engine::math::LookRotation(dir));
+    // The streak's tail leaves the muzzle and its head stops where the shot does: a streak
+    // centred on the muzzle would reach back past the eye of the player who fired it.
+    const float distance = tracerDist > 0.0f ? tracerDist : 200.0f;
+    const float length = std::min(tracerLength, distance);
+    engine::GameObject* go =
+        pool->Spawn(tracerEntry_, start + dir * (length * 0.5f), engine::math::LookRotation(dir));
     if (go == nullptr) return;
-    // Fire coming at the player is drawn thicker: seen head-on a streak is only its width.
     auto* t = go->GetComponent<Tracer>();
     t->direction = dir;
     t->speed = tracerSpeed;
-    t->distance = tracerDist > 0.0f ? tracerDist : 200.0f;
+    t->distance = distance - length;
     t->travelled = 0.0f;
+    // Fire coming at the player is drawn thicker: seen head-on a streak is only its width.
     t->width = isPlayer ? 0.02f : 0.045f;
-    t->length = tracerLength;
+    t->length = length;
     t->LateUpdate();
 }
 

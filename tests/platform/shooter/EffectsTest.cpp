@@ -202,8 +202,9 @@ TEST(EffectsImpact, EachSurfaceStrikesAsWhatItIsMadeOf) {
 }  // namespace
 
 // Enemy fire passing the player: a streak of its full width a hand's breadth from the eye
-// would cover a slice of the screen for a frame. Wherever it passes it looks no wider than a
-// thin line, it is gone right by the eye and whole farther off, and it keeps its warm colour.
+// would cover a slice of the screen for a frame. It leaves the muzzle tail first; wherever it
+// passes it looks no wider than a thin line, it is gone right by the eye and whole farther
+// off, and it keeps its warm colour.
 TEST(EffectsTracer, AStreakPassingTheEyeStaysAThinLineAndFadesRightByIt) {
     shooter_test::ShooterWorld world;
     engine::GameObject* eye = world.CreateObject("Camera");
@@ -232,6 +233,9 @@ TEST(EffectsTracer, AStreakPassingTheEyeStaysAThinLineAndFadesRightByIt) {
                 std::abs(t->transform().position().x - row.passesAt) < 1e-3f)
                 tracer = t;
         ASSERT_NE(tracer, nullptr);
+        // It leaves the muzzle tail first.
+        const Vec3 tail = tracer->transform().position() + Vec3{0, 0, tracer->length * 0.5f};
+        EXPECT_LT(glm::length(tail - from), 1e-4f);
         world.StepFrames(2);
         ASSERT_TRUE(tracer->isActiveAndEnabled());
         // Its middle level with the eye, as it is for a frame on its way past.
