@@ -104,8 +104,8 @@ void BM_MissionOnScreen(benchmark::State& state) {
             state.SkipWithError("the mission has no touch controls to turn with");
             return;
         }
-        double scaleSum = 0.0, turned = 0.0, collectSum = 0.0;
-        std::int64_t shadowRedraws = 0, frames = 0;
+        double scaleSum = 0.0, turned = 0.0, collectSum = 0.0, shadowDrawn = 0.0;
+        std::int64_t shadowRedraws = 0, shadowWhole = 0, frames = 0;
         engine::Quat lastView{1, 0, 0, 0};
         for (auto _ : state) {
             auto start = std::chrono::steady_clock::now();
@@ -123,7 +123,10 @@ void BM_MissionOnScreen(benchmark::State& state) {
                 renderer.SetSceneScale(resolution.Next(scene, took.count() - scene));
             }
             scaleSum += renderer.sceneScale();
+            shadowDrawn += renderer.stats().shadowCasters;
             if (renderer.stats().shadowCasters > 0) ++shadowRedraws;
+            if (renderer.stats().shadowCasters > 0 && renderer.stats().shadowKept == 0)
+                ++shadowWhole;
             if (!frame.cameras.empty()) {
                 const engine::Quat view = frame.cameras.front().rotation;
                 if (frames > 0) turned += glm::degrees(glm::angle(view * glm::inverse(lastView)));
@@ -150,6 +153,11 @@ void BM_MissionOnScreen(benchmark::State& state) {
         // degrees a second of game time).
         const double counted = static_cast<double>(std::max<std::int64_t>(1, frames));
         state.counters["shadowRedraws"] = static_cast<double>(shadowRedraws) / counted;
+        // The share whose map was drawn whole, with nothing taken from the map kept of what
+        // stands still.
+        state.counters["shadowWhole"] = static_cast<double>(shadowWhole) / counted;
+        // Casters drawn into the map a frame, on average: what the map costs.
+        state.counters["shadowDrawn"] = shadowDrawn / counted;
         state.counters["turn"] = turned / (counted * kFrame);
         // The main thread's collection of the frame from the world, before any drawing.
         state.counters["collectMs"] = collectSum * 1000.0 / counted;
@@ -225,16 +233,28 @@ void BM_InterfaceOnScreen(benchmark::State& state) {
         renderer.Draw(frame, kWidth, kHeight);
         glFinish();
     }
+    // Per frame, on average: items kept and drawn straight on, kept pixels shown and painted.
+    double kept = 0.0, drawn = 0.0, shown = 0.0, repainted = 0.0;
     for (auto _ : state) {
         collect();
         renderer.Draw(frame, kWidth, kHeight);
         window->Swap();
         glFinish();
         state.PauseTiming();
+        const desktop::UiStats& ui = renderer.uiStats();
+        kept += ui.kept;
+        drawn += ui.drawn;
+        shown += ui.shown;
+        repainted += ui.repainted;
         world.Step(kFrame);
         state.ResumeTiming();
     }
-    state.counters["uiItems"] = renderer.stats().uiItems;
+    const double frames = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["uiItems"] = renderer.uiStats().items;
+    state.counters["uiKept"] = kept / frames;
+    state.counters["uiDrawn"] = drawn / frames;
+    state.counters["uiShownPixels"] = shown / frames;
+    state.counters["uiRepaintedPixels"] = repainted / frames;
 }
 BENCHMARK(BM_InterfaceOnScreen)
     ->ArgNames({"mission", "interface"})

@@ -146,13 +146,13 @@ private:
 
     void ReadWidget(const DataNode& node, WidgetSpec& spec) {
         // Anything but these is a typo worth a message.
-        node.AllowOnly({"kind",       "name",    "anchor",   "pivot",    "at",     "size",
-                        "fill",       "active",  "colour",   "style",    "icon",   "iconColour",
-                        "iconSize",   "iconAt",  "raised",   "raycast",  "text",   "fontSize",
-                        "textColour", "align",   "wrap",     "onClick",  "onDown", "onUp",
-                        "target",     "close",   "animated", "min",      "max",    "fillName",
-                        "fillAmount", "control", "radius",   "knobSize", "shape",  "pressed",
-                        "children"});
+        node.AllowOnly({"kind",       "name",       "anchor",  "pivot",    "at",       "size",
+                        "fill",       "active",     "colour",  "style",    "icon",     "iconColour",
+                        "iconSize",   "iconAt",     "raised",  "raycast",  "text",     "fontSize",
+                        "textColour", "align",      "valign",  "wrap",     "onClick",  "onDown",
+                        "onUp",       "target",     "close",   "animated", "min",      "max",
+                        "fillName",   "fillAmount", "control", "radius",   "knobSize", "shape",
+                        "pressed",    "children"});
         spec.place = node.path();
         spec.kind = ReadKind(node["kind"]);
         spec.name =
@@ -202,6 +202,9 @@ private:
         if (node.Has("align"))
             spec.align = static_cast<engine::HorizontalAlignment>(
                 node["align"].Choice({"left", "center", "right"}, 1));
+        if (node.Has("valign"))
+            spec.valign = static_cast<engine::VerticalAlignment>(
+                node["valign"].Choice({"top", "middle", "bottom"}, 1));
         if (node.Has("wrap")) spec.wrap = node["wrap"].Bool(true);
 
         spec.onClick = ReadHandlers(node["onClick"]);

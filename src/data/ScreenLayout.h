@@ -59,7 +59,7 @@ struct WidgetSpec {
     float iconSize = 0.0f;
     engine::Vec2 iconOffset{0.0f};
     // A shadow under the rect and a light band on its top, the way the menu's buttons and
-    // panels stand off the background.
+    // panels stand off the background; a raised label's words cast a shadow of their own.
     bool raised = false;
     // A round widget is the disc in its rect, with a light rim (and a round shadow when
     // raised): the mission's touch controls and stick.
@@ -75,6 +75,9 @@ struct WidgetSpec {
     float fontSize = 0.0f;  // 0: the kind's own size
     engine::Vec4 textColour{0.95f, 0.95f, 0.92f, 1.0f};
     engine::HorizontalAlignment align = engine::HorizontalAlignment::Center;
+    // Where the lines sit in the rect: a list whose entries wrap to different line counts
+    // starts each at its top, so their first lines line up with what stands beside them.
+    engine::VerticalAlignment valign = engine::VerticalAlignment::Middle;
     bool wrap = true;
 
     // Handlers by name on the screen's targets: a button's presses, a slider's changes, a

@@ -2,6 +2,7 @@
 // confirmation and collect panel, the slot swap and the workshop shortcuts.
 
 #include "MenuWorld.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace menu_test {
 namespace {
@@ -31,6 +32,28 @@ TEST(Briefing, ShowsTheMissionItsObjectivesAndTheStocks) {
     EXPECT_EQ(w.Text(panel + "energyPill/energy"), "80");
     EXPECT_EQ(w.Text(panel + "primaryCard/primaryName"), "MP5");
     EXPECT_EQ(w.Text(panel + "secondaryCard/secondaryName"), "AS50");
+}
+
+// Objectives wrap to one line or two; each starts at the top of its rect, so its first line
+// stands level with its star whatever the others need.
+TEST(Briefing, EachObjectivesFirstLineStandsLevelWithItsStar) {
+    MenuWorld w;
+    OpenBriefing(w);
+    const std::string card = "Menu/missionPanel/objectivesCard/";
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE("objective " + std::to_string(k));
+        engine::GameObject* line = w.Find(card + "mission" + std::to_string(k));
+        engine::GameObject* star = w.Find(card + "bullet" + std::to_string(k));
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(star, nullptr);
+        const auto* label = line->GetComponent<engine::Label>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->vertical, engine::VerticalAlignment::Top);
+        const engine::Rect text = line->GetComponent<engine::RectTransform>()->screenRect();
+        const float starY = star->GetComponent<engine::RectTransform>()->screenRect().center().y;
+        EXPECT_GT(starY, text.min.y);
+        EXPECT_LT(starY, text.min.y + label->fontSize);  // the reference screen: 1 px a unit
+    }
 }
 
 TEST(Briefing, StartTakesFiveEnergyOnceAndOpensTheLoadingScreen) {

@@ -26,7 +26,7 @@ TEST(ScreenLayout, ReadsPlacementLooksAndHandlers) {
            "at": [-28, -28], "size": [290, 100], "style": "accent", "text": "PLAY",
            "onClick": ["OnPlay", "OnPlayAgain"], "icon": "energy", "active": false},
           {"kind": "label", "name": "count", "anchor": [0.25, 0.75], "text": "0", "colour": "gold",
-           "align": "right"}]}]})",
+           "align": "right", "valign": "top"}]}]})",
                                               "hub.json");
     ASSERT_TRUE(layout.ok()) << layout.problems().front();
     const data::WidgetSpec* panel = layout.Find("MainPanel1");
@@ -46,6 +46,9 @@ TEST(ScreenLayout, ReadsPlacementLooksAndHandlers) {
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->anchor, engine::Vec2(0.25f, 0.75f));
     EXPECT_EQ(count->align, engine::HorizontalAlignment::Right);
+    EXPECT_EQ(count->valign, engine::VerticalAlignment::Top);
+    EXPECT_EQ(play->valign, engine::VerticalAlignment::Middle)
+        << "lines sit in the middle unless told";
     EXPECT_FALSE(count->raycastTarget) << "labels let the pointer through";
 }
 
@@ -119,6 +122,9 @@ TEST(ScreenLayout, EveryMistakeIsNamedWithFileAndPlace) {
          "widgets[0].icon", "coin"},
         {"bad anchor", R"({"widgets": [{"kind": "image", "name": "a", "anchor": "middle"}]})",
          "widgets[0].anchor", "top-left"},
+        {"bad vertical alignment",
+         R"({"widgets": [{"kind": "label", "name": "a", "valign": "center"}]})",
+         "widgets[0].valign", "middle"},
         {"handler with a space",
          R"({"widgets": [{"kind": "button", "name": "a", "onClick": "On Play"}]})",
          "widgets[0].onClick", "not a handler name"},

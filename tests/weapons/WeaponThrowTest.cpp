@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WeaponScene.h"
+#include "platform/engine/animation/Animation.h"
 #include "platform/shooter/Grenade.h"
 
 namespace {
@@ -59,6 +60,40 @@ TEST(WeaponThrow, ATapShorterThanThePullStillThrowsWhenThePullIsDone) {
     EXPECT_GT(after, grenade->tuning.pullTime + grenade->tuning.releaseTime);
     EXPECT_LT(after, grenade->tuning.pullTime + grenade->tuning.releaseTime + 0.1);
     EXPECT_EQ(grenade->tuning.ammo, 0);
+}
+
+// A gun lowered only for an off-hand throw comes back ready in its shorter time, silently and
+// without its ready motion; the next ordinary draw takes the full time again.
+TEST(WeaponThrow, AGunBackFromAnOffhandThrowReadiesInItsShorterTime) {
+    WeaponWorld w;
+    WeaponBehavior* grenade = w.arsenal.grenade;
+    grenade->tuning.ammo = 2;
+    shooter::WeaponManager* wm = w.pc->weaponManager.Get();
+    float mult = 0.0f;
+    double after = 0.0;
+    ASSERT_NE(ThrowAfterHolding(w, 0.6, &mult, &after), nullptr);
+    for (int f = 0; f < 300 && (wm->currentWeapon != w.arsenal.primaryIndex || wm->switching); ++f)
+        w.StepFrames(1);
+    WeaponBehavior* gun = w.Drawn();
+    ASSERT_EQ(wm->currentWeapon, w.arsenal.primaryIndex);
+    ASSERT_LT(gun->tuning.offhandThrowReadyMod, 1.0f);
+    EXPECT_FLOAT_EQ(gun->readyTimeAmt, gun->tuning.readyTime * gun->tuning.offhandThrowReadyMod);
+    EXPECT_FALSE(gun->isOffhandThrow);
+    EXPECT_FALSE(gun->weaponAnimation->IsPlaying("Ready"));
+    // Ready once the shorter time has passed, where an ordinary draw would still hold fire.
+    const int bullets = gun->bulletsLeft;
+    while (w.time().time() <= gun->startTime + gun->readyTimeAmt + 0.02)
+        w.StepFrames(1);
+    ASSERT_LT(w.time().time(), gun->startTime + gun->tuning.readyTime);
+    w.Hold("Fire", true);
+    w.StepFrames(1);
+    w.Hold("Fire", false);
+    EXPECT_LT(gun->bulletsLeft, bullets);
+
+    w.Draw(w.arsenal.secondaryIndex);
+    WeaponBehavior* back = w.Draw(w.arsenal.primaryIndex);
+    EXPECT_FLOAT_EQ(back->readyTimeAmt, back->tuning.readyTime);
+    EXPECT_TRUE(back->weaponAnimation->IsPlaying("Ready"));
 }
 
 TEST(WeaponThrow, WithoutGrenadesNoPullStarts) {

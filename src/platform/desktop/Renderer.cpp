@@ -18,6 +18,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/desktop/GlApi.h"
+#include "platform/desktop/LightChoice.h"
 #include "platform/desktop/ShapeGeometry.h"
 #include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/render/ShadowFit.h"
@@ -289,9 +290,15 @@ void main() {
     float t2 = toSun * toSun, t4 = t2 * t2, t12 = t4 * t4 * t4;
     color += uSun * (smoothstep(0.9993, 0.9996, toSun) + t12 * 0.12 * (1.0 - uStars));
 #if STARS
+    // A star is a point of light, a dot of about two pixels at any zoom. Lit across its whole
+    // cell of the field (a quarter of a degree), a scope blows it up into a grey square. The
+    // pixel's size is taken before the branch: derivatives need every pixel to run them.
+    float pixel = max(max(length(dFdx(dir)), length(dFdy(dir))), 1e-6);
     if (up > 0.02) {
         vec3 cell = floor(dir * 220.0);
         float star = step(0.9965, Hash(cell));
+        float off = length(dir - normalize((cell + 0.5) / 220.0)) / pixel;
+        star *= 1.0 - smoothstep(0.8, 1.6, off);
         color += vec3(star * (0.5 + 0.5 * Hash(cell + 7.0))) * smoothstep(0.02, 0.2, up) * uStars;
     }
 #endif
@@ -446,6 +453,7 @@ struct Renderer::CameraSetup {
 struct Renderer::Batch {
     const DrawItem* first = nullptr;
     std::vector<const DrawItem*> items;
+    LightChoice::Set lights = ~0u;  // which of the camera's lights the draw carries
 };
 
 Renderer::Renderer() = default;
@@ -627,6 +635,21 @@ void Renderer::Upload(GpuMesh& mesh, const float* vertices, int vertexCount,
     }
     glBindVertexArray(0);
     mesh.indexCount = indexCount;
+    // A sphere about the middle of the vertices' box: what a lamp must reach to light any of
+    // it.
+    Vec3 low{0.0f}, high{0.0f};
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vec3 p = glm::make_vec3(vertices + i * ShapeGeometry::kFloatsPerVertex);
+        low = i == 0 ? p : glm::min(low, p);
+        high = i == 0 ? p : glm::max(high, p);
+    }
+    mesh.centre = (low + high) * 0.5f;
+    float radius2 = 0.0f;
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vec3 d = glm::make_vec3(vertices + i * ShapeGeometry::kFloatsPerVertex) - mesh.centre;
+        radius2 = std::max(radius2, glm::dot(d, d));
+    }
+    mesh.radius = std::sqrt(radius2);
 }
 
 Renderer::GpuMesh& Renderer::MeshFor(const DrawItem& item) {
@@ -654,6 +677,7 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);  // glClearDepth is desktop GL only
+    ui_.Prepare(frame.ui, width, height, textures_, textReady_ ? &text_ : nullptr);
 
     // The world is drawn into a frame buffer of its own, at full scale or below it, and laid
     // over the window; the interface is then drawn over it at the window's own resolution, so
@@ -730,7 +754,7 @@ void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, 
     CameraSetup setup;
     setup.position = camera.position;
     setup.forward = camera.rotation * engine::math::kForward;
-    ChooseLights(frame, camera, setup);
+    ChooseLights(frame, camera);
     pass_.shadow = camera.clear == CameraClear::Sky && features_.shadows &&
                    DrawShadowMap(frame, cameraIndex, camera, aspect);
     glViewport(x, y, w, h);
@@ -887,63 +911,71 @@ void Renderer::SetLitUniforms(GlProgram& program, const RenderFrame& frame,
                        glm::value_ptr(pass_.shadowMatrix));
     glUniform1f(program.Uniform("uShadowOffset"), pass_.shadowOffset);
     glUniform1f(program.Uniform("uGlow"), pass_.glow);
+}
 
+void Renderer::SetLightUniforms(LitVariant& variant, LightChoice::Set set) {
+    if (variant.lightsPass == pass_.id && variant.lights == set) return;
+    variant.lightsPass = pass_.id;
+    variant.lights = set;
     std::array<Vec4, kMaxLights> position{}, direction{}, color{};
-    int count = 0;
-    for (const LightItem& l : pass_.lights) {
-        if (count == kMaxLights) break;
-        float kind = l.kind == LightKind::Directional ? 0.0f
-                     : l.kind == LightKind::Point     ? 1.0f
-                                                      : 2.0f;
-        position[count] = Vec4(l.position, kind);
-        direction[count] =
-            Vec4(engine::math::NormalizedOrZero(l.direction), std::max(l.range, 0.0f));
-        float halfAngle = std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * engine::math::kDeg2Rad;
-        color[count] = Vec4(l.color * std::max(l.intensity, 0.0f), std::cos(halfAngle));
-        ++count;
-    }
+    LightChoice::Pack(pass_.lights, set, position.data(), direction.data(), color.data());
+    GlProgram& program = variant.program;
     glUniform4fv(program.Uniform("uLightPosition"), kMaxLights, glm::value_ptr(position[0]));
     glUniform4fv(program.Uniform("uLightDirection"), kMaxLights, glm::value_ptr(direction[0]));
     glUniform4fv(program.Uniform("uLightColor"), kMaxLights, glm::value_ptr(color[0]));
 }
 
-void Renderer::ChooseLights(const RenderFrame& frame, const CameraItem& camera,
-                            const CameraSetup& setup) {
-    pass_.lights.clear();
+void Renderer::ChooseLights(const RenderFrame& frame, const CameraItem& camera) {
     const float darkness = frame.sky.Darkness();
     pass_.glow = features_.nightLights ? darkness : 0.0f;
-    // The sun (or the moon) first: the shadowed light.
-    const LightItem* sun = nullptr;
-    for (const LightItem& l : frame.lights)
-        if (l.kind == LightKind::Directional && !l.nightOnly &&
-            (l.cullingMask & camera.cullingMask) != 0) {
-            sun = &l;
-            break;
+    pass_.lights = LightChoice::ForCamera(frame, camera, features_.nightLights ? darkness : 0.0f);
+}
+
+void Renderer::SplitByLights(std::vector<Batch>& batches) {
+    const LightChoice::Set all = LightChoice::All(pass_.lights);
+    for (Batch& b : batches)
+        b.lights = all;
+    bool local = false;
+    for (const LightItem& l : pass_.lights)
+        local = local || l.kind != LightKind::Directional;
+    if (!local || !lightsPerShape_) return;
+    // Each shape takes only the lamps that reach its bounds. Opaque shapes of one batch that
+    // take the same lamps are drawn together, nearest first as before; blended ones keep
+    // their order from far to near, so only neighbours that take the same lamps share a draw.
+    std::vector<Batch> split;
+    split.reserve(batches.size());
+    std::vector<std::pair<LightChoice::Set, std::size_t>> groups;
+    for (Batch& b : batches) {
+        if (!b.first->lit || b.items.empty()) {
+            split.push_back(std::move(b));
+            continue;
         }
-    if (sun != nullptr) pass_.lights.push_back(*sun);
-    // Then the local lights that reach nearest to where the camera looks: through a scope
-    // that is far down the street, not the lamp overhead.
-    const float ahead =
-        std::clamp(engine::ShadowFit::Distance(camera.fieldOfView) * 0.4f, 10.0f, 120.0f);
-    const Vec3 focus = setup.position + setup.forward * ahead;
-    std::vector<std::pair<float, LightItem>> local;
-    for (const LightItem& l : frame.lights) {
-        if (&l == sun || (l.cullingMask & camera.cullingMask) == 0) continue;
-        LightItem lit = l;
-        if (l.nightOnly) lit.intensity *= features_.nightLights ? darkness : 0.0f;
-        if (!(lit.intensity > 0.0f)) continue;
-        const float reach = l.kind == LightKind::Directional
-                                ? 0.0f
-                                : std::max(glm::length(l.position - focus) - l.range, 0.0f);
-        // A light meant for some layers only (the fill on the gun in hand) was put there for
-        // the cameras that see them: it comes before the lamps around, however near they are.
-        const bool dedicated = l.cullingMask != ~0u;
-        local.emplace_back(dedicated ? -1.0f : reach, lit);
+        const GpuMesh& mesh = MeshFor(*b.first);
+        const bool opaque = b.first->blend == BlendMode::Opaque;
+        groups.clear();
+        for (const DrawItem* d : b.items) {
+            const Mat4& m = d->model;
+            const float stretch = std::sqrt(
+                std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                          glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+            const Vec3 centre = Vec3(m * Vec4(mesh.centre, 1.0f));
+            const LightChoice::Set set =
+                LightChoice::Reaching(pass_.lights, centre, mesh.radius * stretch);
+            std::size_t into = split.size();
+            if (opaque) {
+                for (const auto& [s, at] : groups)
+                    if (s == set) into = at;
+            } else if (!groups.empty() && groups.back().first == set) {
+                into = groups.back().second;
+            }
+            if (into == split.size()) {
+                groups.emplace_back(set, into);
+                split.push_back(Batch{d, {}, set});
+            }
+            split[into].items.push_back(d);
+        }
     }
-    std::stable_sort(local.begin(), local.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < local.size() && static_cast<int>(i) < kMaxLocalLights; ++i)
-        pass_.lights.push_back(local[i].second);
+    batches = std::move(split);
 }
 
 bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const CameraItem& camera,
@@ -1004,8 +1036,6 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
             moving.push_back(&item);
         }
     }
-    const bool sameSquare = lightViewProjection == map.square;
-    map.square = lightViewProjection;
     map.stood = std::move(seen);
     if (digest == map.holds) return true;
     map.holds = digest;
@@ -1026,13 +1056,15 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
     glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProjection));
     glViewport(0, 0, kSize, kSize);
-    if (!sameSquare || still.empty() || moving.empty()) {
-        // A new square (the view turned or walked) or nothing to split: everything at once.
+    if (still.empty() || moving.empty()) {
+        // Nothing to split: everything at once.
         map.stillHolds = 0;
         glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawCasters(all);
     } else {
+        // A new square (the view stepped past its margin) or a new set of still casters: the
+        // still map is drawn again at once, so that the next frames need only what moves.
         if (stillDigest != map.stillHolds) {
             map.stillHolds = stillDigest;
             glBindFramebuffer(GL_FRAMEBUFFER, map.stillFramebuffer);
@@ -1149,6 +1181,7 @@ void Renderer::PackInstances(const std::vector<const DrawItem*>& items) {
 }
 
 void Renderer::DrawBatches(std::vector<Batch>& batches) {
+    SplitByLights(batches);
     glActiveTexture(GL_TEXTURE0);
     for (Batch& b : batches) {
         const DrawItem& look = *b.first;
@@ -1159,13 +1192,13 @@ void Renderer::DrawBatches(std::vector<Batch>& batches) {
         const RenderFrame& frame = *pass_.frame;
         const bool patterned = look.patterned && features_.patterns;
         LitLook wanted;
-        wanted.lights = look.lit ? std::min(static_cast<int>(pass_.lights.size()), kMaxLights) : 0;
+        wanted.lights = look.lit ? LightChoice::Count(b.lights) : 0;
         wanted.fog = static_cast<int>(frame.sky.fog);
         wanted.lit = look.lit;
         wanted.additive = additive;
         wanted.textured = look.texture.key != nullptr && (!look.patterned || patterned);
         wanted.patterned = patterned;
-        wanted.shadow = look.lit && pass_.shadow && wanted.lights > 0 &&
+        wanted.shadow = look.lit && pass_.shadow && (b.lights & 1u) != 0 &&
                         pass_.lights[0].kind == LightKind::Directional;
         wanted.rim = look.lit && features_.rim && (LookFlags(look) & 2) != 0;
         wanted.reflect = look.lit && look.gloss > 0.0f;
@@ -1184,6 +1217,7 @@ void Renderer::DrawBatches(std::vector<Batch>& batches) {
             SetLitUniforms(variant->program, frame, *pass_.setup);
             variant->pass = pass_.id;
         }
+        if (look.lit) SetLightUniforms(*variant, b.lights);
         if (wanted.textured) glBindTexture(GL_TEXTURE_2D, textures_.Get(look.texture));
         if (additive)
             glBlendFunc(GL_ONE, GL_ONE);

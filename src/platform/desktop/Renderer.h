@@ -9,6 +9,7 @@
 
 #include "platform/desktop/GlProgram.h"
 #include "platform/desktop/Image.h"
+#include "platform/desktop/LightChoice.h"
 #include "platform/desktop/RenderFrame.h"
 #include "platform/desktop/TextRenderer.h"
 #include "platform/desktop/TextureCache.h"
@@ -38,9 +39,10 @@ struct RenderStats {
 // lamps chosen nearest to what the camera looks at), with haze toward the sky's horizon.
 class Renderer {
 public:
-    static constexpr int kMaxLights = 8;
-    // Lamps and other local lights lit at once, besides the sun: each costs every lit pixel.
-    static constexpr int kMaxLocalLights = 4;
+    static constexpr int kMaxLights = LightChoice::kMaxLights;
+    // Lamps and other local lights a camera lights with, besides the sun; each draw carries
+    // only those that reach its shapes.
+    static constexpr int kMaxLocalLights = LightChoice::kMaxLocalLights;
 
     Renderer();
     ~Renderer();
@@ -53,6 +55,9 @@ public:
     // The frame just drawn (before the buffers are swapped), top row first.
     Image ReadPixels(int width, int height) const;
     const RenderStats& stats() const { return stats_; }
+    const UiStats& uiStats() const { return ui_.stats(); }
+    // Off, the interface is drawn item by item every frame instead of keeping what stands still.
+    void SetKeepUi(bool keep) { ui_.SetKeep(keep); }
 
     // The share of the window's width and height the 3D view is drawn at (0.5 to 1; the
     // interface is always drawn at full resolution).
@@ -63,6 +68,9 @@ public:
     // the measure the dynamic scale needs.
     void SetTimeScene(bool on) { timeScene_ = on; }
     void SetFeatures(const RenderFeatures& features) { features_ = features; }
+    // Off: every draw carries all of its camera's lights, whether they reach it or not (the
+    // same pixels, at a higher cost; for comparing).
+    void SetLightsPerShape(bool on) { lightsPerShape_ = on; }
     const RenderFeatures& features() const { return features_; }
 
 private:
@@ -71,7 +79,9 @@ private:
         int indexCount = 0;
         std::uint32_t version = 0;
         std::int64_t lastUsed = 0;
-        bool builtIn = false;  // the built-in shapes stay for the renderer's life
+        bool builtIn = false;       // the built-in shapes stay for the renderer's life
+        engine::Vec3 centre{0.0f};  // a sphere round every vertex, in the mesh's own units
+        float radius = 0.0f;
     };
     struct Batch;
     struct CameraSetup;
@@ -113,7 +123,9 @@ private:
     };
     struct LitVariant {
         GlProgram program;
-        std::uint64_t pass = 0;  // the camera pass its uniforms were last set for
+        std::uint64_t pass = 0;        // the camera pass its uniforms were last set for
+        std::uint64_t lightsPass = 0;  // and its lights, which differ from draw to draw
+        LightChoice::Set lights = 0;
     };
     // What a camera's drawing shares between its batches.
     struct Pass {
@@ -137,7 +149,6 @@ private:
         std::uint64_t holds = 0;
         // What the still map holds: the square and the still casters (0: nothing usable).
         std::uint64_t stillHolds = 0;
-        engine::Mat4 square{0.0f};
         // Each caster of the last frame by its mesh and pose.
         std::unordered_set<std::uint64_t> stood;
     };
@@ -145,8 +156,11 @@ private:
     GlProgram* LitProgram(const LitLook& look, std::string& error);
     GlProgram* SkyProgram(bool stars, std::string& error);
     void SetLitUniforms(GlProgram& program, const RenderFrame& frame, const CameraSetup& setup);
+    void SetLightUniforms(LitVariant& variant, LightChoice::Set set);
     void DrawBatches(std::vector<Batch>& batches);
-    void ChooseLights(const RenderFrame& frame, const CameraItem& camera, const CameraSetup& setup);
+    void ChooseLights(const RenderFrame& frame, const CameraItem& camera);
+    // Splits each batch into draws by the lights that reach their shapes.
+    void SplitByLights(std::vector<Batch>& batches);
     bool DrawShadowMap(const RenderFrame& frame, int cameraIndex, const CameraItem& camera,
                        float aspect);
     void PackInstances(const std::vector<const DrawItem*>& items);
@@ -163,6 +177,7 @@ private:
     SceneTarget sceneTarget_;
     float scale_ = 1.0f;
     bool timeScene_ = false;
+    bool lightsPerShape_ = true;
     bool sceneTargetSaid_ = false;
     std::uint64_t passId_ = 0;
     bool shaderErrorSaid_ = false;

@@ -28,6 +28,9 @@ constexpr Vec4 kGround{0.36f, 0.33f, 0.27f, 1.0f};
 constexpr Vec4 kConcrete{0.3f, 0.31f, 0.33f, 1.0f};
 constexpr Vec4 kTargetColour{0.16f, 0.18f, 0.14f, 1.0f};
 constexpr Vec4 kRed{0.86f, 0.14f, 0.1f, 1.0f};
+// The game's own close button: danger red, lit in its accent while held.
+constexpr Vec4 kDanger{0.84f, 0.2f, 0.15f, 1.0f};
+constexpr Vec4 kHeld{0.97f, 0.6f, 0.1f, 1.0f};
 
 // The captions the video cycles through, a third of its length each.
 constexpr const char* kCaptions[] = {
@@ -89,6 +92,26 @@ GameObject* AdButton(engine::World& world, std::string name, GameObject* parent,
     Paint(button, Vec4{0.0f, 0.0f, 0.0f, 0.7f}, Icon::None, true);
     button->AddComponent<engine::Button>()->onClick.Add(target, std::move(handler));
     Write(Cover(world, "caption", button), std::move(caption), 24.0f);
+    return button;
+}
+
+// A cross on a raised round disc, pressed only on the disc: the same close button as on every
+// panel of the game, so the ad does not look like a screen of its own making.
+GameObject* RoundClose(engine::World& world, GameObject* parent, Vec2 anchor, Vec2 position,
+                       float side, GameObject* target, std::string handler) {
+    GameObject* button = Widget(world, "close", parent, anchor, position, Vec2{side}, anchor);
+    GameObject* shadow = Cover(world, "shadow", button);
+    shadow->GetComponent<engine::RectTransform>()->Stretch(Vec2{0.0f, 6.0f}, Vec2{0.0f, -6.0f});
+    Paint(shadow, Vec4{0.0f, 0.0f, 0.0f, 0.45f}, Icon::Disc);
+    engine::Image* face = Paint(Cover(world, "face", button), kDanger, Icon::Disc, true);
+    face->hitShape = engine::HitShape::Round;
+    Paint(Cover(world, "rim", button), Vec4{1.0f, 1.0f, 1.0f, 0.3f}, Icon::Ring);
+    Paint(Widget(world, "icon", button, Vec2{0.5f}, Vec2{0.0f}, Vec2{side * 34.0f / 60.0f}), kText,
+          Icon::Close);
+    auto* press = button->AddComponent<engine::Button>();
+    press->targetGraphic = face;
+    press->pressedColour = kHeld;
+    press->onClick.Add(target, std::move(handler));
     return button;
 }
 
@@ -476,8 +499,8 @@ GameObject* HouseAds::BuildInterstitial() {
     closeCountdown_ = Write(Widget(w, "closeIn", screen, Vec2{1.0f, 0.0f}, Vec2{-24.0f, 24.0f},
                                    Vec2{200.0f, 48.0f}, Vec2{1.0f, 0.0f}),
                             "", 22.0f, kDim, engine::HorizontalAlignment::Right);
-    GameObject* close = AdButton(w, "close", screen, Vec2{1.0f, 0.0f}, Vec2{-56.0f, 56.0f},
-                                 Vec2{64.0f, 64.0f}, "X", Root(), "CloseAd");
+    GameObject* close =
+        RoundClose(w, screen, Vec2{1.0f, 0.0f}, Vec2{-24.0f, 24.0f}, 64.0f, Root(), "CloseAd");
     closeButton_ = close;
     TagTestAd(screen, Vec2{0.0f});  // the close button has the other corner
     interstitialTag_ = &screen->transform().Find("test")->gameObject();

@@ -74,7 +74,7 @@ bool WeaponManager::SelectWeapon(int index) {
     if (!weaponOrder[index].carried || !weaponOrder[index].object) return false;
     if (player_ && player_->dead()) return false;
     if (!gameObject().activeInHierarchy()) return false;
-    sequence_ = StartTask(SelectionSequence(index, false));
+    sequence_ = StartTask(SelectionSequence(index, false, false));
     return true;
 }
 
@@ -89,7 +89,7 @@ void WeaponManager::DrawImmediately(int index) {
     switching = false;
 }
 
-engine::Task WeaponManager::SelectionSequence(int index, bool quick) {
+engine::Task WeaponManager::SelectionSequence(int index, bool quick, bool afterThrow) {
     switching = true;
     float half = quick ? 0.0f : switchTime * 0.5f;
     int previous = currentWeapon;
@@ -101,6 +101,10 @@ engine::Task WeaponManager::SelectionSequence(int index, bool quick) {
     }
     Hide(previous);
     Place(index, half > 0.0f ? 1.0f : 0.0f);
+    // Told before its draw, so the weapon readies in its shorter after-throw time.
+    if (afterThrow)
+        if (engine::GameObject* go = weaponOrder[index].object.Get())
+            go->SendMessage("AfterOffhandThrow");
     Show(index);
     // Raise the new one; it is ready once the sequence ends.
     for (float t = 0.0f; t < half;) {
@@ -128,13 +132,16 @@ void WeaponManager::Start() {
 }
 
 void WeaponManager::ReturnFromOffhand() {
+    // A pull given up without a throw brings the weapon back as an ordinary draw.
+    const bool thrown = grenadeThrown;
     offhandThrowActive = false;
     pullGrenadeState = false;
     grenadeThrown = false;
     offhandWait_ = 0.0f;
     int back = offhandPrevious_;
     offhandPrevious_ = -1;
-    if (back >= 0 && back != currentWeapon) sequence_ = StartTask(SelectionSequence(back, false));
+    if (back >= 0 && back != currentWeapon)
+        sequence_ = StartTask(SelectionSequence(back, false, thrown));
 }
 
 void WeaponManager::Update() {
@@ -164,7 +171,7 @@ void WeaponManager::Update() {
         grenadeThrown = false;
         offhandWait_ = 0.0f;
         offhandPrevious_ = currentWeapon;
-        sequence_ = StartTask(SelectionSequence(grenadeWeapon, true));
+        sequence_ = StartTask(SelectionSequence(grenadeWeapon, true, false));
         return;
     }
     if (in->selectNextPress) SelectWeapon(NextWeapon());

@@ -28,7 +28,8 @@ class PlayerController;
 // The grenade may be thrown off-hand: a grenade press while another weapon is drawn swaps to
 // the grenade at once with the pull flag set (the grenade weapon pulls while the grenade input
 // is held and throws on release), and once the grenade weapon reports the throw the previous
-// weapon comes back.
+// weapon comes back, told `AfterOffhandThrow` (a handler on the weapon object) just before its
+// `InitializeWeapon`, since a gun lowered only for a throw is quicker to ready.
 class WeaponManager : public engine::Component {
 public:
     struct Slot {
@@ -76,7 +77,7 @@ public:
     void Update() override;
 
 private:
-    engine::Task SelectionSequence(int index, bool quick);
+    engine::Task SelectionSequence(int index, bool quick, bool afterThrow);
     void Show(int index);
     void Hide(int index);
     void Place(int index, float lowered);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "ForeignLeaks.h"
 #include "platform/desktop/DynamicResolution.h"
@@ -96,6 +98,75 @@ TEST_F(RendererTest, DaySkyIsBlueAboveAndPaleAtTheHorizonNightIsDark) {
 
 // How dark a sky counts, for the lamps, lit windows and stars that come out under it: by what
 // it shows (its colours times its exposure), full night at a moonlit night's zenith.
+// The largest patch of pixels, side by side, that stand out of a night sky by more than a
+// faint star does: a star on the screen.
+int LargestStar(const Image& image) {
+    std::vector<float> level(static_cast<std::size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint8_t* p = image.At(x, y);
+            level[static_cast<std::size_t>(y) * kWidth + x] = (p[0] + p[1] + p[2]) / 255.0f;
+        }
+    std::vector<float> sorted = level;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const float sky = sorted[sorted.size() / 2];
+    std::vector<bool> seen(level.size(), false);
+    int largest = 0;
+    for (std::size_t start = 0; start < level.size(); ++start) {
+        if (seen[start] || level[start] < sky + 0.25f) continue;
+        int area = 0;
+        std::vector<std::size_t> open{start};
+        seen[start] = true;
+        while (!open.empty()) {
+            const std::size_t i = open.back();
+            open.pop_back();
+            ++area;
+            const int x = static_cast<int>(i % kWidth), y = static_cast<int>(i / kWidth);
+            const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& n : next) {
+                if (n[0] < 0 || n[0] >= kWidth || n[1] < 0 || n[1] >= kHeight) continue;
+                const std::size_t j = static_cast<std::size_t>(n[1]) * kWidth + n[0];
+                if (!seen[j] && level[j] >= sky + 0.25f) {
+                    seen[j] = true;
+                    open.push_back(j);
+                }
+            }
+        }
+        largest = std::max(largest, area);
+    }
+    return largest;
+}
+
+// A sniper's scope narrows the view to a few degrees: the stars over a night mission must stay
+// points of light, not swell into squares as wide as the patch of sky each one is drawn in.
+TEST_F(RendererTest, StarsStayPointsOfLightWhenTheViewZooms) {
+    struct Case {
+        float fieldOfView;
+        int views;  // turns of the view round the sky, so that some stars are in sight
+    };
+    for (const Case c : {Case{60.0f, 2}, Case{7.0f, 24}, Case{2.5f, 96}}) {
+        int largest = 0;
+        for (int v = 0; v < c.views; ++v) {
+            RenderFrame f;
+            f.sky = SkyItem::Night();
+            // The moon under the horizon: a disc, not a star.
+            LightItem moon;
+            moon.kind = LightKind::Directional;
+            moon.direction = Vec3{0.0f, 1.0f, 0.0f};
+            f.lights.push_back(moon);
+            CameraItem camera;
+            camera.fieldOfView = c.fieldOfView;
+            const float turn = 360.0f * static_cast<float>(v) / static_cast<float>(c.views);
+            camera.rotation = engine::math::Euler(Vec3{-35.0f - 10.0f * (v % 3), turn, 0.0f});
+            f.cameras.push_back(camera);
+            largest = std::max(largest, LargestStar(Draw(f)));
+        }
+        SCOPED_TRACE(c.fieldOfView);
+        EXPECT_GE(largest, 1) << "no star in sight";
+        EXPECT_LE(largest, 9) << "a star covers " << largest << " pixels";
+    }
+}
+
 TEST(SkyItem, DarknessFollowsTheZenithAsShown) {
     struct Case {
         const char* name;
@@ -590,6 +661,39 @@ TEST_F(RendererTest, AShadowMapKeptForWhatStandsStillIsTheMapDrawnAfresh) {
     }
 }
 
+// A thumb sweeping the view a little leaves the sun's square in place: the frames go on taking
+// what stands still from the kept map, and each is still exactly the map drawn afresh.
+TEST_F(RendererTest, TurningALittleKeepsTheMapOfWhatStandsStill) {
+    RenderFrame f = BoxOnTheGround();
+    DrawItem walker = f.draws[1];
+    f.draws.push_back(walker);
+    renderer_->SetFeatures(RenderFeatures{});
+    constexpr int kFrames = 20;
+    int keeping = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        // Half a degree a frame, and a walker who never stops.
+        f.cameras[0].rotation =
+            engine::math::Euler(55.0f, -5.0f + 0.5f * static_cast<float>(i), 0.0f);
+        const Vec3 at{2.0f - 0.2f * static_cast<float>(i), 1.0f, 2.0f};
+        f.draws[2].model = glm::scale(glm::translate(engine::Mat4{1.0f}, at), Vec3{0.6f, 2, 0.6f});
+        const Image kept = Draw(f);
+        // Only the walker drawn: the box came from the map kept of earlier frames.
+        keeping += renderer_->stats().shadowKept > 0 && renderer_->stats().shadowCasters == 1;
+        Renderer fresh;
+        std::string error;
+        ASSERT_TRUE(fresh.Init(error)) << error;
+        fresh.Draw(f, kWidth, kHeight);
+        const Image full = fresh.ReadPixels(kWidth, kHeight);
+        int differing = 0;
+        for (std::size_t p = 0; p < kept.rgba.size(); ++p)
+            differing += kept.rgba[p] != full.rgba[p];
+        EXPECT_EQ(differing, 0) << "frame " << i;
+    }
+    // The first two frames draw the box (at once, then into the kept map); a step of the
+    // square may cost one or two more.
+    EXPECT_GE(keeping, kFrames - 4);
+}
+
 TEST_F(RendererTest, APatternedSurfaceShowsItsPatternTintedAndTiledInMetres) {
     const engine::SurfacePixels bricks =
         engine::SurfacePainter::Paint(engine::SurfacePattern::Brick);
@@ -680,6 +784,97 @@ TEST_F(RendererTest, ARimLightsTheOutlineAndLampsShineOnlyAtNight) {
     f.lights.clear();
     EXPECT_NEAR(Brightness(Centre(Draw(day))), Brightness(Centre(daylight)), 0.05f);
     EXPECT_GT(Brightness(Centre(Draw(f))), Brightness(Centre(plain)) + 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// A night street in small: a ground, a long wall, boxes turned and stretched, a ball, a mesh
+// whose vertices lie far from its own origin and a glass pane, with lamps that each reach
+// some of them. A draw leaves out the lamps that cannot reach its shapes, and the frame is the
+// same to the last bit as when every shape is lit by every lamp.
+TEST_F(RendererTest, ShapesLitOnlyByTheLampsThatReachThemLookTheSameAsLitByAll) {
+    RenderFrame f;
+    CameraItem camera;
+    camera.clear = CameraClear::Sky;
+    camera.position = {0.0f, 3.0f, -4.0f};
+    camera.rotation = glm::angleAxis(glm::radians(20.0f), Vec3{1, 0, 0});
+    f.cameras.push_back(camera);
+    f.sky = SkyItem::Night();
+    LightItem moon;
+    moon.direction = {0.3f, -1.0f, 0.4f};
+    moon.intensity = 0.4f;
+    f.lights.push_back(moon);
+    const Vec3 lampAt[] = {{-6, 2.5f, 6}, {5, 2.5f, 9}, {0, 2.0f, 30}, {9, 1.0f, 18}};
+    for (const Vec3& p : lampAt) {
+        LightItem lamp;
+        lamp.kind = LightKind::Point;
+        lamp.position = p;
+        lamp.range = 6.0f;
+        lamp.intensity = 1.7f;
+        lamp.color = {1.0f, 0.8f, 0.5f};
+        lamp.nightOnly = true;
+        f.lights.push_back(lamp);
+    }
+    auto place = [](Vec3 at, Vec3 size, float turn = 0.0f) {
+        return glm::scale(
+            glm::rotate(glm::translate(engine::Mat4{1.0f}, at), glm::radians(turn), Vec3{0, 1, 0}),
+            size);
+    };
+    DrawItem ground;
+    ground.model = place({0, -0.5f, 20}, {40, 1, 50});
+    ground.color = {0.5f, 0.5f, 0.5f, 1};
+    f.draws.push_back(ground);
+    DrawItem wall = ground;
+    wall.model = place({-8, 2, 20}, {1, 4, 40});
+    wall.color = {0.7f, 0.5f, 0.4f, 1};
+    f.draws.push_back(wall);
+    for (int i = 0; i < 12; ++i) {
+        DrawItem box = ground;
+        box.model = place({-5.0f + static_cast<float>(i % 4) * 3.5f, 0.6f,
+                           4.0f + static_cast<float>(i / 4) * 9.0f},
+                          {1.2f + 0.3f * static_cast<float>(i % 3), 1.2f, 0.8f},
+                          static_cast<float>(i) * 25.0f);
+        box.color = {0.3f + 0.05f * static_cast<float>(i), 0.6f, 0.4f, 1};
+        box.gloss = i % 2 == 0 ? 0.0f : 0.6f;
+        f.draws.push_back(box);
+    }
+    DrawItem ball = ground;
+    ball.shape = Shape::Sphere;
+    ball.model = place({4, 1, 11}, Vec3{2.0f});
+    f.draws.push_back(ball);
+    // A slab 14 m to the side of its mesh's origin, placed back under the second lamp.
+    static const float slab[] = {13, 0, -1, 0, 1, 0, 0, 0, 15, 0, -1, 0, 1, 0, 1, 0,
+                                 15, 0, 1,  0, 1, 0, 1, 1, 13, 0, 1,  0, 1, 0, 0, 1};
+    static const std::uint32_t slabIndices[] = {0, 2, 1, 0, 3, 2};
+    DrawItem mesh = ground;
+    mesh.mesh = MeshRef{slab, 1, slab, 4, slabIndices, 6};
+    mesh.model = place({-9, 0.05f, 9}, Vec3{1.0f});
+    f.draws.push_back(mesh);
+    DrawItem pane = ground;
+    pane.shape = Shape::Quad;
+    pane.blend = BlendMode::Alpha;
+    pane.color = {0.6f, 0.7f, 0.9f, 0.5f};
+    for (float x : {-4.0f, 5.0f}) {
+        pane.model = place({x, 1.5f, 7}, {2, 2, 1});
+        f.draws.push_back(pane);
+    }
+
+    renderer_->SetLightsPerShape(false);
+    const Image allLamps = Draw(f);
+    const int drawsWithAll = renderer_->stats().drawCalls;
+    renderer_->SetLightsPerShape(true);
+    const Image reaching = Draw(f);
+    EXPECT_GT(renderer_->stats().drawCalls, drawsWithAll);
+    EXPECT_TRUE(allLamps.rgba == reaching.rgba);
+    RenderFrame unlit = f;
+    unlit.lights.resize(1);
+    const Image moonOnly = Draw(unlit);
+    int lampLit = 0;
+    for (std::size_t i = 0; i < moonOnly.rgba.size(); ++i)
+        lampLit += moonOnly.rgba[i] != reaching.rgba[i] ? 1 : 0;
+    EXPECT_GT(lampLit, kWidth * kHeight / 10);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "TestWorld.h"
@@ -112,6 +113,59 @@ TEST(HouseAds, TheInterstitialShowsOnceLoadedAndClosesOnlyAfterItsDelay) {
     EXPECT_TRUE(s.ui.ClickButton("CloseAd").clicked);
     s.world.StepFrames(1);
     EXPECT_FALSE(s.ads.interstitialShowing());
+}
+
+// The ad's close is the game's round one: a drawn cross on a red disc that lights while held,
+// and a finger in the corner of its square misses it, at a phone's and a tablet's aspect.
+TEST(HouseAds, TheInterstitialsCloseIsARoundCrossPressedOnlyOnItsDisc) {
+    for (const engine::Vec2 screen :
+         {engine::Vec2{2340.0f, 1080.0f}, engine::Vec2{2048.0f, 1536.0f}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        AdWorld s;
+        s.ui.SetScreenSize(screen);
+        const AdHandle ad = s.ads.CreateInterstitial("unit");
+        s.ads.LoadInterstitial(ad);
+        s.world.StepSeconds(0.6);
+        s.ads.ShowInterstitial(ad);
+        s.world.StepSeconds(1.1);
+        engine::Button* close = s.ui.FindButton("CloseAd");
+        ASSERT_NE(close, nullptr);
+        const engine::Graphic* face = close->targetGraphic.Get();
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->hitShape, engine::HitShape::Round);
+        bool cross = false;
+        bool caption = false;
+        for (const auto& item : s.ui.DrawList()) {
+            cross |= item.image != nullptr && item.image->icon == engine::Icon::Close;
+            caption |= item.label != nullptr && item.label->text == "X";
+        }
+        EXPECT_TRUE(cross) << "no drawn cross";
+        EXPECT_FALSE(caption) << "the cross is still a letter";
+        const engine::Rect r = close->GetComponent<engine::RectTransform>()->screenRect();
+        EXPECT_NEAR(r.size.x, r.size.y, 0.5f) << "the disc is not round on this screen";
+
+        // Held, it lights as the panels' crosses do.
+        const engine::Vec2 inside = r.center() + r.size * 0.3f;
+        s.ui.PointerDown(0, inside);
+        s.world.StepFrames(1);
+        bool lit = false;
+        for (const auto& item : s.ui.DrawList())
+            lit |= item.graphic == face && item.color.x > 0.9f && item.color.y > 0.5f;
+        EXPECT_TRUE(lit) << "no light while held";
+        s.ui.PointerUp(0, r.max() + engine::Vec2{40.0f});  // slid off: not a press
+        s.world.StepFrames(1);
+        ASSERT_TRUE(s.ads.interstitialShowing());
+
+        const engine::Vec2 corner = r.min + r.size * 0.06f;
+        s.ui.PointerDown(0, corner);
+        s.ui.PointerUp(0, corner);
+        s.world.StepFrames(1);
+        EXPECT_TRUE(s.ads.interstitialShowing()) << "a tap beside the disc closed the ad";
+        s.ui.PointerDown(0, inside);
+        s.ui.PointerUp(0, inside);
+        s.world.StepFrames(1);
+        EXPECT_FALSE(s.ads.interstitialShowing());
+    }
 }
 
 TEST(HouseAds, EachVideoOutcomeReachesTheCallbackInALaterFrame) {

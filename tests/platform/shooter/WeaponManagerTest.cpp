@@ -13,13 +13,24 @@ class CountingWeapon : public engine::Component {
 public:
     int initialized = 0;
     bool switchingAtInit = false;
+    int toldAfterThrow = 0;
+    bool afterThrowAtInit = false;  // the last draw was announced as one after a throw
     WeaponManager* manager = nullptr;
     void Awake() override {
+        Expose("AfterOffhandThrow", [this] {
+            ++toldAfterThrow;
+            afterThrow_ = true;
+        });
         Expose("InitializeWeapon", [this] {
             ++initialized;
             switchingAtInit = manager->switching;
+            afterThrowAtInit = afterThrow_;
+            afterThrow_ = false;
         });
     }
+
+private:
+    bool afterThrow_ = false;
 };
 
 class WeaponManagerTest : public ::testing::Test {
@@ -99,6 +110,40 @@ TEST_F(WeaponManagerTest, OffhandGrenadeSwapsAndComesBack) {
     EXPECT_FALSE(manager->offhandThrowActive);
     EXPECT_EQ(manager->currentWeapon, 0);
     EXPECT_EQ(weapons[0]->initialized, 2);
+}
+
+// The gun that comes back is told it follows a throw only when a grenade has gone, and only
+// just before that draw; the grenade's own draw and ordinary switches are never told.
+TEST_F(WeaponManagerTest, OnlyTheDrawBackAfterAThrowIsAnnouncedAsOne) {
+    struct Case {
+        const char* what;
+        bool thrown;
+    };
+    CountingWeapon* rifle = weapons[0];
+    int told = 0;
+    for (const Case& c :
+         {Case{"thrown", true}, Case{"pull given up", false}, Case{"again", true}}) {
+        ASSERT_EQ(manager->currentWeapon, 0) << c.what;
+        world.Tap(touch::control::kGrenade);
+        ASSERT_TRUE(manager->offhandThrowActive) << c.what;
+        manager->pullGrenadeState = false;
+        manager->grenadeThrown = c.thrown;
+        EXPECT_EQ(rifle->toldAfterThrow, told) << c.what << ": told before the gun is drawn";
+        world.StepSeconds(2.5 + manager->switchTime);
+        ASSERT_EQ(manager->currentWeapon, 0) << c.what;
+        told += c.thrown ? 1 : 0;
+        EXPECT_EQ(rifle->toldAfterThrow, told) << c.what;
+        EXPECT_EQ(rifle->afterThrowAtInit, c.thrown) << c.what;
+        // An ordinary switch afterwards is an ordinary draw.
+        ASSERT_TRUE(manager->SelectWeapon(1)) << c.what;
+        world.StepSeconds(manager->switchTime + 0.1);
+        ASSERT_TRUE(manager->SelectWeapon(0)) << c.what;
+        world.StepSeconds(manager->switchTime + 0.1);
+        EXPECT_EQ(rifle->toldAfterThrow, told) << c.what;
+        EXPECT_FALSE(rifle->afterThrowAtInit) << c.what;
+    }
+    EXPECT_EQ(weapons[1]->toldAfterThrow, 0);
+    EXPECT_EQ(weapons[2]->toldAfterThrow, 0);
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ struct DrawItem {
     Mat4 model{1.0f};
     float distance = 0.0f;  // from the camera, along its view
     int meshIndex = 0;      // which of the renderer's meshes: 0 its own, n its n-th far one
+    // Opaque, lit and able to throw a shadow into the sun's square: drawn into its map.
+    bool reachesShadow = false;
 };
 
 // One camera's pass: clear, then opaque items front to back, then blended ones back to front

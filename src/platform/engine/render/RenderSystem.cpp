@@ -165,17 +165,19 @@ CameraView RenderSystem::BuildView(const Camera& camera, const Vec2& screen) con
                 : r->MeshIndexAt(pixelsPerMetreAtOne /
                                  std::max(glm::length(b.center - view.position), 1e-3f));
         const Mesh* mesh = r->MeshAt(meshIndex).get();
+        const Material& m = *r->sharedMaterial();
+        // Whether it is in view or not: what the square cannot see is left out of the map, so
+        // that turning within the square keeps the same casters in it.
+        const bool caster = shadow.valid && m.shading() == Shading::Lit && m.renderQueue() < 2500 &&
+                            shadow.Reaches(b.center, radius);
         if (!SphereInside(planes, b.center, radius)) {
-            const Material& m = *r->sharedMaterial();
-            if (shadow.valid && m.shading() == Shading::Lit && m.renderQueue() < 2500 &&
-                shadow.Reaches(b.center, radius))
+            if (caster)
                 view.shadowCasters.push_back(
-                    {r, mesh, &m, r->transform().localToWorldMatrix(), 0.0f, meshIndex});
+                    {r, mesh, &m, r->transform().localToWorldMatrix(), 0.0f, meshIndex, true});
             continue;
         }
-        view.items.push_back({r, mesh, r->sharedMaterial().get(),
-                              r->transform().localToWorldMatrix(),
-                              glm::dot(b.center - view.position, forward), meshIndex});
+        view.items.push_back({r, mesh, &m, r->transform().localToWorldMatrix(),
+                              glm::dot(b.center - view.position, forward), meshIndex, caster});
     }
     std::stable_sort(view.items.begin(), view.items.end(),
                      [](const DrawItem& a, const DrawItem& b) {

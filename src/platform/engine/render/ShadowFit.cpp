@@ -10,6 +10,8 @@ namespace engine {
 namespace {
 // Tall buildings behind the square, towards the light, still throw their shadows into it.
 constexpr float kReach = 160.0f;
+// Grid steps across the square's side.
+constexpr int kGridCells = 8;
 }  // namespace
 
 float ShadowFit::Distance(float fieldOfView) {
@@ -33,9 +35,15 @@ ShadowFit ShadowFit::For(const Vec3& position, const Quat& rotation, float field
     const float along = std::min(depth * 0.5f * (1.0f + k2), depth);
     const float farCorner = std::sqrt((depth - along) * (depth - along) + depth * depth * k2);
     const float nearPoint = along;  // the camera itself
-    // Whole metres: the square's size changes only with the field of view, never with small
+    // Whole metres: the needed sphere changes only with the field of view, never with small
     // moves.
-    fit.radius = std::ceil(std::max(farCorner, nearPoint));
+    const float needed = std::ceil(std::max(farCorner, nearPoint));
+    // The square stands on a coarse grid of light space, an eighth of its side, and is larger
+    // than the sphere by half a step so that the sphere fits wherever it lies in its cell:
+    // turning or walking a little leaves the square (and the map kept of what stands still)
+    // where it is, instead of moving it every frame.
+    const float cells = static_cast<float>(kGridCells);
+    fit.radius = needed * cells / (cells - 1.0f);
     fit.reach = fit.radius + kReach;
     const Vec3 forward = rotation * math::kForward;
     const Vec3 centre = position + forward * along;
@@ -43,9 +51,11 @@ ShadowFit ShadowFit::For(const Vec3& position, const Quat& rotation, float field
     const Vec3 up = std::abs(d.y) > 0.99f ? math::kForward : math::kUp;
     const Mat4 turn = glm::lookAtLH(Vec3{0.0f}, d, up);
     Vec3 c = Vec3(turn * Vec4(centre, 1.0f));
+    // A whole number of texels, so that the world moves across the map in whole texels and
+    // shadow edges do not shimmer; along the light too, so that the depths stay the same.
     const float texel = 2.0f * fit.radius / static_cast<float>(mapSize);
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
+    const float step = std::max(std::floor(2.0f * fit.radius / cells / texel), 1.0f) * texel;
+    c = glm::round(c / step) * step;
     fit.centre = Vec3(glm::inverse(turn) * Vec4(c, 1.0f));
     // Light space with the square's centre at x = y = 0 and the light's end at z = 0.
     const Mat4 shift = glm::translate(Mat4{1.0f}, Vec3{-c.x, -c.y, -(c.z - fit.reach)});

@@ -8,7 +8,9 @@ namespace engine {
 // light that holds the near part of the camera's view. The square is fitted to a sphere
 // around that part, whose size depends only on the field of view, and its centre moves in
 // whole texels of the map: turning or moving the camera slides the map under the world
-// instead of resampling it, so shadow edges stay still instead of shimmering.
+// instead of resampling it, so shadow edges stay still instead of shimmering. It moves in
+// coarse steps (an eighth of its side) and holds the sphere wherever it lies within one, so
+// small turns and steps leave it where it is.
 struct ShadowFit {
     Mat4 view{1.0f};        // world to light space (left-handed, +z along the light)
     Mat4 projection{1.0f};  // light space to clip space, depth 0 at the light's end

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "TestWorld.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
@@ -175,6 +178,33 @@ TEST_F(RenderFrameTest, FarStandInsAreDrawnWhereAMetreSpansFewPixels) {
         ASSERT_EQ(frame.cameras[0].shadowCasters.size(), 1u) << distance;
         EXPECT_EQ(frame.cameras[0].shadowCasters[0].mesh, drawn) << distance;
     }
+}
+
+// What the camera sees goes into the sun's shadow map only if it can throw a shadow into the
+// square; so does what it does not see. Far down the view or unlit, it is left out.
+TEST_F(RenderFrameTest, OnlyLitSolidsThatReachTheSunsSquareAreShadowCasters) {
+    auto* sun = world.CreateObject("Sun")->AddComponent<engine::Light>();
+    sun->type = engine::LightType::Directional;
+    sun->transform().SetRotation(engine::math::Euler(50, -90, 0));
+    auto glass = std::make_shared<engine::Material>("Glass", engine::Shading::Transparent);
+    auto sign = std::make_shared<engine::Material>("Sign", engine::Shading::Unlit);
+    Thing("Near crate", PrimitiveShape::Box, {0, 0, 10});
+    Thing("Far crate", PrimitiveShape::Box, {0, 0, 600});
+    Thing("Window", PrimitiveShape::Quad, {1, 1, 8})->SetSharedMaterial(glass);
+    Thing("Sign", PrimitiveShape::Quad, {-1, 1, 8})->SetSharedMaterial(sign);
+    Thing("Beside", PrimitiveShape::Box, {30, 0, -10});
+    const auto frame = render().BuildFrame({1280, 720});
+    std::map<std::string, bool> casts;
+    for (const engine::DrawItem& d : frame.cameras[0].items)
+        casts[d.renderer->gameObject().name()] = d.reachesShadow;
+    for (const engine::DrawItem& d : frame.cameras[0].shadowCasters)
+        casts[d.renderer->gameObject().name() + " (unseen)"] = d.reachesShadow;
+    const std::map<std::string, bool> expected = {{"Near crate", true},
+                                                  {"Far crate", false},
+                                                  {"Window", false},
+                                                  {"Sign", false},
+                                                  {"Beside (unseen)", true}};
+    EXPECT_EQ(casts, expected);
 }
 
 TEST_F(RenderFrameTest, ScreenPointsAndRaysAgree) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/engine/render/ShadowFit.h"
 
@@ -60,6 +61,69 @@ TEST(ShadowFit, TheMapCoversTheNearViewAndAScopesFarView) {
     const Vec3 tower = wide.centre - kSun * (wide.radius + 40.0f);
     EXPECT_TRUE(wide.Reaches(tower, 5.0f));
     EXPECT_FALSE(wide.Reaches(wide.centre + kSun * (wide.radius + 40.0f), 5.0f));
+}
+
+// Wherever the view lies within the square's step, its near part (out to the shadow distance)
+// and the camera are on the map, across and in depth.
+TEST(ShadowFit, TheSquareHoldsTheNearViewWhereverItLies) {
+    struct Case {
+        Vec3 at;
+        float yaw, pitch, fov;
+    } cases[] = {
+        {{0.0f, 1.7f, 0.0f}, 0.0f, 0.0f, 60.0f},
+        {{13.3f, 1.7f, -7.9f}, 41.0f, 0.0f, 60.0f},
+        {{-55.0f, 9.0f, 120.0f}, -133.0f, 20.0f, 60.0f},
+        {{2.0f, 30.0f, 2.0f}, 200.0f, 65.0f, 45.0f},
+        {{0.0f, 1.7f, 0.0f}, 17.0f, -3.0f, 8.0f},
+        {{301.0f, 4.0f, -77.0f}, 95.0f, 5.0f, 90.0f},
+    };
+    for (const Case& c : cases)
+        for (float nudge : {0.0f, 0.37f, 1.9f, 4.3f}) {
+            const Vec3 at = c.at + Vec3{nudge, 0.0f, -nudge * 0.6f};
+            const Quat rotation = engine::math::Euler(c.pitch, c.yaw + nudge * 2.0f, 0.0f);
+            const float aspect = 16.0f / 9.0f;
+            const ShadowFit fit = ShadowFit::For(at, rotation, c.fov, aspect, 1000.0f, kSun, kMap);
+            ASSERT_TRUE(fit.valid);
+            const float depth = ShadowFit::Distance(c.fov);
+            const float up = depth * std::tan(c.fov * 0.5f * engine::math::kDeg2Rad);
+            std::vector<Vec3> corners = {at};
+            for (float sx : {-1.0f, 1.0f})
+                for (float sy : {-1.0f, 1.0f})
+                    corners.push_back(at + rotation * Vec3{sx * up * aspect, sy * up, depth});
+            for (const Vec3& p : corners) {
+                const Vec4 clip = fit.projection * fit.view * Vec4(p, 1.0f);
+                SCOPED_TRACE(testing::Message()
+                             << "yaw " << c.yaw << " fov " << c.fov << " nudge " << nudge);
+                EXPECT_LE(std::abs(clip.x), 1.0f);
+                EXPECT_LE(std::abs(clip.y), 1.0f);
+                EXPECT_LE(std::abs(clip.z), 1.0f);
+            }
+        }
+}
+
+// A thumb's small sweep or a few steps leave the square where it is nearly all the time, so
+// that what stands still need not be drawn into the map again.
+TEST(ShadowFit, SmallTurnsAndStepsKeepTheSquare) {
+    auto changes = [](auto fitAt, int samples) {
+        int moved = 0;
+        ShadowFit last = fitAt(0);
+        for (int i = 1; i <= samples; ++i) {
+            const ShadowFit fit = fitAt(i);
+            moved += fit.view != last.view || fit.projection != last.projection;
+            last = fit;
+        }
+        return moved;
+    };
+    const Vec3 eye{7.0f, 1.7f, -3.0f};
+    for (float start : {0.0f, 35.0f, 160.0f, -100.0f}) {
+        // 18 degrees in half-degree steps.
+        EXPECT_LE(changes([&](int i) { return Fit(eye, start - 9.0f + 0.5f * i); }, 36), 3)
+            << start;
+        // 8 metres in 20 cm steps.
+        const Vec3 way = engine::math::Euler(0.0f, start, 0.0f) * engine::math::kForward;
+        EXPECT_LE(changes([&](int i) { return Fit(eye + way * (0.2f * i), start); }, 40), 3)
+            << start;
+    }
 }
 
 TEST(ShadowFit, NoLightDirectionOrNoViewGivesNoMap) {
