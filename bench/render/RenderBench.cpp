@@ -219,16 +219,28 @@ void BM_InterfaceOnScreen(benchmark::State& state) {
         renderer.Draw(frame, kWidth, kHeight);
         glFinish();
     }
+    // Per frame, on average: items kept and drawn straight on, kept pixels shown and painted.
+    double kept = 0.0, drawn = 0.0, shown = 0.0, repainted = 0.0;
     for (auto _ : state) {
         collect();
         renderer.Draw(frame, kWidth, kHeight);
         window->Swap();
         glFinish();
         state.PauseTiming();
+        const desktop::UiStats& ui = renderer.uiStats();
+        kept += ui.kept;
+        drawn += ui.drawn;
+        shown += ui.shown;
+        repainted += ui.repainted;
         world.Step(kFrame);
         state.ResumeTiming();
     }
-    state.counters["uiItems"] = renderer.stats().uiItems;
+    const double frames = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["uiItems"] = renderer.uiStats().items;
+    state.counters["uiKept"] = kept / frames;
+    state.counters["uiDrawn"] = drawn / frames;
+    state.counters["uiShownPixels"] = shown / frames;
+    state.counters["uiRepaintedPixels"] = repainted / frames;
 }
 BENCHMARK(BM_InterfaceOnScreen)
     ->ArgNames({"mission", "interface"})

@@ -582,6 +582,7 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);  // glClearDepth is desktop GL only
+    ui_.Prepare(frame.ui, width, height, textures_, textReady_ ? &text_ : nullptr);
 
     // Below full scale the world is drawn into a smaller frame buffer and stretched onto the
     // window; the interface is then drawn over it at the window's own resolution, so text and

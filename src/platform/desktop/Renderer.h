@@ -55,6 +55,9 @@ public:
     // The frame just drawn (before the buffers are swapped), top row first.
     Image ReadPixels(int width, int height) const;
     const RenderStats& stats() const { return stats_; }
+    const UiStats& uiStats() const { return ui_.stats(); }
+    // Off, the interface is drawn item by item every frame instead of keeping what stands still.
+    void SetKeepUi(bool keep) { ui_.SetKeep(keep); }
 
     // The share of the window's width and height the 3D view is drawn at (0.5 to 1; the
     // interface is always drawn at full resolution).
