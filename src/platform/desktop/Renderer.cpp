@@ -572,7 +572,7 @@ bool Renderer::Init(std::string& error) {
         if (LitProgram(LitLook{1, fog, true, false, true, true, true}, error) == nullptr)
             return false;
     if (SkyProgram(false, error) == nullptr || SkyProgram(true, error) == nullptr ||
-        !ui_.Init(error) ||
+        !ui_.Init(HasWindowOrder(), error) ||
         !shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error) ||
         !stretch_.Build("stretch", kStretchVertex, kStretchFragment, error))
         return false;

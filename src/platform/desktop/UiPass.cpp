@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/desktop/GlApi.h"
 #include "platform/desktop/TextRenderer.h"
 #include "platform/desktop/TextureCache.h"
 
@@ -64,22 +65,31 @@ void main() {
 }
 )";
 
+// A kept layer is the window's size, so each pixel takes its own texel, unfiltered. Rects of
+// two triangles, a plain texture read at an interpolated coordinate, a layer in the window's
+// byte order: the form a software renderer copies row by row instead of pixel by pixel.
 constexpr const char* kBlitVertex = R"(
 layout(location = 0) in vec2 aPixel;  // window pixels, y down
 uniform vec2 uScreen;
+out vec2 vUv;
 void main() {
-    gl_Position = vec4(aPixel.x / uScreen.x * 2.0 - 1.0, 1.0 - aPixel.y / uScreen.y * 2.0, 0.0, 1.0);
+    vUv = vec2(aPixel.x / uScreen.x, 1.0 - aPixel.y / uScreen.y);
+    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// A kept layer is the window's size: each pixel takes its own texel, unfiltered.
 constexpr const char* kBlitFragment = R"(
+in vec2 vUv;
 uniform sampler2D uLayer;
 out vec4 fragColor;
 void main() {
-    fragColor = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0);
+    fragColor = texture(uLayer, vUv);
 }
 )";
+
+// Blue, green, red, alpha: desktop GL's pixel format, OpenGL ES's through the
+// EXT_texture_format_BGRA8888 extension (the caller says whether the context has it).
+constexpr GLenum kWindowOrder = 0x80E1;
 
 // Frames, newest lowest, in which an item's look must have changed twice for it to count as
 // on the move: a timer's second or a tap is painted into its layer, a drag is drawn live.
@@ -107,7 +117,8 @@ UiPass::~UiPass() {
         if (vbo != 0) glDeleteBuffers(1, &vbo);
 }
 
-bool UiPass::Init(std::string& error) {
+bool UiPass::Init(bool windowOrder, std::string& error) {
+    windowOrder_ = windowOrder;
     if (Program(kTextured | kCorner | kRadial, error) == nullptr ||
         !blit_.Build("ui layer", kBlitVertex, kBlitFragment, error))
         return false;
@@ -175,15 +186,32 @@ bool UiPass::MakeLayer(int index) {
     layer.lastUsed = frame_;
     if (layer.framebuffer != 0) return layer.complete;
     glGenTextures(1, &layer.texture);
-    glBindTexture(GL_TEXTURE_2D, layer.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glGenFramebuffers(1, &layer.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layer.texture, 0);
-    layer.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // In the window's byte order where the context can render to it, else the one every
+    // context can.
+    for (bool windowOrder : {true, false}) {
+        if (windowOrder && !windowOrder_) continue;
+        glBindTexture(GL_TEXTURE_2D, layer.texture);
+        if (windowOrder)
+            glTexImage2D(
+                GL_TEXTURE_2D, 0,
+                CurrentGlApi() == GlApi::Desktop ? GL_RGBA : static_cast<GLint>(kWindowOrder),
+                width_, height_, 0, kWindowOrder, GL_UNSIGNED_BYTE, nullptr);
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layer.texture,
+                               0);
+        layer.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (layer.complete) break;
+        windowOrder_ = false;
+        TakeGlErrors();  // a refused format is not an error of the frame's
+    }
     if (layer.complete) {
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 0);

@@ -46,8 +46,9 @@ public:
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
 
-    // Needs a current GL context. False with the reason in error.
-    bool Init(std::string& error);
+    // Needs a current GL context. False with the reason in error. windowOrder: the context can
+    // make textures in the window's byte order (blue, green, red, alpha).
+    bool Init(bool windowOrder, std::string& error);
     // Off, every item is drawn straight onto the window every frame, at the window's size.
     void SetKeep(bool keep) { keep_ = keep; }
     // Before the frame's 3D view: works out what changed since the last frame and paints it
@@ -167,6 +168,7 @@ private:
     std::array<int, kMaxLayers> order_{};
     int slots_ = 0;
     bool usable_ = true;  // frame buffers can be had
+    bool windowOrder_ = false;
     bool underDrawn_ = false;
     std::unordered_map<const void*, int> counts_;
     std::array<Layer, kMaxLayers> layers_;
