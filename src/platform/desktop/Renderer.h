@@ -87,11 +87,15 @@ private:
     struct CameraSetup;
 
     struct SceneTarget {
-        unsigned framebuffer = 0, color = 0, depth = 0;
+        unsigned framebuffer = 0, color = 0, depth = 0;  // color a texture, depth a buffer
         int width = 0, height = 0;
         bool complete = false;
+        bool windowOrder = false;  // the colour in the window's byte order
+        int filter = 0;            // the colour's filter as last set
     };
     bool BindSceneTarget(int width, int height);
+    // Lays the scene over the whole window.
+    void StretchScene(int width, int height);
     // A camera's viewport in pixels of a target width x height; draws is false for a camera
     // that draws nothing, not even its clear.
     struct CameraPixels {
@@ -166,7 +170,7 @@ private:
     void ReleaseUnusedMeshes();
 
     std::unordered_map<int, std::unique_ptr<LitVariant>> litVariants_;
-    GlProgram sky_, skyStars_, shadowProgram_;
+    GlProgram sky_, skyStars_, shadowProgram_, stretch_;
     ShadowMap shadowMap_;
     RenderFeatures features_;
     Pass pass_;
