@@ -263,6 +263,7 @@ void WorldFrameSource::CollectUi(RenderFrame& frame) {
     if (ui == nullptr) return;
     for (const engine::UiDrawItem& d : ui->DrawList()) {
         UiItem item;
+        item.source = d.graphic;
         item.position = d.screenRect.min;
         item.size = d.screenRect.size;
         item.color = d.color;

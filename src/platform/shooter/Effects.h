@@ -57,6 +57,11 @@ public:
                        float swimDist, bool isPlayer);
     // A puff of smoke leaving a muzzle along direction, size metres across at the start.
     void MuzzleSmoke(const engine::Vec3& at, const engine::Vec3& direction, float size);
+    // A blast going off at a point on the ground: a white-hot flash, a ball of fire that
+    // billows up and burns out in well under a second, sparks and dark bits thrown up and out,
+    // and black smoke that rises and spreads for a few seconds after. size: the fire ball's
+    // reach in metres.
+    void Blast(const engine::Vec3& at, float size);
 
     int impactsShown(Surface s) const { return impacts_[static_cast<int>(s)]; }
     int bulletMarkEntry() const { return marksEntry_; }
@@ -81,6 +86,8 @@ private:
     int impactEntry_ = 0;
     int marksEntry_ = 0;
     int tracerEntry_ = 0;
+    int fireEntry_ = 0;
+    int blastSmokeEntry_ = 0;
     int impacts_[4] = {0, 0, 0, 0};
 };
 
