@@ -10,6 +10,7 @@
 #include "menu/MainMenuUI.h"
 #include "menu/MoreAppsPromotionControl.h"
 #include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/UiSystem.h"
@@ -330,6 +331,50 @@ TEST(Hub, TheStoresPagesStandMidwayBelowTheTopBar) {
         EXPECT_NEAR(rect("snipers/sniperCard5").center().y, rifle.center().y, 1.0f);
         w.Press("OnPackages");
         EXPECT_NEAR(rect("packages/luxuryCard").center().y, rifle.center().y, 1.0f);
+    }
+}
+
+// The wheel screen's column of controls, from its title to the hint under the video button,
+// fits between the top bar and the bottom of the screen: on a phone's wide screen the canvas
+// is shorter than on a 16:9 one, and the title ran under the bar and the hint off the screen.
+TEST(Hub, TheWheelScreensControlsFitUnderTheTopBar) {
+    for (const engine::Vec2 screen : {engine::Vec2{2340.0f, 1080.0f}, engine::Vec2{1280.0f, 720.0f},
+                                      engine::Vec2{2048.0f, 1536.0f}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        MenuWorld w;
+        w.ui->SetScreenSize(screen);
+        w.StartMenu();
+        w.Press("OnSpin");
+        ASSERT_TRUE(w.Shown("spinPanel"));
+        engine::GameObject* bar = w.Find("Menu/spinPanel/spinTopShade");
+        ASSERT_NE(bar, nullptr);
+        const float barBottom = bar->GetComponent<engine::RectTransform>()->screenRect().max().y;
+        for (const char* name : {"spinTitle", "freeCaption", "FreeSpin", "timeBox", "GoldSpin",
+                                 "videoSlot", "prizeHint"}) {
+            SCOPED_TRACE(name);
+            engine::GameObject* widget = w.Find(std::string("Menu/spinPanel/spinControls/") + name);
+            ASSERT_NE(widget, nullptr);
+            const engine::Rect r = widget->GetComponent<engine::RectTransform>()->screenRect();
+            EXPECT_GE(r.min.y, barBottom);
+            EXPECT_LE(r.max().y, screen.y);
+        }
+    }
+}
+
+// Every button of the hub's side column shows its picture beside its word, settings too.
+TEST(Hub, EverySideButtonCarriesItsIcon) {
+    MenuWorld w;
+    w.StartMenu();
+    for (const char* name :
+         {"SpinButton", "ShopButton", "RateButton", "MoreGamesButton", "SettingsButton"}) {
+        SCOPED_TRACE(name);
+        engine::GameObject* icon =
+            w.Find(std::string("Menu/MainPanel1/sideButtons/") + name + "/icon");
+        ASSERT_NE(icon, nullptr);
+        const auto* image = icon->GetComponent<engine::Image>();
+        ASSERT_NE(image, nullptr);
+        EXPECT_NE(image->icon, engine::Icon::None);
+        EXPECT_TRUE(icon->activeInHierarchy());
     }
 }
 
