@@ -105,6 +105,7 @@ void BM_MissionOnScreen(benchmark::State& state) {
             return;
         }
         double scaleSum = 0.0, turned = 0.0, collectSum = 0.0, shadowDrawn = 0.0;
+        double shadowTriangles = 0.0;
         std::int64_t shadowRedraws = 0, shadowWhole = 0, frames = 0;
         engine::Quat lastView{1, 0, 0, 0};
         for (auto _ : state) {
@@ -124,6 +125,7 @@ void BM_MissionOnScreen(benchmark::State& state) {
             }
             scaleSum += renderer.sceneScale();
             shadowDrawn += renderer.stats().shadowCasters;
+            shadowTriangles += renderer.stats().shadowTriangles;
             if (renderer.stats().shadowCasters > 0) ++shadowRedraws;
             if (renderer.stats().shadowCasters > 0 && renderer.stats().shadowKept == 0)
                 ++shadowWhole;
@@ -158,6 +160,7 @@ void BM_MissionOnScreen(benchmark::State& state) {
         state.counters["shadowWhole"] = static_cast<double>(shadowWhole) / counted;
         // Casters drawn into the map a frame, on average: what the map costs.
         state.counters["shadowDrawn"] = shadowDrawn / counted;
+        state.counters["shadowTriangles"] = shadowTriangles / counted;
         state.counters["turn"] = turned / (counted * kFrame);
         // The main thread's collection of the frame from the world, before any drawing.
         state.counters["collectMs"] = collectSum * 1000.0 / counted;

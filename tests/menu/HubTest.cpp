@@ -10,6 +10,7 @@
 #include "menu/MainMenuUI.h"
 #include "menu/MoreAppsPromotionControl.h"
 #include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/UiSystem.h"
@@ -357,6 +358,23 @@ TEST(Hub, TheWheelScreensControlsFitUnderTheTopBar) {
             EXPECT_GE(r.min.y, barBottom);
             EXPECT_LE(r.max().y, screen.y);
         }
+    }
+}
+
+// Every button of the hub's side column shows its picture beside its word, settings too.
+TEST(Hub, EverySideButtonCarriesItsIcon) {
+    MenuWorld w;
+    w.StartMenu();
+    for (const char* name :
+         {"SpinButton", "ShopButton", "RateButton", "MoreGamesButton", "SettingsButton"}) {
+        SCOPED_TRACE(name);
+        engine::GameObject* icon =
+            w.Find(std::string("Menu/MainPanel1/sideButtons/") + name + "/icon");
+        ASSERT_NE(icon, nullptr);
+        const auto* image = icon->GetComponent<engine::Image>();
+        ASSERT_NE(image, nullptr);
+        EXPECT_NE(image->icon, engine::Icon::None);
+        EXPECT_TRUE(icon->activeInHierarchy());
     }
 }
 

@@ -653,18 +653,21 @@ void Renderer::Upload(GpuMesh& mesh, const float* vertices, int vertexCount,
 }
 
 Renderer::GpuMesh& Renderer::MeshFor(const DrawItem& item) {
-    const void* key = item.mesh ? item.mesh.key : &kShapeKeys[static_cast<int>(item.shape)];
+    return MeshFor(item.mesh, item.shape);
+}
+
+Renderer::GpuMesh& Renderer::MeshFor(const MeshRef& ref, Shape shape) {
+    const void* key = ref ? ref.key : &kShapeKeys[static_cast<int>(shape)];
     GpuMesh& mesh = meshes_[key];
     mesh.lastUsed = frame_;
-    mesh.builtIn = !item.mesh;
-    if (item.mesh) {
-        if (mesh.vao == 0 || mesh.version != item.mesh.version) {
-            Upload(mesh, item.mesh.vertices, item.mesh.vertexCount, item.mesh.indices,
-                   item.mesh.indexCount);
-            mesh.version = item.mesh.version;
+    mesh.builtIn = !ref;
+    if (ref) {
+        if (mesh.vao == 0 || mesh.version != ref.version) {
+            Upload(mesh, ref.vertices, ref.vertexCount, ref.indices, ref.indexCount);
+            mesh.version = ref.version;
         }
     } else if (mesh.vao == 0) {
-        ShapeGeometry g = ShapeGeometry::Build(item.shape);
+        ShapeGeometry g = ShapeGeometry::Build(shape);
         Upload(mesh, g.vertices.data(), g.vertexCount(), g.indices.data(),
                static_cast<int>(g.indices.size()));
     }
@@ -1020,8 +1023,9 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
         if ((camera.cullingMask & (1u << (item.layer & 31))) == 0) continue;
         // Ground planes only receive.
         if (!item.mesh && item.shape == Shape::Plane) continue;
-        const void* key = item.mesh ? item.mesh.key : &kShapeKeys[static_cast<int>(item.shape)];
-        const std::uint32_t version = item.mesh ? item.mesh.version : 0;
+        const MeshRef& caster = CasterMesh(item);
+        const void* key = caster ? caster.key : &kShapeKeys[static_cast<int>(item.shape)];
+        const std::uint32_t version = caster ? caster.version : 0;
         std::uint64_t h = Digest(&key, sizeof key);
         h = Digest(&version, sizeof version, h);
         h = Digest(glm::value_ptr(item.model), sizeof(Mat4), h);
@@ -1112,17 +1116,21 @@ bool Renderer::MakeDepthMap(unsigned& texture, unsigned& framebuffer, int size) 
     return complete;
 }
 
+const MeshRef& Renderer::CasterMesh(const DrawItem& item) {
+    return item.shadowMesh ? item.shadowMesh : item.mesh;
+}
+
 void Renderer::DrawCasters(const std::vector<const DrawItem*>& items) {
     // By mesh, each mesh one instanced draw.
     std::map<const void*, Batch> casters;
     for (const DrawItem* item : items) {
-        Batch& b =
-            casters[item->mesh ? item->mesh.key : &kShapeKeys[static_cast<int>(item->shape)]];
+        const MeshRef& caster = CasterMesh(*item);
+        Batch& b = casters[caster ? caster.key : &kShapeKeys[static_cast<int>(item->shape)]];
         if (b.first == nullptr) b.first = item;
         b.items.push_back(item);
     }
     for (auto& [key, b] : casters) {
-        GpuMesh& mesh = MeshFor(*b.first);
+        GpuMesh& mesh = MeshFor(CasterMesh(*b.first), b.first->shape);
         if (mesh.indexCount == 0) continue;
         PackInstances(b.items);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -1132,6 +1140,7 @@ void Renderer::DrawCasters(const std::vector<const DrawItem*>& items) {
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.items.size()));
         stats_.shadowCasters += static_cast<int>(b.items.size());
+        stats_.shadowTriangles += mesh.indexCount / 3 * static_cast<int>(b.items.size());
     }
 }
 
