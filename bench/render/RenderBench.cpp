@@ -6,9 +6,11 @@
 //
 // The third argument says which of the world's looks are drawn (bits: 1 shadows, 2 painted
 // surfaces, 4 night lamps and glow, 8 rim light, 16 the interface): the cost of each is the
-// difference to the run with all of them. The fifth has the player sweep his view from side to
-// side as a thumb on the look pad does, so that the view, what it sees and the sun's shadow map
-// change every frame, as they do in play; without it only the soldiers move (they breathe).
+// difference to the run with all of them. Bit 32 draws the interface item by item every frame
+// instead of keeping what stands still, as it was drawn before it kept layers. The fifth has the
+// player sweep his view from side to side as a thumb on the look pad does, so that the view, what
+// it sees and the sun's shadow map change every frame, as they do in play; without it only the
+// soldiers move (they breathe).
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +36,7 @@ constexpr int kHeight = 720;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kAllLooks = 31;
 constexpr int kUiLook = 16;
+constexpr int kUiItemByItem = 32;
 // The turning player: pad pixels a frame (about 35 degrees a second), and frames before he
 // turns back, swinging about the view the mission starts with so that he sees what it shows.
 constexpr float kTurnPixels = 3.0f;
@@ -82,6 +85,7 @@ void BM_MissionOnScreen(benchmark::State& state) {
             return;
         }
         renderer.SetFeatures(FeaturesOf(state.range(2)));
+        renderer.SetKeepUi((state.range(2) & kUiItemByItem) == 0);
         desktop::WorldFrameSource source(world);
         desktop::RenderFrame frame;
         desktop::DynamicResolution resolution;
@@ -188,6 +192,16 @@ BENCHMARK(BM_MissionOnScreen)
     ->Args({29, 0, kAllLooks & ~16, 0, 0})
     ->Args({29, 0, kUiLook, 0, 0})
     ->Args({29, 1, kUiLook, 0, 0})
+    // The interface's share: without it, and drawn item by item.
+    ->Args({29, 1, kAllLooks & ~kUiLook, 0, 0})
+    ->Args({29, 1, kAllLooks & ~kUiLook, 0, 1})
+    ->Args({29, 1, kAllLooks | kUiItemByItem, 0, 0})
+    ->Args({29, 1, kAllLooks | kUiItemByItem, 0, 1})
+    ->Args({29, 0, kAllLooks | kUiItemByItem, 0, 0})
+    ->Args({29, 50, kAllLooks & ~kUiLook, 0, 0})
+    ->Args({29, 50, kAllLooks & ~kUiLook, 0, 1})
+    ->Args({29, 50, kAllLooks | kUiItemByItem, 0, 0})
+    ->Args({29, 50, kAllLooks | kUiItemByItem, 0, 1})
     // A night in the town, with and without its lamps.
     ->Args({10, 0, kAllLooks, 0, 0})
     ->Args({10, 1, kAllLooks, 0, 0})

@@ -230,6 +230,7 @@ void UiPass::FreeLayer(Layer& layer) {
     if (layer.framebuffer != 0) glDeleteFramebuffers(1, &layer.framebuffer);
     if (layer.texture != 0) glDeleteTextures(1, &layer.texture);
     layer = Layer{};
+    coverStale_ = true;
 }
 
 void UiPass::FreeLayers() {
@@ -238,7 +239,9 @@ void UiPass::FreeLayers() {
 }
 
 void UiPass::MarkDirty(int layer, const Box& box) {
-    if (layer >= 0 && !box.Empty()) layers_[static_cast<std::size_t>(layer)].dirty.push_back(box);
+    if (layer < 0 || box.Empty()) return;
+    layers_[static_cast<std::size_t>(layer)].dirty.push_back(box);
+    coverStale_ = true;
 }
 
 void UiPass::Plan(const std::vector<UiItem>& items) {
@@ -409,10 +412,18 @@ void UiPass::Cover(const std::vector<UiItem>& items) {
     };
     std::erase_if(opacity_,
                   [&](const auto& e) { return frame_ - e.second.lastUsed > kUnusedFrames; });
-    for (Layer& layer : layers_) {
-        layer.count = 0;
+    for (Layer& layer : layers_)
         if (layer.framebuffer != 0 && frame_ - layer.lastUsed > kUnusedFrames) FreeLayer(layer);
+    // Nothing came, went or changed in any layer: the cells are last frame's.
+    if (!coverStale_) {
+        stats_.kept = covered_.kept;
+        stats_.layers = covered_.layers;
+        stats_.shown = covered_.shown;
+        return;
     }
+    coverStale_ = false;
+    for (Layer& layer : layers_)
+        layer.count = 0;
     for (int slot = 0; slot < slots_; ++slot) {
         const int l = order_[static_cast<std::size_t>(slot)];
         Layer& layer = layers_[static_cast<std::size_t>(l)];
@@ -429,7 +440,7 @@ void UiPass::Cover(const std::vector<UiItem>& items) {
                     std::uint8_t& cell = cells_[static_cast<std::size_t>(y * columns + x)];
                     if (cell == 0 &&
                         (opacity == nullptr ||
-                         ShowsIn(*opacity, p,
+                         ShowsIn(*opacity, p, items[i].rotation,
                                  Box{x * kCell, y * kCell, (x + 1) * kCell, (y + 1) * kCell})))
                         cell = 1;
                 }
@@ -462,6 +473,7 @@ void UiPass::Cover(const std::vector<UiItem>& items) {
         }
         layer.count = static_cast<int>(cover_.size() / 2) - layer.first;
     }
+    covered_ = stats_;
     if (cover_ != uploaded_) {
         glBindBuffer(GL_ARRAY_BUFFER, coverVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cover_.size() * sizeof(float)),
@@ -474,7 +486,8 @@ bool UiPass::Soft(const UiItem& item, const Placed& p, float sceneScale) const {
     // Magnified even at the 3D view's size, a smooth picture is drawn from the same texels
     // either way; only the screen-filling ones are worth it.
     if (!keep_ || !(sceneScale < 1.0f) || !p.visible || item.kind != UiItem::Kind::Image ||
-        !item.texture.smooth || item.cornerRadius > 0.0f)
+        !item.texture.smooth || item.cornerRadius > 0.0f || item.rotation != 0.0f ||
+        item.fill != FillMethod::None)
         return false;
     const float w = static_cast<float>(item.texture.width) / sceneScale;
     const float h = static_cast<float>(item.texture.height) / sceneScale;
@@ -483,9 +496,8 @@ bool UiPass::Soft(const UiItem& item, const Placed& p, float sceneScale) const {
 
 const UiPass::Opacity* UiPass::OpacityOf(const UiItem& item) {
     const TextureRef& t = item.texture;
-    if (item.kind != UiItem::Kind::Image || !t || t.width <= 0 || t.height <= 0 ||
-        item.rotation != 0.0f || item.fill != FillMethod::None)
-        return nullptr;
+    // A radial fill only hides more of the picture, so its texels still bound what shows.
+    if (item.kind != UiItem::Kind::Image || !t || t.width <= 0 || t.height <= 0) return nullptr;
     Opacity& o = opacity_[t.key];
     o.lastUsed = frame_;
     if (o.rgba != t.rgba || o.version != t.version || o.width != t.width || o.height != t.height) {
@@ -504,16 +516,29 @@ const UiPass::Opacity* UiPass::OpacityOf(const UiItem& item) {
     return &o;
 }
 
-bool UiPass::ShowsIn(const Opacity& o, const Placed& p, const Box& box) {
-    // The texels a box's pixels sample along one axis, one more each way for the filter.
-    auto span = [](int from, int to, float at, float size, int count) {
+bool UiPass::ShowsIn(const Opacity& o, const Placed& p, float rotation, const Box& box) {
+    // The box in the picture's own unturned pixels, from its top-left corner: the bounds of
+    // its corners turned back about the picture's centre.
+    const Vec2 half = p.size * 0.5f, centre = p.at + half;
+    const float turn = rotation * engine::math::kDeg2Rad;
+    const float c = std::cos(turn), s = std::sin(turn);
+    Vec2 low{1e30f}, high{-1e30f};
+    for (const Vec2 corner :
+         {Vec2{box.x0, box.y0}, Vec2{box.x1, box.y0}, Vec2{box.x0, box.y1}, Vec2{box.x1, box.y1}}) {
+        const Vec2 d = corner - centre;
+        const Vec2 local = Vec2{c * d.x - s * d.y, s * d.x + c * d.y} + half;
+        low = glm::min(low, local);
+        high = glm::max(high, local);
+    }
+    // The texels those pixels sample along one axis, one more each way for the filter.
+    auto span = [](float from, float to, float size, int count) {
         const float scale = static_cast<float>(count) / size;
-        const int lo = static_cast<int>(std::floor((static_cast<float>(from) - at) * scale)) - 1;
-        const int hi = static_cast<int>(std::ceil((static_cast<float>(to) - at) * scale)) + 1;
+        const int lo = static_cast<int>(std::floor(from * scale)) - 1;
+        const int hi = static_cast<int>(std::ceil(to * scale)) + 1;
         return std::pair{std::clamp(lo, 0, count), std::clamp(hi, 0, count)};
     };
-    const auto [x0, x1] = span(box.x0, box.x1, p.at.x, p.size.x, o.width);
-    const auto [y0, y1] = span(box.y0, box.y1, p.at.y, p.size.y, o.height);
+    const auto [x0, x1] = span(low.x, high.x, p.size.x, o.width);
+    const auto [y0, y1] = span(low.y, high.y, p.size.y, o.height);
     if (x1 <= x0 || y1 <= y0) return false;
     const auto row = static_cast<std::size_t>(o.width) + 1;
     auto at = [&](int x, int y) {
@@ -554,6 +579,7 @@ void UiPass::Prepare(const std::vector<UiItem>& items, int width, int height,
     if (width != width_ || height != height_) {
         // Kept pixels of another window size fit nowhere: everything is painted afresh.
         FreeLayers();
+        coverStale_ = true;
         seen_.clear();
         width_ = width;
         height_ = height;
@@ -569,7 +595,7 @@ void UiPass::Prepare(const std::vector<UiItem>& items, int width, int height,
                                [&](const Placed& before) {
                                    return before.visible && !before.under &&
                                           before.box.Overlaps(p.box) &&
-                                          ShowsIn(*opacity, p, before.box);
+                                          ShowsIn(*opacity, p, 0.0f, before.box);
                                });
     }
     underDrawn_ = false;

@@ -136,8 +136,8 @@ private:
         std::int64_t lastUsed = 0;
     };
     const Opacity* OpacityOf(const UiItem& item);
-    // Whether any texel the pixels of box sample shows, for an unturned, unclipped picture.
-    static bool ShowsIn(const Opacity& o, const Placed& p, const Box& box);
+    // Whether any texel the pixels of box sample shows, for a picture placed at p and turned.
+    static bool ShowsIn(const Opacity& o, const Placed& p, float rotation, const Box& box);
     // The layer's frame buffer, made on first use; false where none can be had.
     bool MakeLayer(int index);
     void FreeLayer(Layer& layer);
@@ -176,6 +176,8 @@ private:
     std::vector<std::uint8_t> cells_;
     std::unordered_map<const void*, Opacity> opacity_;
     std::vector<float> cover_, uploaded_;
+    bool coverStale_ = true;
+    UiStats covered_;  // the counts of the last cells worked out
     std::int64_t frame_ = 0;
     UiStats stats_;
 };

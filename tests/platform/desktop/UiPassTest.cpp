@@ -157,6 +157,10 @@ TEST_F(UiPassTest, KeptLayersShowWhatDrawingEveryItemAfreshShows) {
         {"the button settled again", 20, [](auto&, int) {}},
         {"the gauge running down every frame", 10,
          [](auto& ui, int f) { ui[4].fillEnd = 0.6f - 0.05f * static_cast<float>(f); }},
+        {"the icon turned and left so", 3,
+         [](auto& ui, int f) {
+             if (f == 0) ui[1].rotation = 35.0f;
+         }},
         {"the icon gone", 2, [](auto& ui, int) { ui.erase(ui.begin() + 1); }},
         {"the icon back, now on top", 2,
          [](auto& ui, int) {
@@ -298,6 +302,37 @@ TEST_F(UiPassTest, AScreenWideShadeIsDrawnWithTheScaledViewWhereNothingBeforeItS
         // At full scale there is nothing to spare: drawn with the interface.
         Compare(c.ui);
         EXPECT_EQ(keeping_.uiStats().under, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A kept picture blends only where it has texels that show: turned any way, a picture with a
+// quarter cut away keeps every pixel it shows.
+TEST_F(UiPassTest, AKeptPictureShowsAllOfItselfTurnedAnyWay) {
+    static const int source = 0;
+    for (const float rotation : {0.0f, 35.0f, 90.0f, 200.0f, 300.0f}) {
+        SCOPED_TRACE(rotation);
+        UiItem icon;
+        icon.source = &source;
+        icon.kind = UiItem::Kind::Image;
+        icon.texture = UiPassTest::Picture();
+        icon.position = {50, 10};
+        icon.size = {100, 100};
+        icon.rotation = rotation;
+        // Long enough for the last change to have settled.
+        for (int f = 0; f < 20; ++f)
+            ASSERT_LE(Compare({icon}), kRounding) << "frame " << f;
+        EXPECT_EQ(keeping_.uiStats().kept, 1);
+        const int shown = keeping_.uiStats().shown;
+        // The same square without its cut shows more.
+        static std::vector<std::uint8_t> solid(16 * 16 * 4, 255);
+        icon.texture.key = icon.texture.rgba = solid.data();
+        for (int f = 0; f < 20; ++f)
+            ASSERT_LE(Compare({icon}), kRounding) << "frame " << f;
+        EXPECT_LT(shown, keeping_.uiStats().shown) << "the cut-away quarter is left out";
     }
 }
 
