@@ -1015,7 +1015,12 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
     // of all, so the map is the same whichever casters are drawn first.
     const auto cameraBit = 1u << (cameraIndex & 31);
     std::vector<const DrawItem*> all, still, moving;
-    std::unordered_set<std::uint64_t> seen;
+    std::unordered_set<std::uint64_t> seen, objects;
+    // When the square steps, what comes into it was nowhere in the last frame's map and has no
+    // pose to compare: taken to stand still (buildings mostly), it goes into the still map
+    // drawn at the step rather than in the next frame's. One that moves after all is drawn
+    // with the moving ones from the next frame on, as any caster that starts to move.
+    const bool stepped = lightViewProjection != map.square;
     std::uint64_t digest = Digest(glm::value_ptr(lightViewProjection), sizeof(Mat4));
     std::uint64_t stillDigest = digest;
     for (const DrawItem& item : frame.draws) {
@@ -1031,8 +1036,10 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
         h = Digest(glm::value_ptr(item.model), sizeof(Mat4), h);
         digest = Digest(&h, sizeof h, digest);
         seen.insert(h);
+        if (item.object != 0) objects.insert(item.object);
         all.push_back(&item);
-        if (map.stood.count(h) != 0) {
+        const bool newcomer = stepped && item.object != 0 && map.objects.count(item.object) == 0;
+        if (map.stood.count(h) != 0 || newcomer) {
             still.push_back(&item);
             // Added up, so that the still casters' order in the frame does not matter.
             stillDigest += h * 0x9e3779b97f4a7c15ull;
@@ -1041,6 +1048,8 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
         }
     }
     map.stood = std::move(seen);
+    map.objects = std::move(objects);
+    map.square = lightViewProjection;
     if (digest == map.holds) return true;
     map.holds = digest;
 

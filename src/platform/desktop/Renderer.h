@@ -153,6 +153,9 @@ private:
         std::uint64_t stillHolds = 0;
         // Each caster of the last frame by its mesh and pose.
         std::unordered_set<std::uint64_t> stood;
+        // The last frame's casters by the object they show (those that say), and its square.
+        std::unordered_set<std::uint64_t> objects;
+        engine::Mat4 square{0.0f};
     };
     LitVariant* LitVariantFor(const LitLook& look, std::string& error);
     GlProgram* LitProgram(const LitLook& look, std::string& error);
