@@ -807,13 +807,15 @@ TEST_F(RendererTest, ShapesLitOnlyByTheLampsThatReachThemLookTheSameAsLitByAll) 
         f.draws.push_back(pane);
     }
 
-    renderer_->SetLightsPerShape(false);
+    renderer_->SetLampCuts(Renderer::LampCuts::None);
     const Image allLamps = Draw(f);
     const int drawsWithAll = renderer_->stats().drawCalls;
-    renderer_->SetLightsPerShape(true);
+    renderer_->SetLampCuts(Renderer::LampCuts::Every);
     const Image reaching = Draw(f);
-    EXPECT_GT(renderer_->stats().drawCalls, drawsWithAll);
+    EXPECT_GT(renderer_->stats().drawCalls, drawsWithAll + 4);
     EXPECT_TRUE(allLamps.rgba == reaching.rgba);
+    renderer_->SetLampCuts(Renderer::LampCuts::Paying);
+    EXPECT_TRUE(Draw(f).rgba == allLamps.rgba);
     RenderFrame unlit = f;
     unlit.lights.resize(1);
     const Image moonOnly = Draw(unlit);
