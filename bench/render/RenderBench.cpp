@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 
 #include "MissionBenchWorld.h"
 #include "platform/desktop/DynamicResolution.h"
@@ -52,20 +53,28 @@ desktop::RenderFeatures FeaturesOf(std::int64_t bits) {
     return f;
 }
 
-// range(0): the mission; range(1): 1 with the dynamic scale, 0 at full scale; range(2): the
-// looks drawn; range(3): 1 on an OpenGL ES 3.0 context, as a phone has, 0 on OpenGL 3.3 core;
-// range(4): 1 with the player turning.
-void BM_MissionOnScreen(benchmark::State& state) {
+// The 1280x720 window the frames are drawn in, on SDL's offscreen driver when there is no
+// display; none (and the benchmark skipped with the reason) when it cannot be opened.
+std::unique_ptr<desktop::Window> OpenWindow(benchmark::State& state, desktop::GlApi gl) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     desktop::WindowOptions options;
     options.vsync = false;
-    options.gl = state.range(3) != 0 ? desktop::GlApi::Es3 : desktop::GlApi::Desktop;
+    options.gl = gl;
     std::string error;
     auto window = desktop::Window::Create(options, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!window) state.SkipWithError(error.c_str());
+    return window;
+}
+
+// range(0): the mission; range(1): 1 with the dynamic scale, 0 at full scale, 2 to 99 held at
+// that many per cent (what a frame costs at the scale the dynamic one settles at, without its
+// choice moving the figure); range(2): the looks drawn; range(3): 1 on an OpenGL ES 3.0 context, as
+// a phone has, 0 on OpenGL 3.3 core; range(4): 1 with the player turning.
+void BM_MissionOnScreen(benchmark::State& state) {
+    auto window =
+        OpenWindow(state, state.range(3) != 0 ? desktop::GlApi::Es3 : desktop::GlApi::Desktop);
+    if (!window) return;
+    std::string error;
     engine::World world;
     bench_support::PrepareMissionWorld(world, static_cast<int>(state.range(0)));
     world.scenes().LoadScene(scenes::GameScenes::kMission);
@@ -85,7 +94,9 @@ void BM_MissionOnScreen(benchmark::State& state) {
         desktop::WorldFrameSource source(world);
         desktop::RenderFrame frame;
         desktop::DynamicResolution resolution;
-        const bool dynamic = state.range(1) != 0;
+        const bool dynamic = state.range(1) == 1;
+        if (state.range(1) >= 2)
+            renderer.SetSceneScale(static_cast<float>(state.range(1)) / 100.0f);
         renderer.SetTimeScene(dynamic);
         // The first frames paint the surfaces and compile the shaders: a scene load's cost,
         // not a frame's.
@@ -102,7 +113,7 @@ void BM_MissionOnScreen(benchmark::State& state) {
             state.SkipWithError("the mission has no touch controls to turn with");
             return;
         }
-        double scaleSum = 0.0, turned = 0.0, collectSum = 0.0;
+        double scaleSum = 0.0, turned = 0.0, collectSum = 0.0, shadowDrawn = 0.0;
         std::int64_t shadowRedraws = 0, shadowWhole = 0, frames = 0;
         engine::Quat lastView{1, 0, 0, 0};
         for (auto _ : state) {
@@ -121,6 +132,7 @@ void BM_MissionOnScreen(benchmark::State& state) {
                 renderer.SetSceneScale(resolution.Next(scene, took.count() - scene));
             }
             scaleSum += renderer.sceneScale();
+            shadowDrawn += renderer.stats().shadowCasters;
             if (renderer.stats().shadowCasters > 0) ++shadowRedraws;
             if (renderer.stats().shadowCasters > 0 && renderer.stats().shadowKept == 0)
                 ++shadowWhole;
@@ -153,6 +165,8 @@ void BM_MissionOnScreen(benchmark::State& state) {
         // The share whose map was drawn whole, with nothing taken from the map kept of what
         // stands still.
         state.counters["shadowWhole"] = static_cast<double>(shadowWhole) / counted;
+        // Casters drawn into the map a frame, on average: what the map costs.
+        state.counters["shadowDrawn"] = shadowDrawn / counted;
         state.counters["turn"] = turned / (counted * kFrame);
         // The main thread's collection of the frame from the world, before any drawing.
         state.counters["collectMs"] = collectSum * 1000.0 / counted;
@@ -166,6 +180,9 @@ BENCHMARK(BM_MissionOnScreen)
     ->Args({29, 1, kAllLooks, 0, 0})
     ->Args({29, 0, kAllLooks, 0, 1})
     ->Args({29, 1, kAllLooks, 0, 1})
+    // At the dynamic scale's floor: what does not shrink with the scale.
+    ->Args({29, 50, kAllLooks, 0, 0})
+    ->Args({29, 50, kAllLooks, 0, 1})
     ->Args({29, 0, kAllLooks & ~1, 0, 0})
     ->Args({29, 0, kAllLooks & ~2, 0, 0})
     ->Args({29, 0, kAllLooks & ~8, 0, 0})
@@ -234,16 +251,28 @@ void BM_InterfaceOnScreen(benchmark::State& state) {
         renderer.Draw(frame, kWidth, kHeight);
         glFinish();
     }
+    // Per frame, on average: items kept and drawn straight on, kept pixels shown and painted.
+    double kept = 0.0, drawn = 0.0, shown = 0.0, repainted = 0.0;
     for (auto _ : state) {
         collect();
         renderer.Draw(frame, kWidth, kHeight);
         window->Swap();
         glFinish();
         state.PauseTiming();
+        const desktop::UiStats& ui = renderer.uiStats();
+        kept += ui.kept;
+        drawn += ui.drawn;
+        shown += ui.shown;
+        repainted += ui.repainted;
         world.Step(kFrame);
         state.ResumeTiming();
     }
-    state.counters["uiItems"] = renderer.stats().uiItems;
+    const double frames = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["uiItems"] = renderer.uiStats().items;
+    state.counters["uiKept"] = kept / frames;
+    state.counters["uiDrawn"] = drawn / frames;
+    state.counters["uiShownPixels"] = shown / frames;
+    state.counters["uiRepaintedPixels"] = repainted / frames;
 }
 BENCHMARK(BM_InterfaceOnScreen)
     ->ArgNames({"mission", "interface"})
@@ -252,5 +281,43 @@ BENCHMARK(BM_InterfaceOnScreen)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);
+
+// A scene with nothing in it, one camera's colour clear, laid over the 1280x720 window at
+// range(0) per cent: the cost of getting any scene onto the screen, what every frame pays
+// before the world's first shape.
+void BM_EmptySceneOnScreen(benchmark::State& state) {
+    auto window = OpenWindow(state, desktop::GlApi::Desktop);
+    if (!window) return;
+    std::string error;
+    desktop::Renderer renderer;
+    if (!renderer.Init(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    renderer.SetSceneScale(static_cast<float>(state.range(0)) / 100.0f);
+    desktop::RenderFrame frame;
+    desktop::CameraItem camera;
+    camera.clear = desktop::CameraClear::Color;
+    camera.clearColor = {0.3f, 0.5f, 0.7f, 1.0f};
+    frame.cameras.push_back(camera);
+    for (int i = 0; i < 3; ++i) {
+        renderer.Draw(frame, kWidth, kHeight);
+        glFinish();
+    }
+    for (auto _ : state) {
+        renderer.Draw(frame, kWidth, kHeight);
+        window->Swap();
+        glFinish();
+    }
+    state.counters["sceneWidth"] = renderer.stats().sceneWidth;
+}
+BENCHMARK(BM_EmptySceneOnScreen)
+    ->ArgNames({"scale"})
+    ->Arg(50)
+    ->Arg(75)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace

@@ -59,7 +59,7 @@ struct WidgetSpec {
     float iconSize = 0.0f;
     engine::Vec2 iconOffset{0.0f};
     // A shadow under the rect and a light band on its top, the way the menu's buttons and
-    // panels stand off the background.
+    // panels stand off the background; a raised label's words cast a shadow of their own.
     bool raised = false;
     // A round widget is the disc in its rect, with a light rim (and a round shadow when
     // raised): the mission's touch controls and stick.

@@ -24,7 +24,6 @@
 #include "platform/shooter/PlayerBuilder.h"
 #include "progress/Keys.h"
 #include "progress/ProgressStore.h"
-#include "scenes/LoadingScreen.h"
 #include "scenes/MenuScene.h"
 #include "scenes/MissionHud.h"
 #include "scenes/SceneryBuilder.h"
@@ -274,7 +273,8 @@ void GameScenes::BuildMission(engine::World& world, const SceneData& data) {
         return;
     }
     MissionHud hud =
-        MissionHud::Build(world, content.missions(), data.screens.Get(MissionHud::kScreen));
+        MissionHud::Build(world, content.missions(), data.screens.Get(MissionHud::kScreen),
+                          data.screens.Get(MissionHud::kLoadingScreen));
     missions::GameController& gc = *hud.controller;
     gc.day = DaySky();
     gc.night = NightSky();

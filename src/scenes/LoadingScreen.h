@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "platform/engine/GameObject.h"
 
 namespace missions {
@@ -10,12 +8,15 @@ class LoadingController;
 
 namespace scenes {
 
-class UiBuilder;
+class BuiltScreen;
 
-// The loading screen's layout, the same in both scenes: the mission number, its three
-// objectives, the bar and its percentage, filling the parent, with the controller on it.
-// Built inactive: switching it on starts the load.
-missions::LoadingController* BuildLoadingScreen(UiBuilder& ui, engine::GameObject* parent,
-                                                std::string name);
+// The loading screen is the same in both scenes: the screen file loading.json, a backdrop
+// panel (loadingPanel) holding the controller's object (LoadingCont) with the mission number,
+// its three objectives, the bar, its percentage and a tip typed out letter by letter. This
+// puts the controller on that object and wires it to the labels and the bar. A file without
+// the object still gets a controller, on a bare object under parent, so that starting a
+// mission or a restart still loads the mission scene; what the file lacks is a problem of the
+// screen.
+missions::LoadingController* AddLoadingController(BuiltScreen& screen, engine::GameObject* parent);
 
 }  // namespace scenes

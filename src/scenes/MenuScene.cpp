@@ -11,7 +11,6 @@
 #include "menu/PlayButtonTap.h"
 #include "menu/RateScene.h"
 #include "menu/TextArray.h"
-#include "menu/TextArray1.h"
 #include "menu/WeaponShowcase.h"
 #include "missions/LoadingController.h"
 #include "platform/engine/World.h"
@@ -25,6 +24,7 @@
 #include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/ui/Ui.h"
 #include "scenes/GameScenes.h"
+#include "scenes/LoadingScreen.h"
 #include "scenes/MenuPanels.h"
 #include "scenes/ScreenBuilder.h"
 #include "scenes/WeaponStands.h"
@@ -186,22 +186,6 @@ void WireBriefing(menu::MissionController& briefing, menu::MainMenuUI& hub, Scre
     briefing.goldBuy = s.popups.Object("buyGold");
     briefing.energyBuy = s.popups.Object("energyPanel");
     briefing.loadingPanel = s.loading.Object("loadingPanel");
-    briefing.LoadingCont = s.loading.Object("LoadingCont");
-}
-
-void WireLoading(missions::LoadingController& loading, menu::MissionController& briefing,
-                 Screens& s) {
-    loading.MissionScene = true;
-    loading._missionController = &briefing;
-    loading.LevelNo = LabelOf(s.loading, "LevelNo");
-    loading.mission1 = LabelOf(s.loading, "mission1");
-    loading.mission2 = LabelOf(s.loading, "mission2");
-    loading.mission3 = LabelOf(s.loading, "mission3");
-    loading.percent = LabelOf(s.loading, "percent");
-    if (GameObject* fill = s.loading.Object("slider")) {
-        loading.slider = fill->GetComponent<engine::Image>();
-        if (loading.slider) loading.slider->SetFillAmount(0.0f);
-    }
 }
 
 // The four weapon windows, each with its stand of models.
@@ -305,14 +289,16 @@ void MenuScene::Build(engine::World& world, const SceneData& data) {
 
     s.popups = builder.Build(data.screens.Get("popups"), canvas);
     s.loading = builder.Build(data.screens.Get("loading"), canvas);
-    GameObject* loadingCont = s.loading.Object("LoadingCont");
-    auto* loading = (loadingCont != nullptr ? loadingCont : world.CreateObject("LoadingCont"))
-                        ->AddComponent<missions::LoadingController>();
+    missions::LoadingController* loading = AddLoadingController(s.loading, canvas);
 
     WireHub(*hub, s, music, stage);
     WireLevels(*levels, s, stage);
     WireBriefing(*briefing, *hub, s, data);
-    WireLoading(*loading, *briefing, s);
+    // The menu's loading screen takes the objectives from the briefing and loads the mission
+    // in the background.
+    loading->MissionScene = true;
+    loading->_missionController = briefing;
+    briefing->LoadingCont = &loading->gameObject();
     BuildShowcase(world, data, s, *hub, *briefing, showcase, stage);
 
     controller->MissionPanel = s.briefing.Object("missionPanel");
@@ -329,7 +315,6 @@ void MenuScene::Build(engine::World& world, const SceneData& data) {
             s.popups.Object("litStar" + std::to_string(n));
 
     if (GameObject* tips = s.hub.Object("tips")) tips->AddComponent<menu::TextArray>();
-    if (GameObject* tip = s.loading.Object("loadingTip")) tip->AddComponent<menu::TextArray1>();
 
     // The offers' rewarded-video object, when the offer panels put one in.
     const ScreenTargets hubTargets{mainS,

@@ -31,8 +31,13 @@ constexpr const char* kBannerTemplate = "FinalSniper{n}";
 class HudBuilder {
 public:
     HudBuilder(engine::World& world, const data::MissionSet& missions,
-               const data::ScreenLayout& layout)
-        : world_(world), missions_(missions), layout_(layout), ui_(world), screens_(world) {}
+               const data::ScreenLayout& layout, const data::ScreenLayout& loading)
+        : world_(world),
+          missions_(missions),
+          layout_(layout),
+          loadingLayout_(loading),
+          ui_(world),
+          screens_(world) {}
 
     MissionHud Build() {
         canvas_ = ui_.Canvas("Canvas", 10);
@@ -46,7 +51,10 @@ public:
         Panels();
         LoadingScreen();
         screens_.Bind(screen_, {canvas_, {}});
+        screens_.Bind(loading_, {canvas_, {}});
         hud_.problems = screen_.problems;
+        hud_.problems.insert(hud_.problems.end(), loading_.problems.begin(),
+                             loading_.problems.end());
         return hud_;
     }
 
@@ -202,22 +210,31 @@ private:
         hud_.loosePan = Object("loosePan");
         gc_->rateU = Object("rateU");
         gc_->tapStart = Object("tapStart");
-        gc_->LoadingBG = Object("LoadingBG");
     }
 
+    // The menu's loading screen, over everything else; the mission's controller knows its
+    // backdrop and its controller's object by names of its own.
     void LoadingScreen() {
-        missions::LoadingController* loading = BuildLoadingScreen(ui_, canvas_, "LoadingControl");
+        loading_ = screens_.Build(loadingLayout_, canvas_);
+        missions::LoadingController* loading = AddLoadingController(loading_, canvas_);
         loading->MissionScene = false;
         loading->_gameController = gc_;
+        loading->gameObject().SetName("LoadingControl");
         gc_->LoadingControl = &loading->gameObject();
+        if (GameObject* backdrop = loading_.Object("loadingPanel")) {
+            backdrop->SetName("LoadingBG");
+            gc_->LoadingBG = backdrop;
+        }
     }
 
     engine::World& world_;
     const data::MissionSet& missions_;
     const data::ScreenLayout& layout_;
+    const data::ScreenLayout& loadingLayout_;
     UiBuilder ui_;
     ScreenBuilder screens_;
     BuiltScreen screen_;
+    BuiltScreen loading_;
     GameObject* canvas_ = nullptr;
     GameController* gc_ = nullptr;
     MissionHud hud_;
@@ -226,16 +243,17 @@ private:
 }  // namespace
 
 MissionHud MissionHud::Build(engine::World& world, const data::MissionSet& missions,
-                             const data::ScreenLayout& layout) {
-    return HudBuilder(world, missions, layout).Build();
+                             const data::ScreenLayout& layout, const data::ScreenLayout& loading) {
+    return HudBuilder(world, missions, layout, loading).Build();
 }
 
 std::vector<std::string> MissionHud::Check(const data::MissionSet& missions,
-                                           const data::ScreenLayout& layout) {
+                                           const data::ScreenLayout& layout,
+                                           const data::ScreenLayout& loading) {
     engine::World world;
     world.log().SetSink([](engine::LogLevel, std::string_view) {});
     engine::World::BuildScope scope(world);
-    MissionHud hud = Build(world, missions, layout);
+    MissionHud hud = Build(world, missions, layout, loading);
     // Asleep before the scope ends: nothing of the mission runs here.
     hud.canvas->SetActive(false);
     return hud.problems;

@@ -25,6 +25,7 @@ constexpr float kTitleSize = 40.0f;
 constexpr float kBodySize = 26.0f;
 constexpr float kSmallSize = 20.0f;
 constexpr float kShadowDrop = 6.0f;
+constexpr Vec4 kTextShadow{0.0f, 0.0f, 0.0f, 0.85f};
 // How a held touch button darkens when its file names no pressed colour: as a menu button does.
 constexpr Vec4 kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
 
@@ -311,6 +312,9 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
         label->horizontal = spec.align;
         label->vertical = spec.valign;
         label->wrap = spec.wrap;
+        // A raised label stands off what is behind it as a raised rect does, by a shadow: its
+        // words' own, dense enough to hold light text over a sunlit wall.
+        if (spec.kind == WidgetKind::Label && spec.raised) label->shadowColor = kTextShadow;
     }
 
     switch (spec.kind) {

@@ -1324,21 +1324,32 @@ void WeaponBehavior::LateUpdate() {
     strafeSmoothed =
         math::MoveTowards(strafeSmoothed, mv != nullptr ? mv->inputX : 0.0f, 7.0f * dt);
     engine::Transform& model = weaponMesh->transform();
-    rollNeutralAngle = math::DeltaAngle(model.localEulerAngles().z, initialRollAngle + target);
+    rollNeutralAngle = math::DeltaAngle(initialRollAngle + rollAngle, initialRollAngle + target);
+    // At sixty frames a second each frame takes `smoothing` of the way back to neutral; a
+    // longer frame takes what that many short ones would, never more than the whole way (a
+    // share of 60 * dt * smoothing overshoots past a tenth of a second and the gun spins).
+    const float back = 1.0f - std::pow(1.0f - std::clamp(smoothing, 0.0f, 1.0f), 60.0f * dt);
     float goal;
     if (!zoomed || tuning.zoomIsBlock) {
         float sway = aim != nullptr ? aim->sideSway : 0.0f;
         float bob = aim != nullptr ? aim->horizontalBob : 0.0f;
-        goal = 60.0f * dt *
-               (rollNeutralAngle * smoothing + sway * tuning.rollSwayAmt -
-                strafeSmoothed * tuning.strafeRoll - 2.5f * bob * rollBob);
+        goal = rollNeutralAngle * back +
+               60.0f * dt *
+                   (sway * tuning.rollSwayAmt - strafeSmoothed * tuning.strafeRoll -
+                    2.5f * bob * rollBob);
     } else {
-        goal = 60.0f * dt * rollNeutralAngle * smoothing;
+        goal = rollNeutralAngle * back;
         model.SetLocalPosition(
             math::MoveTowards(model.localPosition(), weaponMeshInitalPos, 0.05f * dt));
     }
     rollRot = math::SmoothDamp(rollRot, goal, rollVel, 0.05f, dt);
-    model.RotateAround(pivot->transform().position(), pivot->transform().forward(), rollRot);
+    // Turned in the holder's axes, before the model's own motions: a clip's offset is laid on
+    // after the roll, so taking the old one off and laying the new one on stays exact.
+    const float before = rollAngle;
+    rollAngle = math::DeltaAngle(0.0f, rollAngle + rollRot);
+    model.SetLocalRotation(math::AngleAxis(rollAngle, math::kForward) *
+                           glm::inverse(math::AngleAxis(before, math::kForward)) *
+                           model.localRotation());
 }
 
 }  // namespace weapons

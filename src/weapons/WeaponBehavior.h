@@ -195,6 +195,10 @@ public:
     float rollRot = 0.0f;
     float rollVel = 0.0f;
     float rollNeutralAngle = 0.0f;
+    // The roll laid on the model about the view's forward, kept apart from the model's own
+    // motions (a reload turns and dips it): each frame the last roll is taken off and the new
+    // one laid on, so the two never leave the gun turned once both are over.
+    float rollAngle = 0.0f;
     float initialRollAngle = 0.0f;
     float strafeSmoothed = 0.0f;
     engine::Vec3 weaponMeshInitalPos{0.0f};

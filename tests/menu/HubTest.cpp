@@ -10,6 +10,7 @@
 #include "menu/MainMenuUI.h"
 #include "menu/MoreAppsPromotionControl.h"
 #include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/UiSystem.h"
 #include "platform/services/Settings.h"
@@ -296,6 +297,67 @@ TEST(Hub, APanelsRoundCloseButtonTakesTapsOnlyOnItsDisc) {
     w.ui->PointerUp(0, inside);
     w.StepSeconds(0.5);
     EXPECT_FALSE(w.Shown("settingPanel"));
+}
+
+// The store's tabs and cards stand midway between the top bar and the bottom, as the
+// workshop's panels do, on a wide screen as on a tablet, where they used to hang under the bar
+// over an empty third of the screen.
+TEST(Hub, TheStoresPagesStandMidwayBelowTheTopBar) {
+    for (const engine::Vec2 screen : {engine::Vec2{2048.0f, 1536.0f}, engine::Vec2{1280.0f, 720.0f},
+                                      engine::Vec2{2340.0f, 1080.0f}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        MenuWorld w;
+        w.ui->SetScreenSize(screen);
+        w.StartMenu();
+        w.Press("OnShop");
+        ASSERT_TRUE(w.Shown("weaponBuyPanel"));
+        const auto rect = [&](const std::string& path) {
+            engine::GameObject* object = w.Find("Menu/weaponBuyPanel/" + path);
+            EXPECT_NE(object, nullptr) << path;
+            return object != nullptr ? object->GetComponent<engine::RectTransform>()->screenRect()
+                                     : engine::Rect{};
+        };
+        const float barBottom = rect("topShade").max().y;
+        const float pagesTop = rect("tabs").min.y;
+        const float above = pagesTop - barBottom;
+        const engine::Rect rifle = rect("rifles/rifleCard1");
+        const float below = screen.y - rifle.max().y;
+        EXPECT_GT(above, 0.0f) << "the tabs run under the top bar";
+        EXPECT_GT(below, 0.0f) << "the cards run off the screen";
+        EXPECT_NEAR(above, below, 0.1f * (above + below));
+        // The other pages' cards stand where the rifles' do.
+        w.Press("OnSniper");
+        EXPECT_NEAR(rect("snipers/sniperCard5").center().y, rifle.center().y, 1.0f);
+        w.Press("OnPackages");
+        EXPECT_NEAR(rect("packages/luxuryCard").center().y, rifle.center().y, 1.0f);
+    }
+}
+
+// The wheel screen's column of controls, from its title to the hint under the video button,
+// fits between the top bar and the bottom of the screen: on a phone's wide screen the canvas
+// is shorter than on a 16:9 one, and the title ran under the bar and the hint off the screen.
+TEST(Hub, TheWheelScreensControlsFitUnderTheTopBar) {
+    for (const engine::Vec2 screen : {engine::Vec2{2340.0f, 1080.0f}, engine::Vec2{1280.0f, 720.0f},
+                                      engine::Vec2{2048.0f, 1536.0f}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        MenuWorld w;
+        w.ui->SetScreenSize(screen);
+        w.StartMenu();
+        w.Press("OnSpin");
+        ASSERT_TRUE(w.Shown("spinPanel"));
+        engine::GameObject* bar = w.Find("Menu/spinPanel/spinTopShade");
+        ASSERT_NE(bar, nullptr);
+        const float barBottom = bar->GetComponent<engine::RectTransform>()->screenRect().max().y;
+        for (const char* name : {"spinTitle", "freeCaption", "FreeSpin", "timeBox", "GoldSpin",
+                                 "videoSlot", "prizeHint"}) {
+            SCOPED_TRACE(name);
+            engine::GameObject* widget = w.Find(std::string("Menu/spinPanel/spinControls/") + name);
+            ASSERT_NE(widget, nullptr);
+            const engine::Rect r = widget->GetComponent<engine::RectTransform>()->screenRect();
+            EXPECT_GE(r.min.y, barBottom);
+            EXPECT_LE(r.max().y, screen.y);
+        }
+    }
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ TEST(LoadingScreen, TheBarFillsInFiftyFramesAndTheLoadFollowsAfterOneAndAHalfSec
     const int loads = w.scenes().loadCount();
     w.Press("OnWinRestart");  // the press's frame is the screen's first
     w.StepFrames(48);
-    EXPECT_EQ(Text(w, "Canvas/LoadingControl/percent"), "98%");
+    EXPECT_EQ(Text(w, "Canvas/LoadingBG/LoadingControl/percent"), "98%");
     w.StepFrames(1);
-    EXPECT_EQ(Text(w, "Canvas/LoadingControl/percent"), "100%");
+    EXPECT_EQ(Text(w, "Canvas/LoadingBG/LoadingControl/percent"), "100%");
     w.StepSeconds(0.5);
     EXPECT_EQ(w.scenes().loadCount(), loads);
     w.StepSeconds(0.25);
@@ -37,11 +37,11 @@ TEST(LoadingScreen, NextFromMissionNineShowsMissionTen) {
     w.StartMission(9);
     w.WinMission();
     w.Press("OnWinNext");
-    EXPECT_EQ(Text(w, "Canvas/LoadingControl/LevelNo"), "10");
-    EXPECT_EQ(Text(w, "Canvas/LoadingControl/mission1"), "Mission Complete");
-    EXPECT_EQ(Text(w, "Canvas/LoadingControl/mission2"),
+    EXPECT_EQ(Text(w, "Canvas/LoadingBG/LoadingControl/LevelNo"), "10");
+    EXPECT_EQ(Text(w, "Canvas/LoadingBG/LoadingControl/mission1"), "Mission Complete");
+    EXPECT_EQ(Text(w, "Canvas/LoadingBG/LoadingControl/mission2"),
               ShippedContent().missions().Find(10)->objective2);
-    EXPECT_EQ(Text(w, "Canvas/LoadingControl/mission3"),
+    EXPECT_EQ(Text(w, "Canvas/LoadingBG/LoadingControl/mission3"),
               ShippedContent().missions().Find(10)->objective3);
 }
 

@@ -214,3 +214,43 @@ TEST(WeaponRecoil, SingleShotFlashesFadeSlowerThanAutomaticOnes) {
 }
 
 }  // namespace
+
+// A reload turns and dips the gun and brings it back: after any number of reloads it is held
+// as it was before the first, and on the way it never turns further than the reload's own
+// motion, on a fast device and on one whose frames are long.
+TEST(WeaponReload, TheGunComesBackToItsPoseAfterEveryReloadAtAnyFrameRate) {
+    const float frameTimes[] = {1.0f / 60.0f, 1.0f / 10.0f, 1.0f / 3.0f};
+    for (float frameTime : frameTimes) {
+        SCOPED_TRACE("frames of " + std::to_string(frameTime) + " s");
+        WeaponWorld w(1, 6, true, frameTime);
+        WeaponBehavior* sniper = w.Draw(w.arsenal.secondaryIndex);
+        ASSERT_NE(sniper, nullptr);
+        ASSERT_TRUE(sniper->weaponMesh);
+        engine::Transform& model = sniper->weaponMesh->transform();
+        const engine::Quat rest = model.localRotation();
+        auto turned = [&] {
+            return glm::degrees(
+                glm::angle(glm::normalize(glm::inverse(rest) * model.localRotation())));
+        };
+        float widest = 0.0f;
+        for (int reload = 0; reload < 4; ++reload) {
+            sniper->tuning.bulletsPerClip = 1;
+            sniper->bulletsLeft = 1;
+            w.Tap("Zoom");
+            w.StepSeconds(1.0);
+            w.Hold("Fire", true);
+            w.StepFrames(1);
+            w.Hold("Fire", false);
+            bool reloaded = false;
+            for (double t = 0.0; t < 4.0; t += frameTime) {
+                w.StepFrames(1);
+                reloaded = reloaded || sniper->reloading();
+                widest = std::max(widest, turned());
+            }
+            ASSERT_TRUE(reloaded);
+            ASSERT_FALSE(sniper->reloading());
+        }
+        EXPECT_LT(turned(), 0.5f) << "the gun is left turned away";
+        EXPECT_LT(widest, 45.0f) << "the gun swings past the reload's own turn";
+    }
+}

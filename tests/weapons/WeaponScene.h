@@ -32,10 +32,13 @@ inline const data::WeaponTable& ShippedWeapons() {
 }
 
 // A flat ground, the controls and a player armed with the shipped weapons, looking along +Z.
-// The two-second start-up guard against reloads and ready motions is stepped past.
+// The two-second start-up guard against reloads and ready motions is stepped past. Frames
+// last frameTime seconds (a slow device's frames are long).
 class WeaponWorld : public testing_support::TestWorld {
 public:
-    explicit WeaponWorld(int primary = 1, int secondary = 6, bool settle = true) {
+    explicit WeaponWorld(int primary = 1, int secondary = 6, bool settle = true,
+                         float frameTime = 1.0f / 60.0f)
+        : testing_support::TestWorld(Frames(frameTime)) {
         controls = &AddSystem<touch::Controls>(*this);
         Box(engine::Vec3{0.0f, -0.5f, 0.0f}, engine::Vec3{200.0f, 1.0f, 200.0f}, "Ground");
         // The audio clock is the mixer's from the first frame, as in the game.
@@ -47,6 +50,12 @@ public:
         }
         pc = player->GetComponent<shooter::PlayerController>();
         if (settle) Settle();
+    }
+
+    static testing_support::TestWorldOptions Frames(float frameTime) {
+        testing_support::TestWorldOptions options;
+        options.frameTime = frameTime;
+        return options;
     }
 
     void Settle() {

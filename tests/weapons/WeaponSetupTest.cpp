@@ -7,6 +7,11 @@
 #include "WeaponScene.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/UiSystem.h"
+#include "platform/shooter/DamageFeedback.h"
+#include "platform/shooter/DamageInfo.h"
 
 namespace {
 
@@ -103,6 +108,43 @@ TEST(WeaponSetup, ShippedWeaponsEachFeelTheirPart) {
         if (s.kind == data::WeaponKind::Grenade)
             grenade = s.tuning.fireOnRelease && s.tuning.projectilePoolIndex != 0;
     EXPECT_TRUE(grenade);
+}
+
+// What stands on top of a gun is in proportion to it, as a hand's length from the eye shows
+// every millimetre: a scope's body is a real scope's 25 to 36 mm across and its front bell at
+// most 58 mm, and the turrets and iron sights (a drum, a hood) at most 25 mm.
+TEST(WeaponSetup, SightsAndScopesStandInProportionOnEveryGun) {
+    const data::WeaponTable& table = ShippedWeapons();
+    for (int n = 1; n <= 10; ++n) {
+        const data::WeaponSpec* spec = table.ForNumber(n);
+        ASSERT_NE(spec, nullptr) << n;
+        SCOPED_TRACE(spec->name);
+        int scopes = 0;
+        for (std::size_t i = 0; i < spec->model.size(); ++i) {
+            const data::WeaponModelPart& part = spec->model[i];
+            if (part.position.y < 0.03f) continue;  // the body, the barrel and what hangs below
+            const float across = std::max(part.size.x, part.size.z);
+            SCOPED_TRACE("part " + std::to_string(i));
+            switch (part.shape) {
+                case engine::PartShape::Tube:
+                    if (part.size.z >= 0.1f) {
+                        EXPECT_LE(part.size.x, 0.036f) << "a scope's body (or a rod on top)";
+                        scopes += part.position.y > 0.06f;
+                    } else {
+                        EXPECT_LE(part.size.x, 0.058f) << "a scope's bell or a sight's ring";
+                    }
+                    break;
+                case engine::PartShape::Cylinder:
+                    EXPECT_LE(across, 0.025f) << "a turret, a drum or a hood";
+                    break;
+                default:  // blocks: covers, rails and rings, shaped by the body they sit on
+                    break;
+            }
+        }
+        if (n > 5) {
+            EXPECT_EQ(scopes, 1) << "a sniper rifle carries one scope";
+        }
+    }
 }
 
 TEST(WeaponSetup, BrokenValuesAreReportedWithFileAndPlace) {
@@ -286,3 +328,57 @@ TEST(WeaponSetup, AnyBrokenValueIsReportedAndLeavesUsableWeapons) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a hit-direction mark is drawn on screen, and the scope's lens.
+engine::Rect MarkRect(WeaponWorld& w) {
+    const engine::Image* mark = w.pc->damageFeedback->marks[0].Get();
+    return mark->rectTransform()->screenRect();
+}
+
+}  // namespace
+
+// The marks of where a shot came from ring the crosshair, and in the scope the lens's rim:
+// there they point the way without lying on the target the player is aiming at, at every
+// screen's shape.
+TEST(WeaponSetup, HitMarksRingTheCrosshairAndInTheScopeTheLensRim) {
+    const engine::Vec2 screens[] = {{1280, 720}, {2340, 1080}, {2048, 1536}};
+    for (engine::Vec2 screen : screens) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        WeaponWorld w;
+        auto* ui = w.FindSystem<engine::UiSystem>();
+        if (ui == nullptr) ui = &w.AddSystem<engine::UiSystem>(w);
+        ui->SetScreenSize(screen);
+        w.Draw(w.arsenal.secondaryIndex);
+        shooter::DamageInfo shot;
+        shot.amount = 1.0f;
+        shot.attacker = &w.pc->transform();
+        shot.attackerPosition = w.pc->transform().position() + engine::Vec3{0.0f, 1.0f, 30.0f};
+        w.pc->damageFeedback->Hurt(shot);
+        w.StepFrames(1);
+        const float hud = std::sqrt(screen.x / 1280.0f * screen.y / 720.0f);
+        engine::Rect unzoomed = MarkRect(w);
+        EXPECT_NEAR(unzoomed.size.x, 300.0f * hud, 1.0f);
+        EXPECT_NEAR(unzoomed.center().x, screen.x * 0.5f, 1.0f);
+
+        w.pc->zoomed = true;
+        w.StepSeconds(0.5);
+        ASSERT_TRUE(w.pc->scopeShown());
+        w.pc->damageFeedback->Hurt(shot);
+        w.StepFrames(1);
+        const engine::GameObject* lens = w.Find("FPS Scope/Lens");
+        ASSERT_NE(lens, nullptr);
+        const engine::Rect glass = lens->GetComponent<engine::RectTransform>()->screenRect();
+        const engine::Rect zoomed = MarkRect(w);
+        EXPECT_NEAR(zoomed.size.x / glass.size.y, 0.92f, 0.01f) << "not at the lens's rim";
+        EXPECT_NEAR(zoomed.center().x, glass.center().x, 1.0f);
+        EXPECT_NEAR(zoomed.center().y, glass.center().y, 1.0f);
+
+        w.pc->zoomed = false;
+        w.StepSeconds(0.2);
+        w.pc->damageFeedback->Hurt(shot);
+        w.StepFrames(1);
+        EXPECT_NEAR(MarkRect(w).size.x, unzoomed.size.x, 1.0f) << "the ring stays wide";
+    }
+}

@@ -2,6 +2,7 @@
 // request, draws a plan of each map area. Prints one line per problem and exits non-zero when
 // there is any, so it can guard the data in the build and in a designer's edit loop alike.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -96,10 +97,14 @@ int main(int argc, char** argv) {
                                      ".json: the file is missing; the game needs it");
     if (screens.Has(scenes::MissionHud::kScreen)) {
         const data::ScreenLayout& hud = screens.Get(scenes::MissionHud::kScreen);
-        const std::vector<std::string> built = scenes::MissionHud::Check(set.missions(), hud);
-        // The file's own problems are listed above already.
+        const data::ScreenLayout& loading = screens.Get(scenes::MissionHud::kLoadingScreen);
+        const std::vector<std::string> built =
+            scenes::MissionHud::Check(set.missions(), hud, loading);
+        // The files' own problems are listed above already.
         for (std::size_t i = hud.problems().size(); i < built.size(); ++i)
-            screenProblems.push_back(built[i]);
+            if (std::find(screenProblems.begin(), screenProblems.end(), built[i]) ==
+                screenProblems.end())
+                screenProblems.push_back(built[i]);
     }
     for (const std::string& problem : screenProblems)
         std::printf("%s\n", problem.c_str());

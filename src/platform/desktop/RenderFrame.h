@@ -141,6 +141,9 @@ enum class FillMethod : std::uint8_t { None, Radial };
 struct UiItem {
     enum class Kind : std::uint8_t { Rect, Image, Text };
     Kind kind = Kind::Rect;
+    // The widget shown, the same from frame to frame while it lives: what lets the renderer
+    // keep what did not change.
+    const void* source = nullptr;
     engine::Vec2 position{0.0f};  // top-left corner
     engine::Vec2 size{0.0f};
     engine::Vec4 color{1.0f};

@@ -10,12 +10,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_set>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/desktop/GlApi.h"
 #include "platform/desktop/LightChoice.h"
 #include "platform/desktop/ShapeGeometry.h"
 #include "platform/engine/render/RenderSystem.h"
@@ -311,6 +313,46 @@ void main() {
 }
 )";
 
+// The scaled scene laid over the window. Two triangles of six vertices and a plain texture
+// read with a perspective-interpolated coordinate, into a target without depth, no blending:
+// that is what a software renderer recognises as a rectangle copy and runs row by row, where
+// anything else is shaded pixel by pixel at several times the cost.
+constexpr const char* kStretchVertex = R"(
+out vec2 vUv;
+void main() {
+    const vec2 corners[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(0.0, 1.0),
+                                    vec2(0.0, 1.0), vec2(1.0, 0.0), vec2(1.0, 1.0));
+    vUv = corners[gl_VertexID];
+    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kStretchFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uScene, vUv);
+}
+)";
+
+// The window's own byte order (blue, green, red, alpha): a copy from a texture in any other
+// order takes the slow path. Desktop GL has it as a pixel format; OpenGL ES only through the
+// EXT_texture_format_BGRA8888 extension, which is asked for by name before it is used.
+constexpr GLenum kWindowOrder = 0x80E1;
+
+bool HasWindowOrder() {
+    if (CurrentGlApi() == GlApi::Desktop) return true;
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
+        if (name != nullptr && std::string_view(name) == "GL_EXT_texture_format_BGRA8888")
+            return true;
+    }
+    return false;
+}
+
 // FNV-1a over bytes, from a running value: what a shadow map was drawn from.
 std::uint64_t Digest(const void* data, std::size_t bytes,
                      std::uint64_t digest = 1469598103934665603ull) {
@@ -432,30 +474,79 @@ bool Renderer::BindSceneTarget(int width, int height) {
     if (t.framebuffer == 0 || t.width != width || t.height != height) {
         if (t.framebuffer == 0) {
             glGenFramebuffers(1, &t.framebuffer);
-            glGenRenderbuffers(1, &t.color);
+            glGenTextures(1, &t.color);
             glGenRenderbuffers(1, &t.depth);
+            t.windowOrder = HasWindowOrder();
         }
-        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        // In the window's byte order where the context can render to it, else the one every
+        // context can.
+        for (bool windowOrder : {true, false}) {
+            if (windowOrder && !t.windowOrder) continue;
+            glBindTexture(GL_TEXTURE_2D, t.color);
+            if (windowOrder) {
+                const GLint internal =
+                    CurrentGlApi() == GlApi::Desktop ? GL_RGBA : static_cast<GLint>(kWindowOrder);
+                glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, kWindowOrder,
+                             GL_UNSIGNED_BYTE, nullptr);
+            } else {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, nullptr);
+            }
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            t.filter = GL_NEAREST;
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+            t.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            if (t.complete) break;
+            t.windowOrder = false;
+            TakeGlErrors();  // a refused format is not an error of the frame's
+        }
         t.width = width;
         t.height = height;
-        t.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         if (!t.complete && !sceneTargetSaid_) {
             std::fprintf(stderr,
-                         "final-shot: the scene's frame buffer cannot be made; drawing at "
-                         "full resolution\n");
+                         "final-shot: the scene's frame buffer cannot be made; drawing straight "
+                         "to the window\n");
             sceneTargetSaid_ = true;
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, t.complete ? t.framebuffer : 0);
-    if (!t.complete) return false;
-    return true;
+    return t.complete;
+}
+
+void Renderer::StretchScene(int width, int height) {
+    SceneTarget& t = sceneTarget_;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    // Pixel for pixel at full scale, so the copy is exact; filtered when stretched.
+    const GLint filter = t.width == width && t.height == height ? GL_NEAREST : GL_LINEAR;
+    if (filter != t.filter) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        t.filter = filter;
+    }
+    stretch_.Use();
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void Renderer::SetSceneScale(float scale) {
@@ -465,7 +556,7 @@ void Renderer::SetSceneScale(float scale) {
 Renderer::~Renderer() {
     if (sceneTarget_.framebuffer != 0) {
         glDeleteFramebuffers(1, &sceneTarget_.framebuffer);
-        glDeleteRenderbuffers(1, &sceneTarget_.color);
+        glDeleteTextures(1, &sceneTarget_.color);
         glDeleteRenderbuffers(1, &sceneTarget_.depth);
     }
     for (auto& [key, m] : meshes_) {
@@ -492,8 +583,12 @@ bool Renderer::Init(std::string& error) {
         if (LitProgram(LitLook{1, fog, true, false, true, true, true}, error) == nullptr)
             return false;
     if (SkyProgram(false, error) == nullptr || SkyProgram(true, error) == nullptr ||
-        !ui_.Init(error) || !shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error))
+        !ui_.Init(error) ||
+        !shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error) ||
+        !stretch_.Build("stretch", kStretchVertex, kStretchFragment, error))
         return false;
+    stretch_.Use();
+    glUniform1i(stretch_.Uniform("uScene"), 0);
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
 
@@ -594,14 +689,15 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);  // glClearDepth is desktop GL only
+    ui_.Prepare(frame.ui, width, height, textures_, textReady_ ? &text_ : nullptr);
 
-    // Below full scale the world is drawn into a smaller frame buffer and stretched onto the
-    // window; the interface is then drawn over it at the window's own resolution, so text and
-    // buttons stay sharp whatever the scene costs.
+    // The world is drawn into a frame buffer of its own, at full scale or below it, and laid
+    // over the window; the interface is then drawn over it at the window's own resolution, so
+    // text and buttons stay sharp whatever the scene costs. The window itself has no depth
+    // buffer: with one, a software renderer takes its slow path for every draw into it.
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale_)));
     const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale_)));
-    const bool scaled =
-        scale_ < 1.0f && !frame.cameras.empty() && BindSceneTarget(sceneWidth, sceneHeight);
+    const bool scaled = !frame.cameras.empty() && BindSceneTarget(sceneWidth, sceneHeight);
     stats_.sceneWidth = scaled ? sceneWidth : width;
     stats_.sceneHeight = scaled ? sceneHeight : height;
 
@@ -633,14 +729,7 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     for (int i : order)
         DrawCamera(frame, i, stats_.sceneWidth, stats_.sceneHeight);
 
-    if (scaled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
+    if (scaled) StretchScene(width, height);
     if (timeScene_) {
         // What the 3D view alone cost, the part the scale changes: the interface after it
         // costs the same at every scale.
@@ -1080,8 +1169,6 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
             moving.push_back(&item);
         }
     }
-    const bool sameSquare = lightViewProjection == map.square;
-    map.square = lightViewProjection;
     map.stood = std::move(seen);
     if (digest == map.holds) return true;
     map.holds = digest;
@@ -1102,13 +1189,15 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
     glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProjection));
     glViewport(0, 0, kSize, kSize);
-    if (!sameSquare || still.empty() || moving.empty()) {
-        // A new square (the view turned or walked) or nothing to split: everything at once.
+    if (still.empty() || moving.empty()) {
+        // Nothing to split: everything at once.
         map.stillHolds = 0;
         glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawCasters(all);
     } else {
+        // A new square (the view stepped past its margin) or a new set of still casters: the
+        // still map is drawn again at once, so that the next frames need only what moves.
         if (stillDigest != map.stillHolds) {
             map.stillHolds = stillDigest;
             glBindFramebuffer(GL_FRAMEBUFFER, map.stillFramebuffer);

@@ -55,6 +55,9 @@ public:
     // The frame just drawn (before the buffers are swapped), top row first.
     Image ReadPixels(int width, int height) const;
     const RenderStats& stats() const { return stats_; }
+    const UiStats& uiStats() const { return ui_.stats(); }
+    // Off, the interface is drawn item by item every frame instead of keeping what stands still.
+    void SetKeepUi(bool keep) { ui_.SetKeep(keep); }
 
     // The share of the window's width and height the 3D view is drawn at (0.5 to 1; the
     // interface is always drawn at full resolution).
@@ -89,11 +92,15 @@ private:
     struct CameraSetup;
 
     struct SceneTarget {
-        unsigned framebuffer = 0, color = 0, depth = 0;
+        unsigned framebuffer = 0, color = 0, depth = 0;  // color a texture, depth a buffer
         int width = 0, height = 0;
         bool complete = false;
+        bool windowOrder = false;  // the colour in the window's byte order
+        int filter = 0;            // the colour's filter as last set
     };
     bool BindSceneTarget(int width, int height);
+    // Lays the scene over the whole window.
+    void StretchScene(int width, int height);
     // A camera's viewport in pixels of a target width x height; draws is false for a camera
     // that draws nothing, not even its clear.
     struct CameraPixels {
@@ -150,7 +157,6 @@ private:
         std::uint64_t holds = 0;
         // What the still map holds: the square and the still casters (0: nothing usable).
         std::uint64_t stillHolds = 0;
-        engine::Mat4 square{0.0f};
         // Each caster of the last frame by its mesh and pose.
         std::unordered_set<std::uint64_t> stood;
     };
@@ -176,7 +182,7 @@ private:
     void ReleaseUnusedMeshes();
 
     std::unordered_map<int, std::unique_ptr<LitVariant>> litVariants_;
-    GlProgram sky_, skyStars_, shadowProgram_;
+    GlProgram sky_, skyStars_, shadowProgram_, stretch_;
     ShadowMap shadowMap_;
     RenderFeatures features_;
     Pass pass_;

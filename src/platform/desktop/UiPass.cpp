@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -63,15 +64,53 @@ void main() {
 }
 )";
 
+constexpr const char* kBlitVertex = R"(
+layout(location = 0) in vec2 aPixel;  // window pixels, y down
+uniform vec2 uScreen;
+void main() {
+    gl_Position = vec4(aPixel.x / uScreen.x * 2.0 - 1.0, 1.0 - aPixel.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// A kept layer is the window's size: each pixel takes its own texel, unfiltered.
+constexpr const char* kBlitFragment = R"(
+uniform sampler2D uLayer;
+out vec4 fragColor;
+void main() {
+    fragColor = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
+// Frames, newest lowest, in which an item's look must have changed twice for it to count as
+// on the move: a timer's second or a tap is painted into its layer, a drag is drawn live.
+constexpr std::uint64_t kRecent = 0xffffu;
+// Frames a kept layer may go unused before its pixels are let go.
+constexpr std::int64_t kUnusedFrames = 300;
+
+bool SameLook(const UiItem& a, const UiItem& b) {
+    return a.kind == b.kind && a.position == b.position && a.size == b.size && a.color == b.color &&
+           a.rotation == b.rotation && a.cornerRadius == b.cornerRadius &&
+           a.texture.key == b.texture.key && a.texture.version == b.texture.version &&
+           a.texture.width == b.texture.width && a.texture.height == b.texture.height &&
+           a.texture.rgba == b.texture.rgba && a.texture.smooth == b.texture.smooth &&
+           a.fill == b.fill && a.fillStart == b.fillStart && a.fillEnd == b.fillEnd &&
+           a.text == b.text && a.fontSize == b.fontSize && a.align == b.align && a.wrap == b.wrap;
+}
+
 }  // namespace
 
 UiPass::~UiPass() {
-    if (quadVao_ != 0) glDeleteVertexArrays(1, &quadVao_);
-    if (quadVbo_ != 0) glDeleteBuffers(1, &quadVbo_);
+    FreeLayers();
+    for (unsigned vao : {quadVao_, coverVao_})
+        if (vao != 0) glDeleteVertexArrays(1, &vao);
+    for (unsigned vbo : {quadVbo_, coverVbo_})
+        if (vbo != 0) glDeleteBuffers(1, &vbo);
 }
 
 bool UiPass::Init(std::string& error) {
-    if (Program(kTextured | kCorner | kRadial, error) == nullptr) return false;
+    if (Program(kTextured | kCorner | kRadial, error) == nullptr ||
+        !blit_.Build("ui layer", kBlitVertex, kBlitFragment, error))
+        return false;
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
@@ -80,49 +119,399 @@ bool UiPass::Init(std::string& error) {
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glGenVertexArrays(1, &coverVao_);
+    glGenBuffers(1, &coverVbo_);
+    glBindVertexArray(coverVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, coverVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
     return true;
 }
 
-int UiPass::Draw(const std::vector<UiItem>& items, int width, int height, TextureCache& textures,
-                 TextRenderer* text) {
-    if (items.empty()) return 0;
-    glViewport(0, 0, width, height);
+void UiPass::Place(const UiItem& item, Placed& p, TextureCache& textures,
+                   TextRenderer* text) const {
+    p = {};
+    // A fully transparent panel shows nothing: none of its pixels are shaded.
+    if (!(item.color.a > 0.0f)) return;
+    if (item.kind != UiItem::Kind::Text) {
+        p.texture = item.kind == UiItem::Kind::Image ? textures.Get(item.texture) : 0;
+        p.at = item.position;
+        p.size = item.size;
+    } else {
+        if (text == nullptr || item.text.empty()) return;
+        const int column = static_cast<int>(item.align) % 3;
+        const int row = static_cast<int>(item.align) / 3;
+        const int wrap = item.wrap ? static_cast<int>(item.size.x) : 0;
+        auto t = text->Get(item.text, static_cast<int>(std::lround(item.fontSize)), wrap, column);
+        if (t.texture == 0) return;
+        p.texture = t.texture;
+        p.text = true;
+        p.size = Vec2{static_cast<float>(t.width), static_cast<float>(t.height)};
+        const Vec2 slack = item.size - p.size;
+        p.at = item.position + Vec2{slack.x * 0.5f * static_cast<float>(column),
+                                    slack.y * 0.5f * static_cast<float>(row)};
+        // Whole pixels keep glyphs as sharp as they were rasterised.
+        p.at = glm::floor(p.at + 0.5f);
+    }
+    if (!(p.size.x > 0.0f && p.size.y > 0.0f)) return;
+    p.visible = true;
+    // The pixels a turned rect can touch, with one to spare for rounding.
+    const Vec2 half = p.size * 0.5f, centre = p.at + half;
+    const float turn = item.rotation * engine::math::kDeg2Rad;
+    const float c = std::abs(std::cos(turn)), s = std::abs(std::sin(turn));
+    const Vec2 reach =
+        item.rotation == 0.0f ? half : Vec2{c * half.x + s * half.y, s * half.x + c * half.y};
+    const Vec2 low = glm::floor(centre - reach) - 1.0f, high = glm::ceil(centre + reach) + 1.0f;
+    auto clampTo = [](float v, int most) {
+        return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(most)));
+    };
+    p.box = Box{clampTo(low.x, width_), clampTo(low.y, height_), clampTo(high.x, width_),
+                clampTo(high.y, height_)};
+}
+
+bool UiPass::MakeLayer(int index) {
+    Layer& layer = layers_[static_cast<std::size_t>(index)];
+    layer.lastUsed = frame_;
+    if (layer.framebuffer != 0) return layer.complete;
+    glGenTextures(1, &layer.texture);
+    glBindTexture(GL_TEXTURE_2D, layer.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &layer.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layer.texture, 0);
+    layer.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (layer.complete) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else if (!layersFailedSaid_) {
+        std::fprintf(stderr,
+                     "final-shot: the interface cannot keep layers here (frame buffer "
+                     "incomplete); it is drawn item by item\n");
+        layersFailedSaid_ = true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return layer.complete;
+}
+
+void UiPass::FreeLayer(Layer& layer) {
+    if (layer.framebuffer != 0) glDeleteFramebuffers(1, &layer.framebuffer);
+    if (layer.texture != 0) glDeleteTextures(1, &layer.texture);
+    layer = Layer{};
+}
+
+void UiPass::FreeLayers() {
+    for (Layer& layer : layers_)
+        FreeLayer(layer);
+}
+
+void UiPass::MarkDirty(int layer, const Box& box) {
+    if (layer >= 0 && !box.Empty()) layers_[static_cast<std::size_t>(layer)].dirty.push_back(box);
+}
+
+void UiPass::Plan(const std::vector<UiItem>& items) {
+    counts_.clear();
+    // First where each item goes in stacking order: kept items go into the current layer
+    // unless something drawn straight on since that layer began lies under them, which then
+    // has to stay under them: they open the next layer.
+    int slot = 0, slots = 0;
+    std::vector<Box> onTop;
+    seenOf_.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const UiItem& item = items[i];
+        Placed& p = placed_[i];
+        const Key key{item.source, counts_[item.source]++};
+        auto [it, added] = seen_.try_emplace(key);
+        Seen& s = it->second;
+        seenOf_[i] = &s;
+        p.fresh = added;
+        p.changed = !added && !SameLook(s.look, item);
+        // A newcomer counts as still: a panel coming up is painted into its layer once.
+        s.changes = added ? 0 : (s.changes << 1) | (p.changed ? 1u : 0u);
+        const bool restless = std::popcount(s.changes & kRecent) >= 2;
+        p.layer = -1;
+        if (p.visible && keep_ && usable_ && !restless) {
+            const bool under = std::any_of(onTop.begin(), onTop.end(),
+                                           [&](const Box& b) { return b.Overlaps(p.box); });
+            if (!under) {
+                p.layer = slot;
+            } else if (slot + 1 < kMaxLayers) {
+                ++slot;
+                onTop.clear();
+                p.layer = slot;
+            }
+            // else no layer is left above what it lies on: it is drawn straight on too.
+        }
+        p.slot = slot;
+        if (p.visible && p.layer < 0) onTop.push_back(p.box);
+        if (p.layer >= 0) slots = std::max(slots, slot + 1);
+    }
+
+    // Then which kept frame buffer each layer is painted in: the one that holds most of its
+    // items already, so that a layer opening or closing below repaints nothing above it.
+    std::array<std::array<int, kMaxLayers>, kMaxLayers> votes{};
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (placed_[i].layer >= 0 && seenOf_[i]->layer >= 0)
+            ++votes[static_cast<std::size_t>(placed_[i].layer)]
+                   [static_cast<std::size_t>(seenOf_[i]->layer)];
+    order_.fill(-1);
+    std::array<bool, kMaxLayers> taken{};
+    for (int round = 0; round < slots; ++round) {
+        int bestSlot = -1, bestLayer = -1, best = -1;
+        for (int l = 0; l < slots; ++l) {
+            if (order_[static_cast<std::size_t>(l)] >= 0) continue;
+            for (int t = 0; t < kMaxLayers; ++t)
+                if (!taken[static_cast<std::size_t>(t)] &&
+                    votes[static_cast<std::size_t>(l)][static_cast<std::size_t>(t)] > best) {
+                    best = votes[static_cast<std::size_t>(l)][static_cast<std::size_t>(t)];
+                    bestSlot = l;
+                    bestLayer = t;
+                }
+        }
+        order_[static_cast<std::size_t>(bestSlot)] = bestLayer;
+        taken[static_cast<std::size_t>(bestLayer)] = true;
+    }
+    for (int l = 0; l < slots; ++l)
+        if (!MakeLayer(order_[static_cast<std::size_t>(l)])) usable_ = false;
+    if (!usable_) {
+        // Without frame buffers to keep layers in, everything is drawn item by item.
+        for (Placed& p : placed_)
+            p.layer = -1;
+        slots = 0;
+    }
+    slots_ = slots;
+
+    // Last what has to be painted again: wherever an item came, went, changed its look, its
+    // layer or its place in the stack.
+    int lastIndex = -1;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Placed& p = placed_[i];
+        Seen& s = *seenOf_[i];
+        if (p.layer >= 0) p.layer = order_[static_cast<std::size_t>(p.layer)];
+        bool moved = false;
+        if (!p.fresh) {
+            if (s.index < lastIndex)
+                moved = true;
+            else
+                lastIndex = s.index;
+        }
+        const bool restack = p.fresh || p.changed || moved || s.layer != p.layer;
+        if (restack) {
+            if (!p.fresh) MarkDirty(s.layer, s.box);
+            MarkDirty(p.layer, p.box);
+        }
+        if (p.fresh || p.changed) s.look = items[i];
+        s.box = p.box;
+        s.layer = p.layer;
+        s.index = static_cast<int>(i);
+        s.frame = frame_;
+    }
+    // What is gone leaves its pixels to be painted over.
+    for (auto it = seen_.begin(); it != seen_.end();) {
+        if (it->second.frame != frame_) {
+            MarkDirty(it->second.layer, it->second.box);
+            it = seen_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void UiPass::Repaint(const std::vector<UiItem>& items) {
+    bool bound = false;
+    for (int l = 0; l < kMaxLayers; ++l) {
+        Layer& layer = layers_[static_cast<std::size_t>(l)];
+        if (layer.framebuffer == 0) layer.dirty.clear();  // nothing kept there to mend
+        if (layer.dirty.empty()) continue;
+        // Overlapping boxes are painted once, as one.
+        std::vector<Box>& boxes = layer.dirty;
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (std::size_t a = 0; a < boxes.size() && !merged; ++a)
+                for (std::size_t b = a + 1; b < boxes.size() && !merged; ++b)
+                    if (boxes[a].Overlaps(boxes[b])) {
+                        boxes[a] = Box{
+                            std::min(boxes[a].x0, boxes[b].x0), std::min(boxes[a].y0, boxes[b].y0),
+                            std::max(boxes[a].x1, boxes[b].x1), std::max(boxes[a].y1, boxes[b].y1)};
+                        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(b));
+                        merged = true;
+                    }
+        }
+        if (!bound) {
+            Begin();
+            // Colour times alpha, and the share of what is behind that shows through.
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+            glEnable(GL_SCISSOR_TEST);
+            glClearColor(0, 0, 0, 0);
+            bound = true;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer);
+        for (const Box& box : boxes) {
+            glScissor(box.x0, height_ - box.y1, box.x1 - box.x0, box.y1 - box.y0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            for (std::size_t i = 0; i < items.size(); ++i)
+                if (placed_[i].layer == l && placed_[i].box.Overlaps(box))
+                    DrawItem(items[i], placed_[i]);
+            stats_.repainted += box.Area();
+        }
+        boxes.clear();
+    }
+    if (bound) End();
+}
+
+void UiPass::Cover() {
+    // Each layer shows only the cells its items touch, as few rects as rows of cells allow.
+    const int columns = (width_ + kCell - 1) / kCell, rows = (height_ + kCell - 1) / kCell;
+    cover_.clear();
+    struct Run {
+        int x0, x1, y0, y1;
+    };
+    std::vector<Run> open, next;
+    auto emit = [&](const Run& r) {
+        const float x0 = static_cast<float>(r.x0 * kCell), y0 = static_cast<float>(r.y0 * kCell);
+        const float x1 = static_cast<float>(std::min(r.x1 * kCell, width_));
+        const float y1 = static_cast<float>(std::min(r.y1 * kCell, height_));
+        cover_.insert(cover_.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+        stats_.shown += static_cast<int>((x1 - x0) * (y1 - y0));
+    };
+    for (Layer& layer : layers_) {
+        layer.count = 0;
+        if (layer.framebuffer != 0 && frame_ - layer.lastUsed > kUnusedFrames) FreeLayer(layer);
+    }
+    for (int slot = 0; slot < slots_; ++slot) {
+        const int l = order_[static_cast<std::size_t>(slot)];
+        Layer& layer = layers_[static_cast<std::size_t>(l)];
+        layer.first = static_cast<int>(cover_.size() / 2);
+        cells_.assign(static_cast<std::size_t>(columns * rows), 0);
+        for (const Placed& p : placed_) {
+            if (p.layer != l) continue;
+            ++stats_.kept;
+            for (int y = p.box.y0 / kCell; y < (p.box.y1 + kCell - 1) / kCell; ++y)
+                std::fill_n(cells_.begin() + y * columns + p.box.x0 / kCell,
+                            (p.box.x1 + kCell - 1) / kCell - p.box.x0 / kCell, 1);
+        }
+        ++stats_.layers;
+        open.clear();
+        for (int y = 0; y <= rows; ++y) {
+            next.clear();
+            for (int x = 0; y < rows && x < columns;) {
+                if (cells_[static_cast<std::size_t>(y * columns + x)] == 0) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end < columns && cells_[static_cast<std::size_t>(y * columns + end)] != 0)
+                    ++end;
+                auto same = std::find_if(open.begin(), open.end(),
+                                         [&](const Run& r) { return r.x0 == x && r.x1 == end; });
+                if (same != open.end()) {
+                    next.push_back(Run{x, end, same->y0, y + 1});
+                    open.erase(same);
+                } else {
+                    next.push_back(Run{x, end, y, y + 1});
+                }
+                x = end;
+            }
+            for (const Run& r : open)
+                emit(r);
+            std::swap(open, next);
+        }
+        layer.count = static_cast<int>(cover_.size() / 2) - layer.first;
+    }
+    if (cover_ != uploaded_) {
+        glBindBuffer(GL_ARRAY_BUFFER, coverVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cover_.size() * sizeof(float)),
+                     cover_.data(), GL_DYNAMIC_DRAW);
+        uploaded_ = cover_;
+    }
+}
+
+void UiPass::Prepare(const std::vector<UiItem>& items, int width, int height,
+                     TextureCache& textures, TextRenderer* text) {
+    ++frame_;
+    stats_ = {};
+    stats_.items = static_cast<int>(items.size());
+    if (width != width_ || height != height_) {
+        // Kept pixels of another window size fit nowhere: everything is painted afresh.
+        FreeLayers();
+        seen_.clear();
+        width_ = width;
+        height_ = height;
+    }
+    placed_.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        Place(items[i], placed_[i], textures, text);
+    Plan(items);
+    Repaint(items);
+    Cover();
+    prepared_ = &items;
+}
+
+void UiPass::Begin() {
+    glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     current_ = nullptr;
-    width_ = width;
-    height_ = height;
     glBindVertexArray(quadVao_);
-    for (const UiItem& item : items) {
-        // A fully transparent panel shows nothing: none of its pixels are shaded.
-        if (!(item.color.a > 0.0f)) continue;
-        if (item.kind != UiItem::Kind::Text) {
-            unsigned texture = item.kind == UiItem::Kind::Image ? textures.Get(item.texture) : 0;
-            DrawQuad(item, texture, item.position, item.size, false);
-            continue;
-        }
-        if (text == nullptr || item.text.empty()) continue;
-        int column = static_cast<int>(item.align) % 3;
-        int row = static_cast<int>(item.align) / 3;
-        int wrap = item.wrap ? static_cast<int>(item.size.x) : 0;
-        auto t = text->Get(item.text, static_cast<int>(std::lround(item.fontSize)), wrap, column);
-        if (t.texture == 0) continue;
-        Vec2 size{static_cast<float>(t.width), static_cast<float>(t.height)};
-        Vec2 slack = item.size - size;
-        Vec2 at = item.position + Vec2{slack.x * 0.5f * static_cast<float>(column),
-                                       slack.y * 0.5f * static_cast<float>(row)};
-        // Whole pixels keep glyphs as sharp as they were rasterised.
-        at = glm::floor(at + 0.5f);
-        DrawQuad(item, t.texture, at, size, true);
-    }
+}
+
+void UiPass::End() {
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+int UiPass::Draw(const std::vector<UiItem>& items, int width, int height, TextureCache& textures,
+                 TextRenderer* text) {
+    if (prepared_ != &items || placed_.size() != items.size() || width != width_ ||
+        height != height_)
+        Prepare(items, width, height, textures, text);
+    prepared_ = nullptr;
+    if (items.empty()) return 0;
+    Begin();
+    int next = 0;  // the next kept layer to blend on, in stacking order
+    auto blend = [&](int upTo) {
+        for (; next <= upTo && next < slots_; ++next) {
+            const Layer& layer =
+                layers_[static_cast<std::size_t>(order_[static_cast<std::size_t>(next)])];
+            if (layer.count == 0) continue;
+            // Colour times alpha over what the window shows.
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            blit_.Use();
+            glUniform1i(blit_.Uniform("uLayer"), 0);
+            glUniform2f(blit_.Uniform("uScreen"), static_cast<float>(width_),
+                        static_cast<float>(height_));
+            current_ = &blit_;
+            glBindTexture(GL_TEXTURE_2D, layer.texture);
+            glBindVertexArray(coverVao_);
+            glDrawArrays(GL_TRIANGLES, layer.first, layer.count);
+            glBindVertexArray(quadVao_);
+        }
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Placed& p = placed_[i];
+        if (!p.visible || p.layer >= 0) continue;
+        blend(p.slot);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        DrawItem(items[i], p);
+        ++stats_.drawn;
+    }
+    blend(slots_ - 1);
+    End();
     return static_cast<int>(items.size());
+}
+
+void UiPass::DrawItem(const UiItem& item, const Placed& p) {
+    DrawQuad(item, p.texture, p.at, p.size, p.text);
 }
 
 GlProgram* UiPass::Program(int look, std::string& error) {

@@ -212,20 +212,17 @@ DrawItem WorldFrameSource::ItemFor(const engine::DrawItem& d) {
     else
         out.mesh = MeshFor(d.renderer->mesh());
     const engine::Material& m = *d.material;
-    out.color = m.color();
+    const MaterialEntry& look = MaterialFor(d.renderer->sharedMaterial());
+    out.color = look.color;
     out.texture = TextureFor(m.mainTexture);
     if (!out.texture && m.pattern != engine::SurfacePattern::None) {
         out.texture = PatternFor(m.pattern);
         out.patterned = true;
         out.tile = m.patternSize > 0.01f ? m.patternSize : 1.0f;
     }
-    if (m.HasColor("_RimColor")) {
-        const Vec4 rim = m.GetColor("_RimColor");
-        const float power = m.GetFloat("_RimPower");
-        out.rim = Vec4(Vec3(rim) * std::clamp(rim.a, 0.0f, 1.0f), power > 0.0f ? power : 3.0f);
-    }
-    if (m.HasColor("_EmissionColor")) out.emission = Vec3(m.GetColor("_EmissionColor"));
-    out.gloss = std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f);
+    out.rim = look.rim;
+    out.emission = look.emission;
+    out.gloss = look.gloss;
     switch (m.shading()) {
         case engine::Shading::Lit:
             break;
@@ -236,7 +233,7 @@ DrawItem WorldFrameSource::ItemFor(const engine::DrawItem& d) {
         case engine::Shading::Additive:
             out.lit = false;
             out.blend = BlendMode::Additive;
-            if (m.HasColor("_TintColor")) out.color = m.GetColor("_TintColor");
+            if (look.tinted) out.color = look.tint;
             break;
         case engine::Shading::Transparent:
             // Blended before the transparent queue: a decal lying on a surface.
@@ -264,6 +261,7 @@ void WorldFrameSource::CollectUi(RenderFrame& frame) {
     if (ui == nullptr) return;
     for (const engine::UiDrawItem& d : ui->DrawList()) {
         UiItem item;
+        item.source = d.graphic;
         item.position = d.screenRect.min;
         item.size = d.screenRect.size;
         item.color = d.color;
@@ -297,16 +295,43 @@ void WorldFrameSource::CollectUi(RenderFrame& frame) {
     }
 }
 
+const WorldFrameSource::MaterialEntry& WorldFrameSource::MaterialFor(
+    const std::shared_ptr<engine::Material>& material) {
+    MaterialEntry& e = materials_[material.get()];
+    e.lastSeen = collects_;
+    // Held while it is listed, so that a material made where a destroyed one was is never
+    // taken for it.
+    if (e.material == material && e.materialVersion == material->version()) return e;
+    const engine::Material& m = *material;
+    e.material = material;
+    e.materialVersion = m.version();
+    e.color = m.color();
+    e.tinted = m.HasColor("_TintColor");
+    e.tint = m.GetColor("_TintColor");
+    e.rim = Vec4{0.0f};
+    if (m.HasColor("_RimColor")) {
+        const Vec4 rim = m.GetColor("_RimColor");
+        const float power = m.GetFloat("_RimPower");
+        e.rim = Vec4(Vec3(rim) * std::clamp(rim.a, 0.0f, 1.0f), power > 0.0f ? power : 3.0f);
+    }
+    e.emission = m.HasColor("_EmissionColor") ? Vec3(m.GetColor("_EmissionColor")) : Vec3{0.0f};
+    e.gloss = std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f);
+    return e;
+}
+
 MeshRef WorldFrameSource::MeshFor(const std::shared_ptr<engine::Mesh>& mesh) {
-    if (!mesh || mesh->vertexCount() == 0 || !mesh->Validate()) return {};
+    if (!mesh || mesh->vertexCount() == 0) return {};
     MeshEntry& e = meshes_[mesh.get()];
     e.lastSeen = collects_;
     if (e.mesh != mesh || e.key == 0 || e.meshVersion != mesh->version()) {
+        // Checked once for each version: the arrays change only with the version.
         e.mesh = mesh;
         e.meshVersion = mesh->version();
         e.key = nextKey_++;
+        e.valid = mesh->Validate();
         e.vertices.clear();
-        for (int i = 0; i < mesh->vertexCount(); ++i) {
+        e.indices.clear();
+        for (int i = 0; e.valid && i < mesh->vertexCount(); ++i) {
             const auto k = static_cast<std::size_t>(i);
             const Vec3& p = mesh->positions[k];
             const Vec3& n = mesh->normals[k];
@@ -315,15 +340,18 @@ MeshRef WorldFrameSource::MeshFor(const std::shared_ptr<engine::Mesh>& mesh) {
         }
         // Engine meshes turn counter-clockwise about the normal by the right-hand rule; the
         // renderer's front faces turn the other way in the engine's left-handed space.
-        e.indices = mesh->indices;
+        if (e.valid) e.indices = mesh->indices;
         for (std::size_t t = 0; t + 2 < e.indices.size(); t += 3)
             std::swap(e.indices[t + 1], e.indices[t + 2]);
     }
+    if (!e.valid) return {};
     MeshRef ref;
     ref.key = &e;
     ref.version = e.key;
     ref.vertices = e.vertices.data();
-    ref.vertexCount = mesh->vertexCount();
+    // What was copied, not what the mesh holds now: the two differ only if its arrays were
+    // changed without a new version.
+    ref.vertexCount = static_cast<int>(e.vertices.size() / 8);
     ref.indices = e.indices.data();
     ref.indexCount = static_cast<int>(e.indices.size());
     return ref;
@@ -365,6 +393,8 @@ void WorldFrameSource::Forget() {
     std::erase_if(meshes_,
                   [&](const auto& e) { return collects_ - e.second.lastSeen > kForgetAfter; });
     std::erase_if(textures_,
+                  [&](const auto& e) { return collects_ - e.second.lastSeen > kForgetAfter; });
+    std::erase_if(materials_,
                   [&](const auto& e) { return collects_ - e.second.lastSeen > kForgetAfter; });
 }
 

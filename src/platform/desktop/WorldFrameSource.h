@@ -15,6 +15,7 @@
 
 namespace engine {
 struct DrawItem;
+class Material;
 class Mesh;
 class Texture2D;
 class World;
@@ -48,6 +49,19 @@ private:
         std::uint32_t key = 0;  // changes whenever the vertices do
         std::vector<float> vertices;
         std::vector<std::uint32_t> indices;
+        bool valid = false;  // the mesh's arrays agreed at this version
+        std::int64_t lastSeen = 0;
+    };
+    // What a material's named properties say, read once for each of its versions.
+    struct MaterialEntry {
+        std::shared_ptr<const engine::Material> material;
+        std::uint32_t materialVersion = 0;
+        engine::Vec4 color{1.0f};
+        engine::Vec4 tint{1.0f};
+        bool tinted = false;
+        engine::Vec4 rim{0.0f};
+        engine::Vec3 emission{0.0f};
+        float gloss = 0.0f;
         std::int64_t lastSeen = 0;
     };
     struct TextureEntry {
@@ -60,6 +74,7 @@ private:
     void CollectScene(RenderFrame& frame, int width, int height);
     void CollectUi(RenderFrame& frame);
     MeshRef MeshFor(const std::shared_ptr<engine::Mesh>& mesh);
+    const MaterialEntry& MaterialFor(const std::shared_ptr<engine::Material>& material);
     TextureRef TextureFor(const std::shared_ptr<engine::Texture2D>& texture);
     TextureRef PatternFor(engine::SurfacePattern pattern);
     DrawItem ItemFor(const engine::DrawItem& d);
@@ -71,6 +86,7 @@ private:
     engine::World& world_;
     std::unordered_map<const engine::Mesh*, MeshEntry> meshes_;
     std::unordered_map<const engine::Texture2D*, TextureEntry> textures_;
+    std::unordered_map<const engine::Material*, MaterialEntry> materials_;
     using IconKey = std::pair<engine::Icon, int>;
     std::map<IconKey, Image> icons_;
     // The icons of the last scene loaded, painted by a worker so that neither the load nor a

@@ -5,7 +5,9 @@
 
 #include "platform/engine/World.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/shooter/DamageInfo.h"
 #include "platform/shooter/PlayerController.h"
 
@@ -96,6 +98,20 @@ void DamageFeedback::Update() {
     Redraw();
 }
 
+float DamageFeedback::RingSide() const {
+    const PlayerController* p = player.Get();
+    const engine::RectTransform* glass = lens.Get();
+    if (p == nullptr || glass == nullptr || !p->scopeShown()) return ringSize;
+    // The marks' canvas and the lens's scale differently on a screen wider than 16:9: the
+    // lens's side is taken on screen and brought into the marks' canvas units.
+    const engine::Image* first = marks[0].Get();
+    const engine::RectTransform* rect = first != nullptr ? first->rectTransform() : nullptr;
+    const engine::Canvas* canvas = rect != nullptr ? rect->canvas() : nullptr;
+    const float scale = canvas != nullptr ? canvas->scale() : 1.0f;
+    const float across = glass->screenRect().size.y * lensShare / std::max(scale, 1e-3f);
+    return across > 0.0f ? across : ringSize;
+}
+
 void DamageFeedback::Redraw() {
     const bool shown = inPlay();
     if (engine::Image* v = vignette.Get()) {
@@ -104,12 +120,15 @@ void DamageFeedback::Redraw() {
         if (v->gameObject().activeSelf() != (strength > 0.0f))
             v->gameObject().SetActive(strength > 0.0f);
     }
+    const float side = RingSide();
     for (int i = 0; i < kMarks; ++i) {
         engine::Image* image = marks[i].Get();
         if (image == nullptr) continue;
         const bool on = shown && markShown(i);
         if (image->gameObject().activeSelf() != on) image->gameObject().SetActive(on);
         if (!on) continue;
+        if (engine::RectTransform* rect = image->rectTransform())
+            rect->sizeDelta = engine::Vec2{side};
         // The last third of its time it fades out.
         const float fade = std::clamp(marks_[i].left / (markSeconds / 3.0f), 0.0f, 1.0f);
         image->color.a = markAlpha * fade;

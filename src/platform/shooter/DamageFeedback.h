@@ -9,6 +9,7 @@
 namespace engine {
 class GameObject;
 class Image;
+class RectTransform;
 }  // namespace engine
 
 namespace shooter {
@@ -31,6 +32,11 @@ public:
     engine::Ref<engine::GameObject> view;  // the player's eyes: marks point relative to it
     engine::Ref<engine::Image> vignette;
     std::array<engine::Ref<engine::Image>, kMarks> marks;
+    // The scope's lens: while the player looks through it the ring of marks runs just inside
+    // its rim, lensShare of its width across, clear of the target in the middle of the lens.
+    engine::Ref<engine::RectTransform> lens;
+    float ringSize = 300.0f;  // the ring's side otherwise, in canvas units
+    float lensShare = 0.92f;
 
     float flashSeconds = 0.5f;
     float markSeconds = 1.0f;
@@ -59,6 +65,8 @@ private:
     };
     bool inPlay() const;
     float lowHealth() const;
+    // The side of the square the marks' ring is drawn in, in their canvas's units.
+    float RingSide() const;
     const engine::Transform* eyes() const;
     float DegreesTowards(const engine::Vec3& point) const;
     void Redraw();

@@ -102,16 +102,25 @@ constexpr engine::Vec4 kSpark{1.0f, 0.75f, 0.3f, 1.0f};
 constexpr engine::Vec4 kChip{0.3f, 0.27f, 0.22f, 1.0f};
 constexpr engine::Vec4 kBloodDrop{0.42f, 0.0f, 0.0f, 1.0f};
 constexpr engine::Vec4 kSmoke{0.8f, 0.8f, 0.78f, 1.0f};
+// A blast: the flash is nearly white, the fire runs from orange to a deep red as it cools, its
+// smoke is near black and its bits are scorched.
+constexpr engine::Vec4 kBlastFlash{1.0f, 0.88f, 0.6f, 1.0f};
+constexpr engine::Vec4 kFireHot{1.0f, 0.55f, 0.16f, 1.0f};
+constexpr engine::Vec4 kFireCool{0.85f, 0.28f, 0.06f, 1.0f};
+constexpr engine::Vec4 kBlastSmoke{0.13f, 0.12f, 0.11f, 1.0f};
+constexpr engine::Vec4 kScorched{0.1f, 0.09f, 0.08f, 1.0f};
 
-// A pooled soft puff: the round picture on the puff disc, blended, facing the camera.
+// A pooled soft puff: the round picture on the puff disc, blended (or, for fire, added onto
+// what is behind it), facing the camera.
 engine::GameObject* SoftPuff(engine::World& w, const char* name, float life,
                              const std::shared_ptr<engine::Mesh>& mesh,
-                             const std::shared_ptr<engine::Texture2D>& picture) {
+                             const std::shared_ptr<engine::Texture2D>& picture,
+                             engine::Shading shading = engine::Shading::Transparent) {
     engine::GameObject* go = w.CreateObject(name);
     go->SetLayer(layers::kDebris);
     auto* r = go->AddComponent<engine::MeshRenderer>();
     r->SetMesh(mesh);
-    auto material = std::make_shared<engine::Material>(name, engine::Shading::Transparent);
+    auto material = std::make_shared<engine::Material>(name, shading);
     material->mainTexture = picture;
     r->SetSharedMaterial(material);
     go->AddComponent<Particle>()->facesCamera = true;
@@ -279,12 +288,23 @@ void Effects::Awake() {
         [](engine::World& w) {
             engine::GameObject* go =
                 Shape(w, "Tracer", engine::PrimitiveShape::Box, engine::Shading::Additive);
-            go->GetComponent<engine::MeshRenderer>()->material().SetColor(
-                engine::Vec4{1.0f, 0.9f, 0.6f, 0.7f});
             go->AddComponent<Tracer>();
             return go;
         },
         16);
+    // A blast's fire and smoke: a few at a time, one blast after another at most.
+    fireEntry_ = pool->AddEntry(
+        "fire",
+        [mesh, picture](engine::World& w) {
+            return SoftPuff(w, "Fire", 0.6f, mesh, picture, engine::Shading::Additive);
+        },
+        20);
+    blastSmokeEntry_ = pool->AddEntry(
+        "blast smoke",
+        [mesh, picture](engine::World& w) {
+            return SoftPuff(w, "BlastSmoke", 3.0f, mesh, picture);
+        },
+        20);
 }
 
 void Effects::ImpactEffects(engine::Collider& collider, const engine::Vec3& point,
@@ -408,16 +428,22 @@ void Effects::BulletTracers(const engine::Vec3& direction, const engine::Vec3& s
     ObjectPool* pool = pool_.Get();
     engine::Vec3 dir = engine::math::NormalizedOrZero(direction);
     if (pool == nullptr || glm::length(dir) < 0.5f) return;
-    engine::GameObject* go = pool->Spawn(tracerEntry_, start, engine::math::LookRotation(dir));
+    // The streak's tail leaves the muzzle and its head stops where the shot does: a streak
+    // centred on the muzzle would reach back past the eye of the player who fired it.
+    const float distance = tracerDist > 0.0f ? tracerDist : 200.0f;
+    const float length = std::min(tracerLength, distance);
+    engine::GameObject* go =
+        pool->Spawn(tracerEntry_, start + dir * (length * 0.5f), engine::math::LookRotation(dir));
     if (go == nullptr) return;
-    // Fire coming at the player is drawn thicker: seen head-on a streak is only its width.
-    const float width = isPlayer ? 0.02f : 0.045f;
-    go->transform().SetLocalScale(engine::Vec3{width, width, tracerLength});
     auto* t = go->GetComponent<Tracer>();
     t->direction = dir;
     t->speed = tracerSpeed;
-    t->distance = tracerDist > 0.0f ? tracerDist : 200.0f;
+    t->distance = distance - length;
     t->travelled = 0.0f;
+    // Fire coming at the player is drawn thicker: seen head-on a streak is only its width.
+    t->width = isPlayer ? 0.02f : 0.045f;
+    t->length = length;
+    t->LateUpdate();
 }
 
 void Tracer::Update() {
@@ -429,6 +455,79 @@ void Tracer::Update() {
         tag->pool->Release(gameObject());
     else
         gameObject().SetActive(false);
+}
+
+void Tracer::LateUpdate() {
+    auto* r = GetComponent<engine::MeshRenderer>();
+    if (r == nullptr) return;
+    float shown = width;
+    float strength = 1.0f;
+    if (const engine::Camera* camera = engine::Camera::main(world())) {
+        // The nearest the streak (a box centred on its object, length long) comes to the eye.
+        const engine::Vec3 eye = camera->transform().position();
+        const engine::Vec3 middle = transform().position();
+        const float along =
+            std::clamp(glm::dot(eye - middle, direction), -length * 0.5f, length * 0.5f);
+        const float nearest = glm::length(eye - (middle + direction * along));
+        const float view =
+            2.0f * std::tan(camera->fieldOfView * 0.5f * engine::math::kDeg2Rad) * nearest;
+        shown = std::min(width, view * kWidestShare);
+        strength = std::clamp((nearest - kGoneWithin) / (kWholeFrom - kGoneWithin), 0.0f, 1.0f);
+    }
+    transform().SetLocalScale(engine::Vec3{shown, shown, length});
+    engine::Vec4 c = colour;
+    c.a *= strength;
+    // An additive streak takes its colour from its tint.
+    r->material().SetColor("_TintColor", c);
+}
+
+void Effects::Blast(const engine::Vec3& at, float size) {
+    ObjectPool* pool = pool_.Get();
+    if (pool == nullptr || size <= 0.0f) return;
+    // Each puff of fire or smoke, its centre lifted by about its reach so that the ground does
+    // not cut a straight edge across its foot.
+    auto puff = [&](int entry, const engine::Vec3& from, const engine::Vec3& velocity,
+                    const engine::Vec4& colour, float startSize, float endSize, float alpha,
+                    float rise, float drag, float life) {
+        engine::GameObject* go = pool->Spawn(entry, from, engine::math::kIdentity);
+        if (go == nullptr) return;
+        auto* p = go->GetComponent<Particle>();
+        auto* r = go->GetComponent<engine::MeshRenderer>();
+        if (p == nullptr || r == nullptr) return;
+        p->velocity = velocity;
+        p->gravity = -rise;
+        p->drag = drag;
+        p->startSize = startSize;
+        p->endSize = endSize;
+        p->startAlpha = alpha;
+        const bool fire = r->material().shading() == engine::Shading::Additive;
+        r->material().SetColor(fire ? "_TintColor" : "_Color", colour);
+        go->GetComponent<PooledObject>()->lifetime = life;
+        go->transform().SetLocalScale(engine::Vec3{startSize});
+    };
+    const engine::Vec3 up = engine::math::kUp;
+    puff(fireEntry_, at + up * (size * 0.45f), engine::Vec3{0.0f}, kBlastFlash, size * 1.1f,
+         size * 1.7f, 1.0f, 0.0f, 0.0f, 0.16f);
+    for (int i = 0; i < 7; ++i) {
+        const engine::Vec3 out = ScatterDirection(up, 1.1f);
+        const float lift = 0.25f + 0.35f * Scatter();
+        puff(fireEntry_, at + up * (size * lift) + out * (size * 0.15f),
+             out * (size * (1.4f + 0.8f * Scatter())) + up * (size * 0.5f),
+             i % 2 == 0 ? kFireHot : kFireCool, size * (0.45f + 0.2f * Scatter()),
+             size * (1.0f + 0.3f * Scatter()), 0.8f, size * 0.8f, 3.0f, 0.5f + 0.3f * Scatter());
+    }
+    // The smoke rolls out low through the fire and hangs on over the spot for a few seconds
+    // after it, rising slowly and spreading as it thins.
+    for (int i = 0; i < 10; ++i) {
+        const engine::Vec3 out = ScatterDirection(up, 1.3f);
+        puff(blastSmokeEntry_,
+             at + up * (size * (0.25f + 0.25f * Scatter())) + out * (size * 0.25f),
+             out * (size * (0.25f + 0.25f * Scatter())) + up * (0.5f + 0.5f * Scatter()),
+             kBlastSmoke, size * (0.35f + 0.15f * Scatter()), size * (1.3f + 0.5f * Scatter()),
+             0.7f, 0.15f, 1.5f, 3.0f + 1.2f * Scatter());
+    }
+    Fling(sparkEntry_, 16, at + up * 0.2f, up, 15.0f, kSpark, 0.035f, 0.7f);
+    Fling(chipEntry_, 10, at + up * 0.1f, up, 8.0f, kScorched, 0.07f, 1.3f);
 }
 
 }  // namespace shooter

@@ -57,6 +57,11 @@ public:
                        float swimDist, bool isPlayer);
     // A puff of smoke leaving a muzzle along direction, size metres across at the start.
     void MuzzleSmoke(const engine::Vec3& at, const engine::Vec3& direction, float size);
+    // A blast going off at a point on the ground: a white-hot flash, a ball of fire that
+    // billows up and burns out in well under a second, sparks and dark bits thrown up and out,
+    // and black smoke that rises and spreads for a few seconds after. size: the fire ball's
+    // reach in metres.
+    void Blast(const engine::Vec3& at, float size);
 
     int impactsShown(Surface s) const { return impacts_[static_cast<int>(s)]; }
     int bulletMarkEntry() const { return marksEntry_; }
@@ -81,17 +86,34 @@ private:
     int impactEntry_ = 0;
     int marksEntry_ = 0;
     int tracerEntry_ = 0;
+    int fireEntry_ = 0;
+    int blastSmokeEntry_ = 0;
     int impacts_[4] = {0, 0, 0, 0};
 };
 
-// A tracer in flight: a streak moving along its shot until it has gone its distance.
+// A tracer in flight: a streak moving along its shot until it has gone its distance. Seen
+// from the eye it never grows past a thin line: fire aimed at the player ends at his head, and
+// a streak of its full width there would fill a slice of the screen for a frame. Nearer than
+// the distance at which it would look wider than that line it is drawn thinner, and close by
+// it fades out.
 class Tracer : public engine::Component {
 public:
+    // The widest it may look, as a share of the view's height, and the distances from the eye
+    // between which it fades from nothing to its full strength.
+    static constexpr float kWidestShare = 0.006f;
+    static constexpr float kGoneWithin = 0.5f;
+    static constexpr float kWholeFrom = 2.0f;
+
     engine::Vec3 direction{0.0f, 0.0f, 1.0f};
     float speed = 350.0f;
     float distance = 100.0f;
     float travelled = 0.0f;
+    float width = 0.02f;
+    float length = 3.0f;
+    engine::Vec4 colour{1.0f, 0.9f, 0.6f, 0.7f};
     void Update() override;
+    // After the camera has moved for the frame, so the streak is fitted to this frame's eye.
+    void LateUpdate() override;
 };
 
 }  // namespace shooter

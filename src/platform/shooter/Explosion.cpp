@@ -10,14 +10,15 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/Rigidbody.h"
-#include "platform/engine/render/MeshRenderer.h"
 #include "platform/shooter/Damageable.h"
+#include "platform/shooter/Effects.h"
 #include "platform/shooter/Layers.h"
 
 namespace shooter {
 
 namespace {
-constexpr float kFireballLife = 1.0f;
+// How long the blast's sound source is kept, and the reach of its fire ball in metres.
+constexpr float kSoundLife = 1.0f;
 constexpr float kFireballSize = 3.0f;
 }  // namespace
 
@@ -62,30 +63,22 @@ int Explosion::Detonate(engine::World& world, const engine::Vec3& center, const 
                        engine::ForceMode::VelocityChange);
     }
 
-    engine::GameObject* fireball = world.CreateObject("Explosion");
-    fireball->SetLayer(layers::kDebris);
-    fireball->transform().SetPosition(center);
-    auto* r = fireball->AddComponent<engine::MeshRenderer>();
-    r->SetShape(engine::PrimitiveShape::Sphere);
-    r->SetSharedMaterial(std::make_shared<engine::Material>("fireball", engine::Shading::Additive));
-    r->material().SetColor(engine::Vec4{1.0f, 0.55f, 0.15f, 1.0f});
-    auto* sound = fireball->AddComponent<engine::AudioSource>();
+    // The fire, smoke and sparks are the scene's shot effects, which scatter with numbers of
+    // their own: how a blast looks never changes what happens next.
+    if (Effects* effects = Effects::Of(world)) effects->Blast(center, kFireballSize);
+    engine::GameObject* blast = world.CreateObject("Explosion");
+    blast->SetLayer(layers::kDebris);
+    blast->transform().SetPosition(center);
+    auto* sound = blast->AddComponent<engine::AudioSource>();
     sound->SetSpatialBlend(1.0f);
     sound->PlayOneShot(engine::GeneratedSounds::Explosion());
-    fireball->AddComponent<Explosion>();
+    blast->AddComponent<Explosion>();
     return static_cast<int>(hurt.size());
 }
 
 void Explosion::Update() {
     age_ += world().time().deltaTime();
-    float t = std::clamp(age_ / kFireballLife, 0.0f, 1.0f);
-    transform().SetLocalScale(engine::Vec3{kFireballSize * (0.3f + t)});
-    if (auto* r = GetComponent<engine::MeshRenderer>()) {
-        engine::Vec4 c = r->material().color();
-        c.a = 1.0f - t;
-        r->material().SetColor(c);
-    }
-    if (age_ >= kFireballLife && !gameObject().destroyQueued()) world().Destroy(&gameObject());
+    if (age_ >= kSoundLife && !gameObject().destroyQueued()) world().Destroy(&gameObject());
 }
 
 }  // namespace shooter

@@ -13,8 +13,9 @@ namespace shooter {
 // A blast: every damageable thing within the radius that the blast can reach (a line from
 // the centre to one of its colliders not stopped by walls, crates or blocking objects) takes
 // the damage, falling off linearly to nothing at the radius, marked as an explosion; loose
-// bodies in range are thrown outwards. Detonate does the work at once; the component on a
-// spawned object is its fireball and sound, gone after a second.
+// bodies in range are thrown outwards. Detonate does the work at once and sets off the scene's
+// blast effects (fire, smoke, sparks); the component on a spawned object is its sound, gone
+// after a second.
 class Explosion : public engine::Component {
 public:
     struct Settings {
@@ -25,8 +26,8 @@ public:
         engine::Transform* attacker = nullptr;
     };
 
-    // Detonates at a point and leaves a fireball there; returns how many damageable things
-    // were hurt.
+    // Detonates at a point and shows the blast there; returns how many damageable things were
+    // hurt.
     static int Detonate(engine::World& world, const engine::Vec3& center, const Settings& settings);
 
     void Update() override;

@@ -112,6 +112,7 @@ void BuildHud(engine::World& world, PlayerController& player) {
     // Under the death's fade, which darkens it with the world.
     auto* feedback = hud->AddComponent<DamageFeedback>();
     feedback->player = &player;
+    feedback->lens = lens->rectTransform();
     if (player.cameraControl) feedback->view = &player.cameraControl->gameObject();
     const engine::Vec4 red{0.85f, 0.0f, 0.0f, 0.0f};
     engine::Image* vignette = HudImage(world, hud->transform(), "DamageVignette", red);
@@ -126,7 +127,8 @@ void BuildHud(engine::World& world, PlayerController& player) {
         mark->icon = engine::Icon::HitArc;
         // The ring around the crosshair: the mark is drawn on its rim and turned about its
         // middle, the screen's.
-        mark->rectTransform()->Place(engine::Vec2{0.5f}, engine::Vec2{0.0f}, engine::Vec2{300.0f});
+        mark->rectTransform()->Place(engine::Vec2{0.5f}, engine::Vec2{0.0f},
+                                     engine::Vec2{feedback->ringSize});
         mark->gameObject().SetActive(false);
         feedback->marks[i] = mark;
     }

@@ -90,3 +90,42 @@ TEST(IconRaster, TheDamageShadeFadesInwardsWithoutVisibleSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+// The crosshair as the screen shows it (white, a little see-through) over a flat background:
+// the largest brightness difference from the background across one of its ticks.
+float StandsOut(const desktop::Image& mark, engine::Vec3 background) {
+    float most = 0.0f;
+    const int row = mark.height / 5;  // across the upper tick
+    for (int x = 0; x < mark.width; ++x) {
+        const std::uint8_t* p = &mark.rgba[(std::size_t(row) * mark.width + x) * 4];
+        const float a = p[3] / 255.0f * 0.9f;
+        const engine::Vec3 c = engine::Vec3{p[0], p[1], p[2]} / 255.0f;
+        const engine::Vec3 shown = background * (1.0f - a) + c * a;
+        const auto light = [](engine::Vec3 v) {
+            return 0.2126f * v.r + 0.7152f * v.g + 0.0722f * v.b;
+        };
+        most = std::max(most, std::abs(light(shown) - light(background)));
+    }
+    return most;
+}
+
+}  // namespace
+
+// White strokes alone all but vanish on a pale sky: the crosshair carries a dark edge, so it
+// stands out on a pale sky as well as on a dark street.
+TEST(IconRaster, TheCrosshairStandsOutOnAPaleSkyAndOnADarkStreet) {
+    constexpr int kSize = 64;  // what the front end paints it at for a 36-unit mark at 720p
+    const desktop::Image mark = desktop::IconRaster::Paint(engine::IconArt(Icon::Crosshair), kSize);
+    const struct {
+        const char* name;
+        engine::Vec3 colour;
+    } backgrounds[] = {{"pale sky", {0.80f, 0.87f, 0.95f}},
+                       {"white cloud", {0.95f, 0.95f, 0.95f}},
+                       {"dark street", {0.10f, 0.10f, 0.12f}}};
+    for (const auto& b : backgrounds) {
+        SCOPED_TRACE(b.name);
+        EXPECT_GT(StandsOut(mark, b.colour), 0.4f);
+    }
+}

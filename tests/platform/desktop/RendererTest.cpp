@@ -435,6 +435,58 @@ TEST_F(RendererTest, AtHalfScaleTheWorldIsStretchedAndTheInterfaceStaysSharp) {
     EXPECT_NEAR(At(half, 5, 5).g, At(full, 5, 5).g, 0.05f) << "the clear colour around it";
 }
 
+// Where the scene is drawn at a lower scale and laid over the window, each thing stays where it
+// is at full scale: a red box up on the left and a blue one low on the right keep their places
+// (no flip, no shift by a pixel) and their colours at every scale.
+TEST_F(RendererTest, AtEveryScaleTheSceneLiesOverTheWindowWhereItIsAtFullScale) {
+    RenderFrame f = BoxAhead({1, 0, 0, 1});
+    f.cameras[0].clearColor = {0, 1, 0, 1};
+    f.draws[0].lit = false;
+    f.draws[0].model =
+        glm::scale(glm::translate(engine::Mat4{1.0f}, Vec3{-1.4f, 0.7f, 4}), Vec3{0.9f});
+    DrawItem blue = f.draws[0];
+    blue.color = {0, 0, 1, 1};
+    blue.model = glm::scale(glm::translate(engine::Mat4{1.0f}, Vec3{1.2f, -0.8f, 4}), Vec3{0.6f});
+    f.draws.push_back(blue);
+    // The middle of the pixels of one colour.
+    auto middleOf = [](const Image& image, int channel) {
+        double x = 0, y = 0, n = 0;
+        for (int py = 0; py < kHeight; ++py)
+            for (int px = 0; px < kWidth; ++px)
+                if (image.At(px, py)[channel] > 128) {
+                    x += px;
+                    y += py;
+                    ++n;
+                }
+        return Vec3{x / std::max(n, 1.0), y / std::max(n, 1.0), n};
+    };
+    const Image full = Draw(f);
+    const Vec3 red = middleOf(full, 0), blueMiddle = middleOf(full, 2);
+    ASSERT_GT(red.z, 50.0f);
+    ASSERT_GT(blueMiddle.z, 50.0f);
+    ASSERT_LT(red.x, kWidth / 2.0f);
+    ASSERT_LT(red.y, kHeight / 2.0f) << "up on the left (images are top row first)";
+    ASSERT_GT(blueMiddle.x, kWidth / 2.0f);
+    ASSERT_GT(blueMiddle.y, kHeight / 2.0f);
+    for (float scale : {0.5f, 0.75f, 0.9f, 1.0f}) {
+        SCOPED_TRACE(scale);
+        renderer_->SetSceneScale(scale);
+        const Image scaled = Draw(f);
+        EXPECT_EQ(renderer_->stats().sceneWidth, static_cast<int>(std::lround(kWidth * scale)));
+        for (auto [channel, where] : {std::pair{0, red}, std::pair{2, blueMiddle}}) {
+            const Vec3 now = middleOf(scaled, channel);
+            EXPECT_NEAR(now.x, where.x, 1.0f) << "channel " << channel;
+            EXPECT_NEAR(now.y, where.y, 1.0f) << "channel " << channel;
+            EXPECT_NEAR(now.z, where.z, where.z * 0.15f) << "as large";
+            EXPECT_GT(At(scaled, static_cast<int>(where.x), static_cast<int>(where.y))[channel],
+                      0.95f);
+        }
+        EXPECT_GT(At(scaled, kWidth - 3, 2).g, 0.95f) << "the clear colour in the corner";
+        EXPECT_GT(At(scaled, 2, kHeight - 3).g, 0.95f) << "and in the opposite one";
+    }
+    renderer_->SetSceneScale(1.0f);
+}
+
 TEST(DynamicResolutionTest, TheViewScalesToFitTheFrameAndHoldsWhenItDoes) {
     const double frame = 1.0 / 60.0;
     struct Case {
@@ -625,7 +677,8 @@ TEST_F(RendererTest, TurningALittleKeepsTheMapOfWhatStandsStill) {
         const Vec3 at{2.0f - 0.2f * static_cast<float>(i), 1.0f, 2.0f};
         f.draws[2].model = glm::scale(glm::translate(engine::Mat4{1.0f}, at), Vec3{0.6f, 2, 0.6f});
         const Image kept = Draw(f);
-        keeping += renderer_->stats().shadowKept > 0;
+        // Only the walker drawn: the box came from the map kept of earlier frames.
+        keeping += renderer_->stats().shadowKept > 0 && renderer_->stats().shadowCasters == 1;
         Renderer fresh;
         std::string error;
         ASSERT_TRUE(fresh.Init(error)) << error;
@@ -636,8 +689,9 @@ TEST_F(RendererTest, TurningALittleKeepsTheMapOfWhatStandsStill) {
             differing += kept.rgba[p] != full.rgba[p];
         EXPECT_EQ(differing, 0) << "frame " << i;
     }
-    // The first frame draws everything; a step of the square may cost one or two more.
-    EXPECT_GE(keeping, kFrames - 3);
+    // The first two frames draw the box (at once, then into the kept map); a step of the
+    // square may cost one or two more.
+    EXPECT_GE(keeping, kFrames - 4);
 }
 
 TEST_F(RendererTest, APatternedSurfaceShowsItsPatternTintedAndTiledInMetres) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <vector>
 
 #include "TestWorld.h"
@@ -51,6 +53,81 @@ TEST(WorldFrameSourceTest, AFarRendererIsDrawnWithItsStandInsVertices) {
     }
     std::sort(counts.begin(), counts.end());
     EXPECT_EQ(counts, (std::vector<int>{coarse->vertexCount(), fine->vertexCount()}));
+}
+
+// What is read from a material and a mesh is kept from frame to frame, but a change of either
+// shows in the very next frame: a colour, a rim, a glow, a mesh broken and mended.
+TEST(WorldFrameSourceTest, AChangedMaterialOrMeshShowsInTheNextFrame) {
+    testing_support::TestWorld world;
+    world.CreateObject("Camera")->AddComponent<engine::Camera>();
+    auto mesh = Ball(8);
+    auto material = std::make_shared<engine::Material>("paint");
+    auto* go = world.CreateObject("ball");
+    go->transform().SetPosition({0.0f, 0.0f, 5.0f});
+    auto* r = go->AddComponent<engine::MeshRenderer>();
+    r->SetMesh(mesh);
+    r->SetSharedMaterial(material);
+    desktop::WorldFrameSource source(world);
+    auto collect = [&] {
+        desktop::RenderFrame frame;
+        source.Collect(frame, 1280, 720);
+        return frame.draws;
+    };
+    const engine::Vec4 red{0.8f, 0.1f, 0.1f, 1.0f};
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+        engine::Vec4 color, rim;
+        Vec3 emission;
+        float gloss;
+    } steps[] = {
+        {"as made", [] {}, true, engine::Vec4{1.0f}, engine::Vec4{0.0f}, Vec3{0.0f}, 0.0f},
+        {"painted red", [&] { material->SetColor(red); }, true, red, engine::Vec4{0.0f}, Vec3{0.0f},
+         0.0f},
+        {"a half-strength rim, glowing, glossy",
+         [&] {
+             material->SetColor("_RimColor", {1.0f, 0.5f, 0.0f, 0.5f});
+             material->SetColor("_EmissionColor", {0.2f, 0.3f, 0.4f, 1.0f});
+             material->SetFloat("_Glossiness", 0.7f);
+         },
+         true, red, engine::Vec4{0.5f, 0.25f, 0.0f, 3.0f}, Vec3{0.2f, 0.3f, 0.4f}, 0.7f},
+        {"a tighter rim", [&] { material->SetFloat("_RimPower", 6.0f); }, true, red,
+         engine::Vec4{0.5f, 0.25f, 0.0f, 6.0f}, Vec3{0.2f, 0.3f, 0.4f}, 0.7f},
+        {"a broken value changes nothing", [&] { material->SetFloat("_Glossiness", NAN); }, true,
+         red, engine::Vec4{0.5f, 0.25f, 0.0f, 6.0f}, Vec3{0.2f, 0.3f, 0.4f}, 0.7f},
+        {"the mesh broken",
+         [&] {
+             mesh->indices.push_back(99999);
+             mesh->indices.push_back(0);
+             mesh->indices.push_back(1);
+             mesh->MarkChanged();
+         },
+         false, red, engine::Vec4{0.0f}, Vec3{0.0f}, 0.0f},
+        {"and mended",
+         [&] {
+             mesh->indices.resize(mesh->indices.size() - 3);
+             mesh->MarkChanged();
+         },
+         true, red, engine::Vec4{0.5f, 0.25f, 0.0f, 6.0f}, Vec3{0.2f, 0.3f, 0.4f}, 0.7f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        // Twice: the second frame reads what the first kept.
+        for (int frame = 0; frame < 2; ++frame) {
+            const auto draws = collect();
+            ASSERT_EQ(draws.size(), 1u);
+            EXPECT_EQ(static_cast<bool>(draws[0].mesh), step.drawn);
+            if (!step.drawn) continue;
+            EXPECT_EQ(draws[0].mesh.vertexCount, mesh->vertexCount());
+            EXPECT_EQ(draws[0].mesh.indexCount, static_cast<int>(mesh->indices.size()));
+            EXPECT_EQ(draws[0].color, step.color);
+            EXPECT_EQ(draws[0].rim, step.rim);
+            EXPECT_EQ(draws[0].emission, step.emission);
+            EXPECT_FLOAT_EQ(draws[0].gloss, step.gloss);
+        }
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/Texture2D.h"
 #include "platform/shooter/Effects.h"
+#include "platform/shooter/Explosion.h"
 #include "platform/shooter/GroundSurface.h"
 
 namespace {
@@ -196,6 +197,132 @@ TEST(EffectsImpact, EachSurfaceStrikesAsWhatItIsMadeOf) {
                                    shooter::Surface::Water, shooter::Surface::Metal})
             EXPECT_EQ(fx->impactsShown(s), s == row.struck ? 1 : 0) << int(s);
     }
+}
+
+}  // namespace
+
+// Enemy fire passing the player: a streak of its full width a hand's breadth from the eye
+// would cover a slice of the screen for a frame. It leaves the muzzle tail first; wherever it
+// passes it looks no wider than a thin line, it is gone right by the eye and whole farther
+// off, and it keeps its warm colour.
+TEST(EffectsTracer, AStreakPassingTheEyeStaysAThinLineAndFadesRightByIt) {
+    shooter_test::ShooterWorld world;
+    engine::GameObject* eye = world.CreateObject("Camera");
+    eye->SetTag("MainCamera");
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->fieldOfView = 60.0f;
+    eye->transform().SetPosition(Vec3{0.0f, 1.6f, 0.0f});
+    auto* fx = world.CreateObject("Effects")->AddComponent<shooter::Effects>();
+    world.StepFrames(1);
+    constexpr float kLines = 720.0f;
+    struct Row {
+        float passesAt;  // metres beside the eye
+        bool seen;
+        bool fullWidth;
+    };
+    const Row rows[] = {{0.05f, false, false}, {0.3f, false, false}, {1.0f, true, false},
+                        {3.0f, true, false},   {20.0f, true, true},  {60.0f, true, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("passing " + std::to_string(row.passesAt) + " m from the eye");
+        // Fired from 40 m ahead back along the view, passing beside the eye.
+        const Vec3 from{row.passesAt, 1.6f, 40.0f};
+        fx->BulletTracers(Vec3{0.0f, 0.0f, -1.0f}, from, 80.0f, 0.0f, false);
+        shooter::Tracer* tracer = nullptr;
+        for (shooter::Tracer* t : world.FindObjectsOfType<shooter::Tracer>())
+            if (t->travelled == 0.0f &&
+                std::abs(t->transform().position().x - row.passesAt) < 1e-3f)
+                tracer = t;
+        ASSERT_NE(tracer, nullptr);
+        // It leaves the muzzle tail first.
+        const Vec3 tail = tracer->transform().position() + Vec3{0, 0, tracer->length * 0.5f};
+        EXPECT_LT(glm::length(tail - from), 1e-4f);
+        world.StepFrames(2);
+        ASSERT_TRUE(tracer->isActiveAndEnabled());
+        // Its middle level with the eye, as it is for a frame on its way past.
+        tracer->transform().SetPosition(Vec3{row.passesAt, 1.6f, 0.0f});
+        tracer->LateUpdate();
+        const float nearest = row.passesAt;
+        const float width = tracer->transform().localScale().x;
+        const float pixels =
+            width / (2.0f * nearest * std::tan(30.0f * engine::math::kDeg2Rad)) * kLines;
+        auto* r = tracer->GetComponent<engine::MeshRenderer>();
+        const engine::Vec4 tint = r->material().GetColor("_TintColor");
+        EXPECT_LE(pixels, 5.0f) << "a bar, not a line";
+        EXPECT_EQ(tint.a > 0.0f, row.seen);
+        if (row.fullWidth) {
+            EXPECT_FLOAT_EQ(width, 0.045f);
+            EXPECT_NEAR(tint.a, 0.7f, 1e-4f);
+        }
+        EXPECT_GT(tint.r, tint.b) << "tracer fire glows warm";
+        world.StepSeconds(0.5);
+    }
+}
+
+namespace {
+
+// A grenade or a barrel going off, as a player sees it: a hot flash and a ball of fire that
+// burn out within a second, sparks and scorched bits thrown up, and dark smoke that hangs on
+// over the spot, rises and spreads, then clears. None of it draws on the world's random
+// numbers, so the look of a blast cannot change the fight that follows it.
+TEST(EffectsBlast, FireBurnsOutWhileDarkSmokeHangsOnRisesAndClears) {
+    shooter_test::ShooterWorld world, twin;
+    for (shooter_test::ShooterWorld* w : {&world, &twin}) {
+        engine::GameObject* eye = w->CreateObject("Camera");
+        eye->SetTag("MainCamera");
+        eye->AddComponent<engine::Camera>();
+        eye->transform().SetPosition(Vec3{0.0f, 1.6f, -12.0f});
+        w->CreateObject("Effects")->AddComponent<shooter::Effects>();
+        w->StepFrames(1);
+    }
+    const Vec3 at{1.0f, 0.0f, 2.0f};
+    shooter::Explosion::Detonate(world, at, shooter::Explosion::Settings{});
+    world.StepFrames(1);
+    twin.StepFrames(1);
+    EXPECT_EQ(world.random().NextU32(), twin.random().NextU32());
+
+    const auto fire = Puffs(world, "Fire");
+    const auto smoke = Puffs(world, "BlastSmoke");
+    ASSERT_GE(fire.size(), 4u);
+    ASSERT_GE(smoke.size(), 4u);
+    EXPECT_GE(Puffs(world, "Spark").size(), 8u);
+    EXPECT_GE(Puffs(world, "Chip").size(), 5u);
+    for (engine::MeshRenderer* f : fire) {
+        // Added onto the view in its tint (an additive draw's colour): from orange to a near
+        // white flash, never the grey an untinted one shows.
+        ASSERT_EQ(f->material().shading(), engine::Shading::Additive);
+        EXPECT_EQ(f->mesh()->name, "soft puff");
+        const engine::Vec4 c = f->material().GetColor("_TintColor");
+        EXPECT_GE(c.r, 0.8f);
+        EXPECT_GT(c.r, c.g);
+        EXPECT_GT(c.g, c.b + 0.15f);
+        EXPECT_GT(c.a, 0.5f);
+    }
+    float smokeHeight = 0.0f, smokeSize = 0.0f;
+    for (engine::MeshRenderer* s : smoke) {
+        EXPECT_EQ(s->material().shading(), engine::Shading::Transparent);
+        const engine::Vec4 c = s->material().color();
+        EXPECT_LT(std::max({c.r, c.g, c.b}), 0.25f);
+        EXPECT_GT(c.a, 0.4f);
+        EXPECT_GT(s->transform().position().y, at.y);
+        smokeHeight += s->transform().position().y / static_cast<float>(smoke.size());
+        smokeSize += s->transform().localScale().x / static_cast<float>(smoke.size());
+    }
+
+    world.StepSeconds(1.2);
+    EXPECT_TRUE(Puffs(world, "Fire").empty());
+    const auto lingering = Puffs(world, "BlastSmoke");
+    ASSERT_EQ(lingering.size(), smoke.size());
+    float laterHeight = 0.0f, laterSize = 0.0f;
+    for (engine::MeshRenderer* s : lingering) {
+        laterHeight += s->transform().position().y / static_cast<float>(lingering.size());
+        laterSize += s->transform().localScale().x / static_cast<float>(lingering.size());
+    }
+    EXPECT_GT(laterHeight, smokeHeight + 0.4f);
+    EXPECT_GT(laterSize, smokeSize * 1.5f);
+
+    world.StepSeconds(5.0);
+    for (const char* name : {"Fire", "BlastSmoke", "Spark", "Chip"})
+        EXPECT_TRUE(Puffs(world, name).empty()) << name;
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ int Material::renderQueue() const {
 void Material::SetColor(std::string_view property, const Vec4& c) {
     if (!std::isfinite(c.r) || !std::isfinite(c.g) || !std::isfinite(c.b) || !std::isfinite(c.a))
         return;
+    ++version_;
     auto it = colors_.find(property);
     if (it != colors_.end())
         it->second = c;
@@ -56,6 +57,7 @@ bool Material::HasColor(std::string_view property) const {
 
 void Material::SetFloat(std::string_view property, float v) {
     if (!std::isfinite(v)) return;
+    ++version_;
     auto it = floats_.find(property);
     if (it != floats_.end())
         it->second = v;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -63,10 +64,13 @@ public:
     const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
 
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
+    // Bumped by every change of a named property, so that what is read from them can be kept.
+    std::uint32_t version() const { return version_; }
 
 private:
     Shading shading_;
     int renderQueue_ = -1;
+    std::uint32_t version_ = 0;
     std::map<std::string, Vec4, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;
 };

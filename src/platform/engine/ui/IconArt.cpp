@@ -125,10 +125,25 @@ std::vector<IconShape> Spin() {
 }
 
 std::vector<IconShape> Crosshair() {
-    return {Line({0.5f, 0.04f}, {0.5f, 0.38f}, 0.05f, kWhite),
-            Line({0.5f, 0.62f}, {0.5f, 0.96f}, 0.05f, kWhite),
-            Line({0.04f, 0.5f}, {0.38f, 0.5f}, 0.05f, kWhite),
-            Line({0.62f, 0.5f}, {0.96f, 0.5f}, 0.05f, kWhite), Circle({0.5f, 0.5f}, 0.03f, kWhite)};
+    // Light strokes on a dark edge: the light reads over a dark street, the edge over a pale
+    // sky or a lit wall, where light strokes alone vanish. The edge keeps its own colour
+    // whatever the image's tint, so a tinted crosshair keeps it too.
+    const Vec4 edge{0.04f, 0.04f, 0.05f, 0.8f};
+    constexpr float kStroke = 0.05f, kEdge = 0.035f;
+    // The strokes' round ends carry the edge round them; the outer ends stand in from the
+    // square's sides by the edge's reach, so it is not cut off there.
+    const std::array<std::array<Vec2, 2>, 4> ticks{{{Vec2{0.5f, 0.07f}, Vec2{0.5f, 0.38f}},
+                                                    {Vec2{0.5f, 0.62f}, Vec2{0.5f, 0.93f}},
+                                                    {Vec2{0.07f, 0.5f}, Vec2{0.38f, 0.5f}},
+                                                    {Vec2{0.62f, 0.5f}, Vec2{0.93f, 0.5f}}}};
+    std::vector<IconShape> shapes;
+    for (const auto& [a, b] : ticks)
+        shapes.push_back(Line(a, b, kStroke + 2.0f * kEdge, edge));
+    shapes.push_back(Circle({0.5f, 0.5f}, 0.03f + kEdge, edge));
+    for (const auto& [a, b] : ticks)
+        shapes.push_back(Line(a, b, kStroke, kWhite));
+    shapes.push_back(Circle({0.5f, 0.5f}, 0.03f, kWhite));
+    return shapes;
 }
 
 std::vector<IconShape> HitMarker() {

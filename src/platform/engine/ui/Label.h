@@ -29,6 +29,11 @@ public:
     bool wrap = true;
     // Line height as a multiple of the font size.
     float lineSpacing = 1.2f;
+    // A copy of the text drawn first in this colour, moved down and right by shadowOffset
+    // canvas units, so that light words still read over a bright wall or a pale sky. Its alpha
+    // is scaled by the text's own, so a fading label takes its shadow with it; 0 draws none.
+    Vec4 shadowColor{0.0f};
+    Vec2 shadowOffset{1.5f, 1.5f};
 
     void SetText(std::string value) { text = std::move(value); }
 

@@ -225,8 +225,22 @@ std::vector<UiDrawItem> UiSystem::DrawList() const {
         item.color = p.graphic->color * p.tint;
         item.canvasScale = p.canvasScale;
         item.rotation = p.rotation;
-        if ((item.image != nullptr || item.label != nullptr) && item.color.a > 0.0f)
-            items.push_back(item);
+        if ((item.image == nullptr && item.label == nullptr) || item.color.a <= 0.0f) continue;
+        if (item.label != nullptr && item.label->shadowColor.a > 0.0f) {
+            UiDrawItem shadow = item;
+            shadow.shadow = true;
+            shadow.color = item.label->shadowColor;
+            shadow.color.a *= item.color.a;
+            // Whole pixels, and at least one: text is drawn on the pixel grid, and a shadow
+            // rounded away to nothing on a small screen would leave the words bare again.
+            Vec2 offset = glm::round(item.label->shadowOffset * item.canvasScale);
+            for (int axis = 0; axis < 2; ++axis)
+                if (item.label->shadowOffset[axis] != 0.0f && offset[axis] == 0.0f)
+                    offset[axis] = item.label->shadowOffset[axis] > 0.0f ? 1.0f : -1.0f;
+            shadow.screenRect.min += offset;
+            items.push_back(shadow);
+        }
+        items.push_back(item);
     }
     return items;
 }

@@ -32,6 +32,9 @@ struct UiDrawItem {
     // Degrees anticlockwise about the rect's centre: the z rotations of the widget and of its
     // parents. screenRect is the unturned rect, centred where the turns carry it.
     float rotation = 0.0f;
+    // A label's shadow, drawn just before the label itself: screenRect and color are the
+    // shadow's.
+    bool shadow = false;
 };
 
 // The outcome of pressing a button by its handler's name, for automation.

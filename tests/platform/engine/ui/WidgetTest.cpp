@@ -153,3 +153,53 @@ TEST(Label, LinesBreakAtSpacesToFitTheWidth) {
               (std::vector<std::string>{"ELIMINATE ALL ENEMIES", "GO"}));
     EXPECT_FLOAT_EQ(engine::Label::ApproximateWidth("é5", 10.0f), 10.0f);
 }
+
+// Light words over a bright wall read by their shadow: a label that has one is drawn twice,
+// first in the shadow's colour a whole number of pixels down and right (at least one on a
+// small screen), then as itself; a fading label takes its shadow with it, and a label without
+// one is drawn once.
+TEST(Label, AShadowIsDrawnJustBeforeItsWordsAWholePixelOrMoreAway) {
+    struct Case {
+        engine::Vec2 screen;
+        float labelAlpha;
+        engine::Vec2 drop;  // expected, in screen pixels
+    };
+    const Case cases[] = {{{1280, 720}, 1.0f, {2, 2}},
+                          {{2340, 1080}, 1.0f, {2, 2}},
+                          {{640, 360}, 0.5f, {1, 1}},
+                          {{320, 180}, 1.0f, {1, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
+        UiScene s;
+        s.ui.SetScreenSize(c.screen);
+        engine::GameObject* shaded = s.world.CreateObject("shaded", &s.canvas->transform());
+        shaded->AddComponent<engine::RectTransform>()->Place(engine::Vec2{0.0f}, {20, 60},
+                                                             {400, 26}, engine::Vec2{0.0f});
+        auto* words = shaded->AddComponent<engine::Label>();
+        words->text = "Take out the sentry";
+        words->color = engine::Vec4{1.0f, 1.0f, 1.0f, c.labelAlpha};
+        words->shadowColor = engine::Vec4{0.0f, 0.0f, 0.0f, 0.8f};
+        engine::GameObject* bare = s.world.CreateObject("bare", &s.canvas->transform());
+        bare->AddComponent<engine::RectTransform>()->Place(engine::Vec2{0.0f}, {20, 100}, {400, 26},
+                                                           engine::Vec2{0.0f});
+        bare->AddComponent<engine::Label>()->text = "Stay on the ridge";
+        s.world.StepFrames(1);
+
+        const std::vector<engine::UiDrawItem> items = s.ui.DrawList();
+        ASSERT_EQ(items.size(), 3u);
+        const engine::UiDrawItem& shadow = items[0];
+        const engine::UiDrawItem& text = items[1];
+        EXPECT_TRUE(shadow.shadow);
+        EXPECT_FALSE(text.shadow);
+        EXPECT_EQ(shadow.label, words);
+        EXPECT_EQ(text.label, words);
+        EXPECT_EQ(items[2].label->text, "Stay on the ridge");
+        EXPECT_FALSE(items[2].shadow);
+        const engine::Vec2 drop = shadow.screenRect.min - text.screenRect.min;
+        EXPECT_FLOAT_EQ(drop.x, c.drop.x);
+        EXPECT_FLOAT_EQ(drop.y, c.drop.y);
+        EXPECT_EQ(shadow.screenRect.size, text.screenRect.size);
+        EXPECT_FLOAT_EQ(shadow.color.a, 0.8f * c.labelAlpha);
+        EXPECT_LT(shadow.color.r, 0.1f);
+    }
+}

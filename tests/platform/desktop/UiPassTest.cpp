@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ForeignLeaks.h"
+#include "platform/desktop/Renderer.h"
+#include "platform/desktop/Window.h"
+
+namespace {
+
+using namespace desktop;
+using engine::Vec4;
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 120;
+// Kept layers hold colour times alpha in 8 bits, so a pixel may round one or two steps away
+// from stacking the same items one by one onto the window.
+constexpr int kRounding = 3;
+
+// Two renderers on one offscreen context: one keeps what stands still of the interface, the
+// other draws every item afresh every frame. Whatever the interface does from frame to frame,
+// both must show the same pixels.
+class UiPassTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.vsync = false;
+        std::string error;
+        window_ = Window::Create(options, error).release();
+        ASSERT_NE(window_, nullptr) << error;
+        desktop_testing::KeepGraphicsLibrariesLoaded();
+    }
+    static void TearDownTestSuite() { delete window_; }
+
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(keeping_.Init(error)) << error;
+        ASSERT_TRUE(fresh_.Init(error)) << error;
+        fresh_.SetKeepUi(false);
+    }
+
+    // The scene behind changes every frame, so a layer blended onto it must be blended anew.
+    RenderFrame FrameOf(const std::vector<UiItem>& ui) {
+        RenderFrame f;
+        CameraItem camera;
+        camera.clear = CameraClear::Color;
+        const float t = static_cast<float>(frames_++ % 7) / 7.0f;
+        camera.clearColor = Vec4{0.2f + 0.5f * t, 0.5f, 0.8f - 0.6f * t, 1.0f};
+        f.cameras.push_back(camera);
+        f.ui = ui;
+        return f;
+    }
+
+    // The largest difference of any channel between the two renderers' pixels, in steps.
+    int Compare(const std::vector<UiItem>& ui) {
+        const RenderFrame f = FrameOf(ui);
+        fresh_.Draw(f, kWidth, kHeight);
+        const Image want = fresh_.ReadPixels(kWidth, kHeight);
+        keeping_.Draw(f, kWidth, kHeight);
+        const Image got = keeping_.ReadPixels(kWidth, kHeight);
+        int worst = 0;
+        for (std::size_t i = 0; i < want.rgba.size(); ++i)
+            worst = std::max(worst, std::abs(int{want.rgba[i]} - int{got.rgba[i]}));
+        return worst;
+    }
+
+    // A small picture with soft edges, as an icon has.
+    static TextureRef Picture() {
+        static std::vector<std::uint8_t> pixels = [] {
+            std::vector<std::uint8_t> p(16 * 16 * 4);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    std::uint8_t* q = &p[static_cast<std::size_t>((y * 16 + x) * 4)];
+                    q[0] = static_cast<std::uint8_t>(x * 16);
+                    q[1] = 200;
+                    q[2] = static_cast<std::uint8_t>(y * 16);
+                    const int edge = std::min(std::min(x, 15 - x), std::min(y, 15 - y));
+                    q[3] = static_cast<std::uint8_t>(std::min(255, edge * 60));
+                }
+            return p;
+        }();
+        TextureRef ref;
+        ref.key = pixels.data();
+        ref.version = 1;
+        ref.width = ref.height = 16;
+        ref.rgba = pixels.data();
+        return ref;
+    }
+
+    // A HUD in small: a panel, an icon on it, a timer, a translucent rounded button over the
+    // icon, a radial gauge over the button and a turned bar.
+    static std::vector<UiItem> Hud() {
+        static const int sources[6] = {};
+        std::vector<UiItem> ui(6);
+        for (int i = 0; i < 6; ++i)
+            ui[static_cast<std::size_t>(i)].source = &sources[i];
+        ui[0].position = {10, 10};
+        ui[0].size = {120, 60};
+        ui[0].color = {0.1f, 0.2f, 0.3f, 0.7f};
+        ui[1].kind = UiItem::Kind::Image;
+        ui[1].texture = Picture();
+        ui[1].position = {30, 20};
+        ui[1].size = {60, 60};
+        ui[1].color = {1, 1, 1, 0.9f};
+        ui[2].kind = UiItem::Kind::Text;
+        ui[2].text = "12:00";
+        ui[2].fontSize = 22;
+        ui[2].position = {20, 12};
+        ui[2].size = {100, 30};
+        ui[2].align = TextAlign::MiddleCenter;
+        ui[3].position = {70, 45};
+        ui[3].size = {80, 50};
+        ui[3].cornerRadius = 10;
+        ui[3].color = {1, 0.5f, 0, 0.5f};
+        ui[4].position = {120, 30};
+        ui[4].size = {50, 50};
+        ui[4].color = {0.2f, 1, 0.3f, 0.6f};
+        ui[4].fill = FillMethod::Radial;
+        ui[4].fillEnd = 0.6f;
+        ui[5].position = {40, 85};
+        ui[5].size = {90, 14};
+        ui[5].rotation = 25;
+        ui[5].color = {1, 1, 1, 0.8f};
+        return ui;
+    }
+
+    static Window* window_;
+    Renderer keeping_, fresh_;
+    int frames_ = 0;
+};
+
+Window* UiPassTest::window_ = nullptr;
+
+TEST_F(UiPassTest, KeptLayersShowWhatDrawingEveryItemAfreshShows) {
+    struct Step {
+        const char* what;
+        int frames;
+        std::function<void(std::vector<UiItem>&, int)> change;
+    };
+    const std::vector<Step> steps{
+        {"the first frames", 3, [](auto&, int) {}},
+        {"the timer's next second", 2, [](auto& ui, int) { ui[2].text = "12:01"; }},
+        {"the button pressed, held and let go", 6,
+         [](auto& ui, int f) {
+             ui[3].color = f < 4 ? Vec4{1, 0.2f, 0, 0.8f} : Vec4{1, 0.5f, 0, 0.5f};
+         }},
+        {"the button fading every frame under the gauge", 24,
+         [](auto& ui, int f) { ui[3].color.a = 0.2f + 0.03f * static_cast<float>(f); }},
+        {"the button settled again", 20, [](auto&, int) {}},
+        {"the gauge running down every frame", 10,
+         [](auto& ui, int f) { ui[4].fillEnd = 0.6f - 0.05f * static_cast<float>(f); }},
+        {"the icon gone", 2, [](auto& ui, int) { ui.erase(ui.begin() + 1); }},
+        {"the icon back, now on top", 2,
+         [](auto& ui, int) {
+             UiItem icon = Hud()[1];
+             icon.position = {100, 10};
+             ui.push_back(icon);
+         }},
+        {"the panel moved above the timer", 2, [](auto& ui, int) { std::swap(ui[0], ui[1]); }},
+        {"the bar turning", 12,
+         [](auto& ui, int f) {
+             for (UiItem& item : ui)
+                 if (item.rotation != 0.0f) item.rotation = 25.0f + 7.0f * static_cast<float>(f);
+         }},
+        {"a panel over everything, moving", 8,
+         [](auto& ui, int f) {
+             if (f == 0) {
+                 UiItem cover;
+                 cover.position = {0, 0};
+                 cover.size = {kWidth, kHeight};
+                 cover.color = {0, 0, 0, 0.4f};
+                 ui.push_back(cover);
+             }
+             ui.back().position.x = static_cast<float>(f * 3);
+         }},
+        {"everything gone", 2, [](auto& ui, int) { ui.clear(); }},
+    };
+    std::vector<UiItem> ui = Hud();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (int f = 0; f < step.frames; ++f) {
+            step.change(ui, f);
+            ASSERT_LE(Compare(ui), kRounding) << "frame " << f;
+        }
+    }
+}
+
+TEST_F(UiPassTest, WhatStandsStillIsPaintedOnceAndWhatKeepsChangingIsDrawnStraightOn) {
+    std::vector<UiItem> ui = Hud();
+    for (int f = 0; f < 3; ++f)
+        Compare(ui);
+    const UiStats still = keeping_.uiStats();
+    EXPECT_EQ(still.kept, 6);
+    EXPECT_EQ(still.drawn, 0);
+    EXPECT_EQ(still.repainted, 0) << "nothing changed";
+    EXPECT_GT(still.shown, 0);
+    EXPECT_LT(still.shown, kWidth * kHeight) << "only where the items are";
+
+    // One change is painted into the layer, over no more than what it covers.
+    ui[2].text = "12:01";
+    Compare(ui);
+    EXPECT_EQ(keeping_.uiStats().drawn, 0);
+    EXPECT_GT(keeping_.uiStats().repainted, 0);
+    EXPECT_LT(keeping_.uiStats().repainted, 120 * 40);
+
+    // Changing every frame, the button is drawn onto the window and nothing is repainted.
+    for (int f = 0; f < 10; ++f) {
+        ui[3].color.a = 0.3f + 0.02f * static_cast<float>(f);
+        Compare(ui);
+    }
+    EXPECT_EQ(keeping_.uiStats().drawn, 1);
+    EXPECT_EQ(keeping_.uiStats().kept, 5);
+    EXPECT_EQ(keeping_.uiStats().repainted, 0);
+    EXPECT_EQ(keeping_.uiStats().layers, 2) << "the gauge over the button needs a layer above it";
+
+    // Settled, it goes back into its layer.
+    for (int f = 0; f < 30; ++f)
+        Compare(ui);
+    EXPECT_EQ(keeping_.uiStats().drawn, 0);
+    EXPECT_EQ(keeping_.uiStats().kept, 6);
+    EXPECT_EQ(keeping_.uiStats().layers, 1);
+}
+
+}  // namespace
