@@ -849,6 +849,12 @@ void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, 
         });
         batches.push_back(std::move(b));
     }
+    // The batches too, by their nearest shape: the ship's deck, the crane before the quay
+    // behind them, so that what is hidden is seldom shaded first (about a tenth of a mission's
+    // lit pixels were drawn over again in the order of the meshes' addresses).
+    std::stable_sort(batches.begin(), batches.end(), [&](const Batch& a, const Batch& c) {
+        return distance2(a.items.front()) < distance2(c.items.front());
+    });
     DrawBatches(batches);
 
     if (camera.clear == CameraClear::Sky) DrawSky(frame, setup);
