@@ -572,7 +572,7 @@ bool Renderer::Init(std::string& error) {
         if (LitProgram(LitLook{1, fog, true, false, true, true, true}, error) == nullptr)
             return false;
     if (SkyProgram(false, error) == nullptr || SkyProgram(true, error) == nullptr ||
-        !ui_.Init(error) ||
+        !ui_.Init(HasWindowOrder(), error) ||
         !shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error) ||
         !stretch_.Build("stretch", kStretchVertex, kStretchFragment, error))
         return false;
@@ -680,7 +680,8 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);  // glClearDepth is desktop GL only
-    ui_.Prepare(frame.ui, width, height, textures_, textReady_ ? &text_ : nullptr);
+    ui_.Prepare(frame.ui, width, height, textures_, textReady_ ? &text_ : nullptr,
+                scale_ < 1.0f && !frame.cameras.empty() ? scale_ : 1.0f);
 
     // The world is drawn into a frame buffer of its own, at full scale or below it, and laid
     // over the window; the interface is then drawn over it at the window's own resolution, so
@@ -720,7 +721,10 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     for (int i : order)
         DrawCamera(frame, i, stats_.sceneWidth, stats_.sceneHeight);
 
-    if (scaled) StretchScene(width, height);
+    if (scaled) {
+        ui_.DrawUnder(frame.ui, sceneTarget_.framebuffer, sceneWidth, sceneHeight);
+        StretchScene(width, height);
+    }
     if (timeScene_) {
         // What the 3D view alone cost, the part the scale changes: the interface after it
         // costs the same at every scale.
