@@ -41,6 +41,18 @@ void CountDown::startTimer(float from) {
     s.stop = false;
     s.timeLeft = from;
     Count();
+    shows_ = true;
+    StartDisplay();
+}
+
+// Switching the object off stops the label's sequence with it (the pause panel hides the
+// mission's HUD): back in view, a countdown still running shows its time again instead of the
+// text it had when the game was paused.
+void CountDown::OnEnable() {
+    if (shows_ && !shared(world()).stop) StartDisplay();
+}
+
+void CountDown::StartDisplay() {
     StopTask(display_);
     display_ = StartTask(updateTimer());
 }

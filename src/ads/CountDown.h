@@ -37,13 +37,16 @@ public:
     void startTimer(float from);
 
     void Start() override;
+    void OnEnable() override;
     void Update() override;
 
 private:
     void Count();
+    void StartDisplay();
     engine::Task updateTimer();
 
     engine::TaskHandle display_;
+    bool shows_ = false;  // this one started a countdown and writes it on its label
 };
 
 }  // namespace ads

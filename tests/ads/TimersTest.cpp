@@ -154,3 +154,22 @@ TEST(CountDown, ItsTimeBelongsToTheWorldAndOutlivesTheScene) {
     EXPECT_NEAR(CountDown::shared(s.world).timeLeft, left - 5.0f, 0.1f);
     EXPECT_EQ(s.label->text, "--");
 }
+
+// Pausing a mission hides its HUD, the countdown's label with it. Shown again, the label keeps
+// following the time: it does not freeze on the text it had when the game was paused.
+TEST(CountDown, ShownAgainAfterBeingHiddenItsLabelFollowsTheTimeAgain) {
+    CountDownWorld s;
+    s.store.SetInt(key::kLevelCount, 1);
+    s.world.LoadSceneNow(1);
+    s.world.StepSeconds(2.0);
+    EXPECT_EQ(s.label->text, "1:38");
+    engine::GameObject& hud = s.label->gameObject();
+    hud.SetActive(false);
+    s.world.StepSeconds(3.0);  // hidden, it does not count either
+    hud.SetActive(true);
+    s.world.StepSeconds(5.0);
+    EXPECT_NEAR(CountDown::shared(s.world).timeLeft, 93.0f, 0.1f);
+    EXPECT_EQ(s.label->text, "1:33");
+    s.world.StepSeconds(100.0);
+    EXPECT_EQ(s.label->text, "0:00");
+}
