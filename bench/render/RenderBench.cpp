@@ -114,6 +114,7 @@ void BM_MissionOnScreen(benchmark::State& state) {
             return;
         }
         double scaleSum = 0.0, turned = 0.0, collectSum = 0.0, shadowDrawn = 0.0;
+        double shadowTriangles = 0.0, uiShown = 0.0, uiDrawn = 0.0;
         std::int64_t shadowRedraws = 0, shadowWhole = 0, frames = 0;
         engine::Quat lastView{1, 0, 0, 0};
         for (auto _ : state) {
@@ -132,7 +133,10 @@ void BM_MissionOnScreen(benchmark::State& state) {
                 renderer.SetSceneScale(resolution.Next(scene, took.count() - scene));
             }
             scaleSum += renderer.sceneScale();
+            uiShown += renderer.uiStats().shown;
+            uiDrawn += renderer.uiStats().drawn + renderer.uiStats().under;
             shadowDrawn += renderer.stats().shadowCasters;
+            shadowTriangles += renderer.stats().shadowTriangles;
             if (renderer.stats().shadowCasters > 0) ++shadowRedraws;
             if (renderer.stats().shadowCasters > 0 && renderer.stats().shadowKept == 0)
                 ++shadowWhole;
@@ -167,9 +171,13 @@ void BM_MissionOnScreen(benchmark::State& state) {
         state.counters["shadowWhole"] = static_cast<double>(shadowWhole) / counted;
         // Casters drawn into the map a frame, on average: what the map costs.
         state.counters["shadowDrawn"] = shadowDrawn / counted;
+        state.counters["shadowTriangles"] = shadowTriangles / counted;
         state.counters["turn"] = turned / (counted * kFrame);
         // The main thread's collection of the frame from the world, before any drawing.
         state.counters["collectMs"] = collectSum * 1000.0 / counted;
+        // The interface: kept pixels blended onto the window and items drawn afresh.
+        state.counters["uiShownPixels"] = uiShown / counted;
+        state.counters["uiDrawn"] = uiDrawn / counted;
     }
 }
 BENCHMARK(BM_MissionOnScreen)
@@ -252,7 +260,7 @@ void BM_InterfaceOnScreen(benchmark::State& state) {
         glFinish();
     }
     // Per frame, on average: items kept and drawn straight on, kept pixels shown and painted.
-    double kept = 0.0, drawn = 0.0, shown = 0.0, repainted = 0.0;
+    double kept = 0.0, drawn = 0.0, under = 0.0, shown = 0.0, repainted = 0.0;
     for (auto _ : state) {
         collect();
         renderer.Draw(frame, kWidth, kHeight);
@@ -262,6 +270,7 @@ void BM_InterfaceOnScreen(benchmark::State& state) {
         const desktop::UiStats& ui = renderer.uiStats();
         kept += ui.kept;
         drawn += ui.drawn;
+        under += ui.under;
         shown += ui.shown;
         repainted += ui.repainted;
         world.Step(kFrame);
@@ -271,6 +280,7 @@ void BM_InterfaceOnScreen(benchmark::State& state) {
     state.counters["uiItems"] = renderer.uiStats().items;
     state.counters["uiKept"] = kept / frames;
     state.counters["uiDrawn"] = drawn / frames;
+    state.counters["uiUnder"] = under / frames;
     state.counters["uiShownPixels"] = shown / frames;
     state.counters["uiRepaintedPixels"] = repainted / frames;
 }

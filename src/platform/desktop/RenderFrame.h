@@ -50,6 +50,9 @@ enum class BlendMode : std::uint8_t { Opaque, Decal, Alpha, Additive };
 struct DrawItem {
     Shape shape = Shape::Box;
     MeshRef mesh;  // when set, drawn instead of the shape
+    // When set, drawn into the sun's shadow map instead of mesh: a coarser one that is as good
+    // at the map's texels.
+    MeshRef shadowMesh;
     engine::Mat4 model{1.0f};
     engine::Vec4 color{1.0f};
     TextureRef texture;

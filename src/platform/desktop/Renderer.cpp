@@ -583,7 +583,7 @@ bool Renderer::Init(std::string& error) {
         if (LitProgram(LitLook{1, fog, true, false, true, true, true}, error) == nullptr)
             return false;
     if (SkyProgram(false, error) == nullptr || SkyProgram(true, error) == nullptr ||
-        !ui_.Init(error) ||
+        !ui_.Init(HasWindowOrder(), error) ||
         !shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error) ||
         !stretch_.Build("stretch", kStretchVertex, kStretchFragment, error))
         return false;
@@ -665,18 +665,21 @@ void Renderer::Upload(GpuMesh& mesh, const float* vertices, int vertexCount,
 }
 
 Renderer::GpuMesh& Renderer::MeshFor(const DrawItem& item) {
-    const void* key = item.mesh ? item.mesh.key : &kShapeKeys[static_cast<int>(item.shape)];
+    return MeshFor(item.mesh, item.shape);
+}
+
+Renderer::GpuMesh& Renderer::MeshFor(const MeshRef& ref, Shape shape) {
+    const void* key = ref ? ref.key : &kShapeKeys[static_cast<int>(shape)];
     GpuMesh& mesh = meshes_[key];
     mesh.lastUsed = frame_;
-    mesh.builtIn = !item.mesh;
-    if (item.mesh) {
-        if (mesh.vao == 0 || mesh.version != item.mesh.version) {
-            Upload(mesh, item.mesh.vertices, item.mesh.vertexCount, item.mesh.indices,
-                   item.mesh.indexCount);
-            mesh.version = item.mesh.version;
+    mesh.builtIn = !ref;
+    if (ref) {
+        if (mesh.vao == 0 || mesh.version != ref.version) {
+            Upload(mesh, ref.vertices, ref.vertexCount, ref.indices, ref.indexCount);
+            mesh.version = ref.version;
         }
     } else if (mesh.vao == 0) {
-        ShapeGeometry g = ShapeGeometry::Build(item.shape);
+        ShapeGeometry g = ShapeGeometry::Build(shape);
         Upload(mesh, g.vertices.data(), g.vertexCount(), g.indices.data(),
                static_cast<int>(g.indices.size()));
     }
@@ -689,7 +692,8 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);  // glClearDepth is desktop GL only
-    ui_.Prepare(frame.ui, width, height, textures_, textReady_ ? &text_ : nullptr);
+    ui_.Prepare(frame.ui, width, height, textures_, textReady_ ? &text_ : nullptr,
+                scale_ < 1.0f && !frame.cameras.empty() ? scale_ : 1.0f);
 
     // The world is drawn into a frame buffer of its own, at full scale or below it, and laid
     // over the window; the interface is then drawn over it at the window's own resolution, so
@@ -729,7 +733,10 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     for (int i : order)
         DrawCamera(frame, i, stats_.sceneWidth, stats_.sceneHeight);
 
-    if (scaled) StretchScene(width, height);
+    if (scaled) {
+        ui_.DrawUnder(frame.ui, sceneTarget_.framebuffer, sceneWidth, sceneHeight);
+        StretchScene(width, height);
+    }
     if (timeScene_) {
         // What the 3D view alone cost, the part the scale changes: the interface after it
         // costs the same at every scale.
@@ -861,6 +868,12 @@ void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, 
         });
         batches.push_back(std::move(b));
     }
+    // The batches too, by their nearest shape: the ship's deck, the crane before the quay
+    // behind them, so that what is hidden is seldom shaded first (about a tenth of a mission's
+    // lit pixels were drawn over again in the order of the meshes' addresses).
+    std::stable_sort(batches.begin(), batches.end(), [&](const Batch& a, const Batch& c) {
+        return distance2(a.items.front()) < distance2(c.items.front());
+    });
     DrawBatches(batches);
 
     if (camera.clear == CameraClear::Sky) DrawSky(frame, setup);
@@ -1153,8 +1166,9 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
         if ((camera.cullingMask & (1u << (item.layer & 31))) == 0) continue;
         // Ground planes only receive.
         if (!item.mesh && item.shape == Shape::Plane) continue;
-        const void* key = item.mesh ? item.mesh.key : &kShapeKeys[static_cast<int>(item.shape)];
-        const std::uint32_t version = item.mesh ? item.mesh.version : 0;
+        const MeshRef& caster = CasterMesh(item);
+        const void* key = caster ? caster.key : &kShapeKeys[static_cast<int>(item.shape)];
+        const std::uint32_t version = caster ? caster.version : 0;
         std::uint64_t h = Digest(&key, sizeof key);
         h = Digest(&version, sizeof version, h);
         h = Digest(glm::value_ptr(item.model), sizeof(Mat4), h);
@@ -1245,17 +1259,21 @@ bool Renderer::MakeDepthMap(unsigned& texture, unsigned& framebuffer, int size) 
     return complete;
 }
 
+const MeshRef& Renderer::CasterMesh(const DrawItem& item) {
+    return item.shadowMesh ? item.shadowMesh : item.mesh;
+}
+
 void Renderer::DrawCasters(const std::vector<const DrawItem*>& items) {
     // By mesh, each mesh one instanced draw.
     std::map<const void*, Batch> casters;
     for (const DrawItem* item : items) {
-        Batch& b =
-            casters[item->mesh ? item->mesh.key : &kShapeKeys[static_cast<int>(item->shape)]];
+        const MeshRef& caster = CasterMesh(*item);
+        Batch& b = casters[caster ? caster.key : &kShapeKeys[static_cast<int>(item->shape)]];
         if (b.first == nullptr) b.first = item;
         b.items.push_back(item);
     }
     for (auto& [key, b] : casters) {
-        GpuMesh& mesh = MeshFor(*b.first);
+        GpuMesh& mesh = MeshFor(CasterMesh(*b.first), b.first->shape);
         if (mesh.indexCount == 0) continue;
         PackInstances(b.items);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -1265,6 +1283,7 @@ void Renderer::DrawCasters(const std::vector<const DrawItem*>& items) {
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.items.size()));
         stats_.shadowCasters += static_cast<int>(b.items.size());
+        stats_.shadowTriangles += mesh.indexCount / 3 * static_cast<int>(b.items.size());
     }
 }
 

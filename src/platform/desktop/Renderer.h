@@ -26,6 +26,7 @@ struct RenderStats {
     int uiItems = 0;
     int shadowCasters = 0;                // instances drawn into shadow maps
     int shadowKept = 0;                   // casters whose depth was kept from a still map
+    int shadowTriangles = 0;              // triangles drawn into shadow maps
     int sceneWidth = 0, sceneHeight = 0;  // the pixels the 3D view was drawn at
     double sceneSeconds = 0.0;            // what drawing it took, when timed
 };
@@ -109,6 +110,7 @@ private:
     };
     static CameraPixels PixelsOf(const CameraItem& camera, int width, int height);
     GpuMesh& MeshFor(const DrawItem& item);
+    GpuMesh& MeshFor(const MeshRef& ref, Shape shape);
     void Upload(GpuMesh& mesh, const float* vertices, int vertexCount, const std::uint32_t* indices,
                 int indexCount);
     void DrawCamera(const RenderFrame& frame, int cameraIndex, int width, int height);
@@ -177,6 +179,8 @@ private:
                        float aspect);
     void PackInstances(const std::vector<const DrawItem*>& items);
     void DrawCasters(const std::vector<const DrawItem*>& items);
+    // What a caster is drawn with into the shadow map.
+    static const MeshRef& CasterMesh(const DrawItem& item);
     static bool MakeDepthMap(unsigned& texture, unsigned& framebuffer, int size);
     void DrawSky(const RenderFrame& frame, const CameraSetup& setup);
     void ReleaseUnusedMeshes();

@@ -211,6 +211,8 @@ DrawItem WorldFrameSource::ItemFor(const engine::DrawItem& d) {
         out.shape = static_cast<Shape>(*shape);
     else
         out.mesh = MeshFor(d.renderer->mesh());
+    if (d.reachesShadow && d.shadowMeshIndex != d.meshIndex && out.mesh)
+        out.shadowMesh = MeshFor(d.renderer->MeshAt(d.shadowMeshIndex));
     const engine::Material& m = *d.material;
     const MaterialEntry& look = MaterialFor(d.renderer->sharedMaterial());
     out.color = look.color;

@@ -9,6 +9,7 @@
 #include "platform/desktop/RenderFrame.h"
 #include "platform/desktop/WorldFrameSource.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/MeshBuilder.h"
@@ -53,6 +54,40 @@ TEST(WorldFrameSourceTest, AFarRendererIsDrawnWithItsStandInsVertices) {
     }
     std::sort(counts.begin(), counts.end());
     EXPECT_EQ(counts, (std::vector<int>{coarse->vertexCount(), fine->vertexCount()}));
+}
+
+// Under the sun a near shape is drawn into the shadow map with the stand-in that suits the
+// map's coarser texels; one already drawn with it needs no second mesh.
+TEST(WorldFrameSourceTest, TheSunsMapDrawsTheStandInThatSuitsItsTexels) {
+    testing_support::TestWorld world;
+    world.CreateObject("Camera")->AddComponent<engine::Camera>();
+    auto* sun = world.CreateObject("Sun")->AddComponent<engine::Light>();
+    sun->type = engine::LightType::Directional;
+    sun->transform().SetRotation(engine::math::Euler(50, -90, 0));
+    auto fine = Ball(16), coarse = Ball(6);
+    auto material = std::make_shared<engine::Material>("paint");
+    for (float distance : {5.0f, 60.0f}) {
+        auto* go = world.CreateObject(distance < 10.0f ? "near" : "far");
+        go->transform().SetPosition({0.0f, 0.0f, distance});
+        auto* r = go->AddComponent<engine::MeshRenderer>();
+        r->SetMesh(fine);
+        r->AddFarMesh(coarse, 40.0f);
+        r->SetSharedMaterial(material);
+    }
+    desktop::WorldFrameSource source(world);
+    desktop::RenderFrame frame;
+    source.Collect(frame, 1280, 720);
+    ASSERT_EQ(frame.draws.size(), 2u);
+    for (const desktop::DrawItem& d : frame.draws) {
+        ASSERT_TRUE(d.mesh);
+        if (d.mesh.vertexCount == fine->vertexCount()) {
+            ASSERT_TRUE(d.shadowMesh);
+            EXPECT_EQ(d.shadowMesh.vertexCount, coarse->vertexCount());
+        } else {
+            EXPECT_EQ(d.mesh.vertexCount, coarse->vertexCount());
+            EXPECT_FALSE(d.shadowMesh);
+        }
+    }
 }
 
 // What is read from a material and a mesh is kept from frame to frame, but a change of either

@@ -23,6 +23,9 @@ struct DrawItem {
     int meshIndex = 0;      // which of the renderer's meshes: 0 its own, n its n-th far one
     // Opaque, lit and able to throw a shadow into the sun's square: drawn into its map.
     bool reachesShadow = false;
+    // Which of the renderer's meshes the sun's map draws: chosen at the map's texels a metre,
+    // which are fewer than the view's pixels a metre for nearly everything.
+    int shadowMeshIndex = 0;
 };
 
 // One camera's pass: clear, then opaque items front to back, then blended ones back to front

@@ -151,6 +151,9 @@ CameraView RenderSystem::BuildView(const Camera& camera, const Vec2& screen) con
                                         l->transform().forward(), kShadowMapSize);
                 break;
             }
+    // The sun's map has the same texels a metre everywhere in its square.
+    const float texelsPerMetre =
+        shadow.valid ? static_cast<float>(kShadowMapSize) / (2.0f * shadow.radius) : 0.0f;
     // Pixels of the view's height that one metre spans at a distance of one metre.
     const float fov = std::clamp(camera.fieldOfView, 1.0f, 179.0f) * math::kDeg2Rad;
     const float pixelsPerMetreAtOne = view.viewport.w / (2.0f * std::tan(fov * 0.5f));
@@ -170,14 +173,18 @@ CameraView RenderSystem::BuildView(const Camera& camera, const Vec2& screen) con
         // that turning within the square keeps the same casters in it.
         const bool caster = shadow.valid && m.shading() == Shading::Lit && m.renderQueue() < 2500 &&
                             shadow.Reaches(b.center, radius);
+        const int shadowIndex =
+            caster && !r->farMeshes().empty() ? r->MeshIndexAt(texelsPerMetre) : 0;
         if (!SphereInside(planes, b.center, radius)) {
             if (caster)
-                view.shadowCasters.push_back(
-                    {r, mesh, &m, r->transform().localToWorldMatrix(), 0.0f, meshIndex, true});
+                view.shadowCasters.push_back({r, r->MeshAt(shadowIndex).get(), &m,
+                                              r->transform().localToWorldMatrix(), 0.0f,
+                                              shadowIndex, true, shadowIndex});
             continue;
         }
         view.items.push_back({r, mesh, &m, r->transform().localToWorldMatrix(),
-                              glm::dot(b.center - view.position, forward), meshIndex, caster});
+                              glm::dot(b.center - view.position, forward), meshIndex, caster,
+                              shadowIndex});
     }
     std::stable_sort(view.items.begin(), view.items.end(),
                      [](const DrawItem& a, const DrawItem& b) {

@@ -165,23 +165,42 @@ TEST_F(RenderFrameTest, FarStandInsAreDrawnWhereAMetreSpansFewPixels) {
         EXPECT_EQ(r->MeshAt(item.meshIndex).get(), c.drawn);
     }
 
-    // A shadow thrown into the view by a soldier beside it is drawn with the same rule.
+    // A shadow is drawn with the mesh that suits the sun's map, whose texels a metre are the
+    // same all over it (about 6 in a 60 degree view, 3.4 through a 7 degree scope), seen or not.
     auto* sun = world.CreateObject("Sun")->AddComponent<engine::Light>();
     sun->type = engine::LightType::Directional;
     sun->transform().SetRotation(engine::math::Euler(50, -90, 0));  // from the right, down
-    camera->fieldOfView = 60.0f;
-    for (const auto& [distance, drawn] :
-         {std::pair{12.0f, full.get()}, std::pair{60.0f, distant.get()}}) {
-        r->transform().SetPosition({distance * 0.9f, 2, distance * 0.3f});
+    auto coarsest = engine::Mesh::Create(PrimitiveShape::Sphere);
+    r->AddFarMesh(coarsest, 5.0f);
+    struct Shadowed {
+        Vec3 at;
+        float fov;
+        const engine::Mesh* seen;  // null: outside the view
+        const engine::Mesh* shadow;
+    } shadowed[] = {
+        {{10.8f, 2, 3.6f}, 60.0f, nullptr, distant.get()},   // beside the view, near
+        {{54.0f, 2, 18.0f}, 60.0f, nullptr, distant.get()},  // and far
+        {{0, 0, 10.0f}, 60.0f, full.get(), distant.get()},   // in view
+        {{10.8f, 2, 3.6f}, 7.0f, nullptr, coarsest.get()},   // beside a scope's view
+        {{0, 0, 140.0f}, 7.0f, full.get(), coarsest.get()},  // in it
+    };
+    for (const Shadowed& c : shadowed) {
+        SCOPED_TRACE(testing::Message() << c.at.z << " m ahead, " << c.fov << " degrees");
+        r->transform().SetPosition(c.at);
+        camera->fieldOfView = c.fov;
         const auto frame = render().BuildFrame({1280, 720});
-        ASSERT_TRUE(frame.cameras[0].items.empty()) << distance;
-        ASSERT_EQ(frame.cameras[0].shadowCasters.size(), 1u) << distance;
-        EXPECT_EQ(frame.cameras[0].shadowCasters[0].mesh, drawn) << distance;
+        const auto& view = frame.cameras[0];
+        ASSERT_EQ(view.items.size() + view.shadowCasters.size(), 1u);
+        const engine::DrawItem& item = view.items.empty() ? view.shadowCasters[0] : view.items[0];
+        EXPECT_TRUE(item.reachesShadow);
+        EXPECT_EQ(view.items.empty() ? nullptr : item.mesh, c.seen);
+        EXPECT_EQ(r->MeshAt(item.shadowMeshIndex).get(), c.shadow);
+        if (view.items.empty()) {
+            EXPECT_EQ(item.mesh, c.shadow);
+        }
     }
 }
 
-// What the camera sees goes into the sun's shadow map only if it can throw a shadow into the
-// square; so does what it does not see. Far down the view or unlit, it is left out.
 TEST_F(RenderFrameTest, OnlyLitSolidsThatReachTheSunsSquareAreShadowCasters) {
     auto* sun = world.CreateObject("Sun")->AddComponent<engine::Light>();
     sun->type = engine::LightType::Directional;
