@@ -527,6 +527,48 @@ TEST(DynamicResolutionTest, TheViewScalesToFitTheFrameAndHoldsWhenItDoes) {
     EXPECT_EQ(scale, 1.0f);
 }
 
+// Part of what the scene costs does not shrink with the scale (laying it over the window, each
+// triangle's set-up): the scale still settles where the frame fits, and holds there without
+// swinging, also when every frame's cost is off by some per cent either way (a loaded machine).
+TEST(DynamicResolutionTest, WithAPartThatDoesNotShrinkTheScaleSettlesWhereTheFrameFits) {
+    const double frame = 1.0 / 60.0;
+    struct Case {
+        const char* what;
+        double fixed, full, other;  // seconds: the part that stays, the rest at full scale
+        double noise;               // each frame's cost off by up to this share either way
+        float lowest, highest;      // where it may settle
+    };
+    const Case cases[] = {
+        {"a quarter of the frame fixed", frame * 0.25, frame * 1.5, frame * 0.1, 0.0, 0.6f, 0.65f},
+        {"the same, loaded", frame * 0.25, frame * 1.5, frame * 0.1, 0.15, 0.55f, 0.68f},
+        {"half of it fixed, loaded", frame * 0.5, frame * 1.0, frame * 0.1, 0.15, 0.5f, 0.6f},
+        {"more than fits even at the floor", frame * 0.9, frame * 1.0, 0.0, 0.15, 0.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        desktop::DynamicResolution r;
+        float scale = 1.0f;
+        // A fixed sequence of offsets, so that the case is the same on every run.
+        std::uint32_t seed = 12345u;
+        auto offset = [&] {
+            seed = seed * 1664525u + 1013904223u;
+            return (static_cast<double>(seed >> 8) / 16777216.0 * 2.0 - 1.0) * c.noise;
+        };
+        float lowest = 1.0f, highest = 0.0f;
+        for (int i = 0; i < 600; ++i) {
+            const double draw = (c.fixed + c.full * scale * scale) * (1.0 + offset());
+            scale = r.Next(draw, c.other);
+            if (i >= 100) {
+                lowest = std::min(lowest, scale);
+                highest = std::max(highest, scale);
+            }
+        }
+        EXPECT_GE(lowest, c.lowest);
+        EXPECT_LE(highest, c.highest);
+        EXPECT_LE(highest - lowest, 0.1f) << "no swinging";
+    }
+}
+
 // A camera above the ground looking down at it, a tall box standing on it, and the sun low
 // in the west: the ground east of the box is in its shadow.
 RenderFrame BoxOnTheGround() {
@@ -925,13 +967,15 @@ TEST_F(RendererTest, ShapesLitOnlyByTheLampsThatReachThemLookTheSameAsLitByAll) 
         f.draws.push_back(pane);
     }
 
-    renderer_->SetLightsPerShape(false);
+    renderer_->SetLampCuts(Renderer::LampCuts::None);
     const Image allLamps = Draw(f);
     const int drawsWithAll = renderer_->stats().drawCalls;
-    renderer_->SetLightsPerShape(true);
+    renderer_->SetLampCuts(Renderer::LampCuts::Every);
     const Image reaching = Draw(f);
-    EXPECT_GT(renderer_->stats().drawCalls, drawsWithAll);
+    EXPECT_GT(renderer_->stats().drawCalls, drawsWithAll + 4);
     EXPECT_TRUE(allLamps.rgba == reaching.rgba);
+    renderer_->SetLampCuts(Renderer::LampCuts::Paying);
+    EXPECT_TRUE(Draw(f).rgba == allLamps.rgba);
     RenderFrame unlit = f;
     unlit.lights.resize(1);
     const Image moonOnly = Draw(unlit);
