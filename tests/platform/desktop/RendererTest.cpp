@@ -55,6 +55,22 @@ protected:
         }
         return image;
     }
+    // The bytes by which an image differs from the frame as a new renderer, with nothing kept
+    // from earlier frames, draws it.
+    static int DifferingFromAFreshDraw(const RenderFrame& frame, const Image& image) {
+        Renderer fresh;
+        std::string error;
+        if (!fresh.Init(error)) {
+            ADD_FAILURE() << error;
+            return -1;
+        }
+        fresh.Draw(frame, kWidth, kHeight);
+        const Image full = fresh.ReadPixels(kWidth, kHeight);
+        int differing = 0;
+        for (std::size_t p = 0; p < image.rgba.size(); ++p)
+            differing += image.rgba[p] != full.rgba[p];
+        return differing;
+    }
     static Vec4 At(const Image& image, int x, int y) {
         const std::uint8_t* p = image.At(x, y);
         return Vec4{p[0], p[1], p[2], p[3]} / 255.0f;
@@ -723,15 +739,7 @@ TEST_F(RendererTest, TurningALittleKeepsTheMapOfWhatStandsStill) {
         const Image kept = Draw(f);
         // Only the walker drawn: the box came from the map kept of earlier frames.
         keeping += renderer_->stats().shadowKept > 0 && renderer_->stats().shadowCasters == 1;
-        Renderer fresh;
-        std::string error;
-        ASSERT_TRUE(fresh.Init(error)) << error;
-        fresh.Draw(f, kWidth, kHeight);
-        const Image full = fresh.ReadPixels(kWidth, kHeight);
-        int differing = 0;
-        for (std::size_t p = 0; p < kept.rgba.size(); ++p)
-            differing += kept.rgba[p] != full.rgba[p];
-        EXPECT_EQ(differing, 0) << "frame " << i;
+        EXPECT_EQ(DifferingFromAFreshDraw(f, kept), 0) << "frame " << i;
     }
     // The first two frames draw the box (at once, then into the kept map); a step of the
     // square may cost one or two more.
@@ -788,15 +796,7 @@ TEST_F(RendererTest, WhatTheSquaresStepBringsInIsKeptFromTheStepOn) {
         if (step.withShed) drawn.draws.push_back(shed);
         const Image kept = Draw(drawn);
         EXPECT_LE(renderer_->stats().shadowCasters, step.drawnAtMost) << step.what;
-        Renderer fresh;
-        std::string error;
-        ASSERT_TRUE(fresh.Init(error)) << error;
-        fresh.Draw(drawn, kWidth, kHeight);
-        const Image full = fresh.ReadPixels(kWidth, kHeight);
-        int differing = 0;
-        for (std::size_t p = 0; p < kept.rgba.size(); ++p)
-            differing += kept.rgba[p] != full.rgba[p];
-        EXPECT_EQ(differing, 0) << step.what;
+        EXPECT_EQ(DifferingFromAFreshDraw(drawn, kept), 0) << step.what;
     }
 }
 
