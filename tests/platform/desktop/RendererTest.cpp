@@ -11,6 +11,8 @@
 #include "platform/desktop/PngWriter.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/Window.h"
+#include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/render/ShadowFit.h"
 #include "platform/engine/render/SurfacePainter.h"
 
 namespace {
@@ -736,6 +738,68 @@ TEST_F(RendererTest, TurningALittleKeepsTheMapOfWhatStandsStill) {
     EXPECT_GE(keeping, kFrames - 4);
 }
 
+// When the sun's square steps, what comes into it is drawn into the still map at once: the next
+// frame draws only what moves, not the still map again. Every frame stays the map drawn afresh.
+TEST_F(RendererTest, WhatTheSquaresStepBringsInIsKeptFromTheStepOn) {
+    RenderFrame f = BoxOnTheGround();
+    DrawItem walker = f.draws[1];
+    f.draws.push_back(walker);
+    f.draws[0].object = 1;
+    f.draws[1].object = 2;
+    f.draws[2].object = 3;
+    // A walk to the side long enough for the square to step.
+    const CameraItem& camera = f.cameras[0];
+    const Vec3 sun = f.lights[0].direction;
+    const float aspect = static_cast<float>(kWidth) / static_cast<float>(kHeight);
+    auto fitAt = [&](Vec3 at) {
+        return engine::ShadowFit::For(at, camera.rotation, camera.fieldOfView, aspect,
+                                      camera.farClip, sun, engine::RenderSystem::kShadowMapSize);
+    };
+    const Vec3 eye = camera.position;
+    Vec3 stepped = eye;
+    while (fitAt(stepped).view == fitAt(eye).view && stepped.x < eye.x + 200.0f)
+        stepped.x += 0.5f;
+    ASSERT_NE(fitAt(stepped).view, fitAt(eye).view);
+    DrawItem shed = f.draws[1];
+    shed.object = 4;
+    shed.model = glm::scale(glm::translate(engine::Mat4{1.0f}, Vec3{-3, 1, 3}), Vec3{2, 2, 2});
+    struct Step {
+        const char* what;
+        Vec3 cameraAt;
+        bool withShed;
+        int drawnAtMost;  // casters drawn into the maps
+    };
+    const Step steps[] = {
+        {"the first frame draws everything", eye, false, 2},
+        {"the walker steps: the box is kept", eye, false, 2},
+        {"and steps again", eye, false, 1},
+        {"the square steps and brings the shed in", stepped, true, 4},
+        {"only the walker is drawn after the step", stepped, true, 1},
+        {"and again", stepped, true, 1},
+    };
+    renderer_->SetFeatures(RenderFeatures{});
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        f.cameras[0].position = step.cameraAt;
+        const float x = 2.0f + 0.3f * static_cast<float>(i);
+        f.draws[2].model =
+            glm::scale(glm::translate(engine::Mat4{1.0f}, Vec3{x, 1, 2}), Vec3{0.6f, 2, 0.6f});
+        RenderFrame drawn = f;
+        if (step.withShed) drawn.draws.push_back(shed);
+        const Image kept = Draw(drawn);
+        EXPECT_LE(renderer_->stats().shadowCasters, step.drawnAtMost) << step.what;
+        Renderer fresh;
+        std::string error;
+        ASSERT_TRUE(fresh.Init(error)) << error;
+        fresh.Draw(drawn, kWidth, kHeight);
+        const Image full = fresh.ReadPixels(kWidth, kHeight);
+        int differing = 0;
+        for (std::size_t p = 0; p < kept.rgba.size(); ++p)
+            differing += kept.rgba[p] != full.rgba[p];
+        EXPECT_EQ(differing, 0) << step.what;
+    }
+}
+
 TEST_F(RendererTest, APatternedSurfaceShowsItsPatternTintedAndTiledInMetres) {
     const engine::SurfacePixels bricks =
         engine::SurfacePainter::Paint(engine::SurfacePattern::Brick);
@@ -903,13 +967,15 @@ TEST_F(RendererTest, ShapesLitOnlyByTheLampsThatReachThemLookTheSameAsLitByAll) 
         f.draws.push_back(pane);
     }
 
-    renderer_->SetLightsPerShape(false);
+    renderer_->SetLampCuts(Renderer::LampCuts::None);
     const Image allLamps = Draw(f);
     const int drawsWithAll = renderer_->stats().drawCalls;
-    renderer_->SetLightsPerShape(true);
+    renderer_->SetLampCuts(Renderer::LampCuts::Every);
     const Image reaching = Draw(f);
-    EXPECT_GT(renderer_->stats().drawCalls, drawsWithAll);
+    EXPECT_GT(renderer_->stats().drawCalls, drawsWithAll + 4);
     EXPECT_TRUE(allLamps.rgba == reaching.rgba);
+    renderer_->SetLampCuts(Renderer::LampCuts::Paying);
+    EXPECT_TRUE(Draw(f).rgba == allLamps.rgba);
     RenderFrame unlit = f;
     unlit.lights.resize(1);
     const Image moonOnly = Draw(unlit);
