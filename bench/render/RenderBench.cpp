@@ -6,9 +6,12 @@
 //
 // The third argument says which of the world's looks are drawn (bits: 1 shadows, 2 painted
 // surfaces, 4 night lamps and glow, 8 rim light, 16 the interface): the cost of each is the
-// difference to the run with all of them. The fifth has the player sweep his view from side to
-// side as a thumb on the look pad does, so that the view, what it sees and the sun's shadow map
-// change every frame, as they do in play; without it only the soldiers move (they breathe).
+// difference to the run with all of them. Bit 32 has every draw carry all of its camera's
+// lamps, reaching it or not, as they did before each draw took only those that reach it; bit
+// 64 cuts draws by their lamps wherever a lamp can be left out, whatever the extra draws cost. The
+// fifth has the player sweep his view from side to side as a thumb on the look pad does, so that
+// the view, what it sees and the sun's shadow map change every frame, as they do in play; without
+// it only the soldiers move (they breathe).
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +37,8 @@ constexpr int kHeight = 720;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kAllLooks = 31;
 constexpr int kUiLook = 16;
+constexpr int kEveryLamp = 32;
+constexpr int kEveryCut = 64;
 // The turning player: pad pixels a frame (about 35 degrees a second), and frames before he
 // turns back, swinging about the view the mission starts with so that he sees what it shows.
 constexpr float kTurnPixels = 3.0f;
@@ -82,6 +87,10 @@ void BM_MissionOnScreen(benchmark::State& state) {
             return;
         }
         renderer.SetFeatures(FeaturesOf(state.range(2)));
+        using Cuts = desktop::Renderer::LampCuts;
+        renderer.SetLampCuts((state.range(2) & kEveryLamp) != 0  ? Cuts::None
+                             : (state.range(2) & kEveryCut) != 0 ? Cuts::Every
+                                                                 : Cuts::Paying);
         desktop::WorldFrameSource source(world);
         desktop::RenderFrame frame;
         desktop::DynamicResolution resolution;
@@ -105,7 +114,7 @@ void BM_MissionOnScreen(benchmark::State& state) {
             return;
         }
         double scaleSum = 0.0, turned = 0.0, collectSum = 0.0, shadowDrawn = 0.0;
-        double shadowTriangles = 0.0;
+        double shadowTriangles = 0.0, uiShown = 0.0, uiDrawn = 0.0;
         std::int64_t shadowRedraws = 0, shadowWhole = 0, frames = 0;
         engine::Quat lastView{1, 0, 0, 0};
         for (auto _ : state) {
@@ -124,6 +133,8 @@ void BM_MissionOnScreen(benchmark::State& state) {
                 renderer.SetSceneScale(resolution.Next(scene, took.count() - scene));
             }
             scaleSum += renderer.sceneScale();
+            uiShown += renderer.uiStats().shown;
+            uiDrawn += renderer.uiStats().drawn + renderer.uiStats().under;
             shadowDrawn += renderer.stats().shadowCasters;
             shadowTriangles += renderer.stats().shadowTriangles;
             if (renderer.stats().shadowCasters > 0) ++shadowRedraws;
@@ -164,6 +175,9 @@ void BM_MissionOnScreen(benchmark::State& state) {
         state.counters["turn"] = turned / (counted * kFrame);
         // The main thread's collection of the frame from the world, before any drawing.
         state.counters["collectMs"] = collectSum * 1000.0 / counted;
+        // The interface: kept pixels blended onto the window and items drawn afresh.
+        state.counters["uiShownPixels"] = uiShown / counted;
+        state.counters["uiDrawn"] = uiDrawn / counted;
     }
 }
 BENCHMARK(BM_MissionOnScreen)
@@ -190,6 +204,15 @@ BENCHMARK(BM_MissionOnScreen)
     ->Args({10, 0, kAllLooks & ~4, 0, 0})
     ->Args({1, 0, kAllLooks, 0, 0})
     ->Args({1, 1, kAllLooks, 0, 0})
+    // Night lamps as they were drawn before: every lamp on every draw.
+    ->Args({10, 0, kAllLooks | kEveryLamp, 0, 0})
+    ->Args({10, 1, kAllLooks | kEveryLamp, 0, 0})
+    ->Args({1, 0, kAllLooks | kEveryLamp, 0, 0})
+    ->Args({1, 1, kAllLooks | kEveryLamp, 0, 0})
+    ->Args({10, 0, kAllLooks | kEveryCut, 0, 0})
+    ->Args({10, 1, kAllLooks | kEveryCut, 0, 0})
+    ->Args({1, 0, kAllLooks | kEveryCut, 0, 0})
+    ->Args({1, 1, kAllLooks | kEveryCut, 0, 0})
     // The same frames on the phone's kind of context.
     ->Args({29, 0, kAllLooks, 1, 0})
     ->Args({29, 1, kAllLooks, 1, 0})
@@ -237,7 +260,7 @@ void BM_InterfaceOnScreen(benchmark::State& state) {
         glFinish();
     }
     // Per frame, on average: items kept and drawn straight on, kept pixels shown and painted.
-    double kept = 0.0, drawn = 0.0, shown = 0.0, repainted = 0.0;
+    double kept = 0.0, drawn = 0.0, under = 0.0, shown = 0.0, repainted = 0.0;
     for (auto _ : state) {
         collect();
         renderer.Draw(frame, kWidth, kHeight);
@@ -247,6 +270,7 @@ void BM_InterfaceOnScreen(benchmark::State& state) {
         const desktop::UiStats& ui = renderer.uiStats();
         kept += ui.kept;
         drawn += ui.drawn;
+        under += ui.under;
         shown += ui.shown;
         repainted += ui.repainted;
         world.Step(kFrame);
@@ -256,6 +280,7 @@ void BM_InterfaceOnScreen(benchmark::State& state) {
     state.counters["uiItems"] = renderer.uiStats().items;
     state.counters["uiKept"] = kept / frames;
     state.counters["uiDrawn"] = drawn / frames;
+    state.counters["uiUnder"] = under / frames;
     state.counters["uiShownPixels"] = shown / frames;
     state.counters["uiRepaintedPixels"] = repainted / frames;
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/desktop/GlApi.h"
 #include "platform/desktop/TextRenderer.h"
 #include "platform/desktop/TextureCache.h"
 
@@ -64,22 +65,31 @@ void main() {
 }
 )";
 
+// A kept layer is the window's size, so each pixel takes its own texel, unfiltered. Rects of
+// two triangles, a plain texture read at an interpolated coordinate, a layer in the window's
+// byte order: the form a software renderer copies row by row instead of pixel by pixel.
 constexpr const char* kBlitVertex = R"(
 layout(location = 0) in vec2 aPixel;  // window pixels, y down
 uniform vec2 uScreen;
+out vec2 vUv;
 void main() {
-    gl_Position = vec4(aPixel.x / uScreen.x * 2.0 - 1.0, 1.0 - aPixel.y / uScreen.y * 2.0, 0.0, 1.0);
+    vUv = vec2(aPixel.x / uScreen.x, 1.0 - aPixel.y / uScreen.y);
+    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// A kept layer is the window's size: each pixel takes its own texel, unfiltered.
 constexpr const char* kBlitFragment = R"(
+in vec2 vUv;
 uniform sampler2D uLayer;
 out vec4 fragColor;
 void main() {
-    fragColor = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0);
+    fragColor = texture(uLayer, vUv);
 }
 )";
+
+// Blue, green, red, alpha: desktop GL's pixel format, OpenGL ES's through the
+// EXT_texture_format_BGRA8888 extension (the caller says whether the context has it).
+constexpr GLenum kWindowOrder = 0x80E1;
 
 // Frames, newest lowest, in which an item's look must have changed twice for it to count as
 // on the move: a timer's second or a tap is painted into its layer, a drag is drawn live.
@@ -107,7 +117,8 @@ UiPass::~UiPass() {
         if (vbo != 0) glDeleteBuffers(1, &vbo);
 }
 
-bool UiPass::Init(std::string& error) {
+bool UiPass::Init(bool windowOrder, std::string& error) {
+    windowOrder_ = windowOrder;
     if (Program(kTextured | kCorner | kRadial, error) == nullptr ||
         !blit_.Build("ui layer", kBlitVertex, kBlitFragment, error))
         return false;
@@ -175,15 +186,32 @@ bool UiPass::MakeLayer(int index) {
     layer.lastUsed = frame_;
     if (layer.framebuffer != 0) return layer.complete;
     glGenTextures(1, &layer.texture);
-    glBindTexture(GL_TEXTURE_2D, layer.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glGenFramebuffers(1, &layer.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layer.texture, 0);
-    layer.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // In the window's byte order where the context can render to it, else the one every
+    // context can.
+    for (bool windowOrder : {true, false}) {
+        if (windowOrder && !windowOrder_) continue;
+        glBindTexture(GL_TEXTURE_2D, layer.texture);
+        if (windowOrder)
+            glTexImage2D(
+                GL_TEXTURE_2D, 0,
+                CurrentGlApi() == GlApi::Desktop ? GL_RGBA : static_cast<GLint>(kWindowOrder),
+                width_, height_, 0, kWindowOrder, GL_UNSIGNED_BYTE, nullptr);
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layer.texture,
+                               0);
+        layer.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (layer.complete) break;
+        windowOrder_ = false;
+        TakeGlErrors();  // a refused format is not an error of the frame's
+    }
     if (layer.complete) {
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 0);
@@ -234,7 +262,7 @@ void UiPass::Plan(const std::vector<UiItem>& items) {
         s.changes = added ? 0 : (s.changes << 1) | (p.changed ? 1u : 0u);
         const bool restless = std::popcount(s.changes & kRecent) >= 2;
         p.layer = -1;
-        if (p.visible && keep_ && usable_ && !restless) {
+        if (p.visible && !p.under && keep_ && usable_ && !restless) {
             const bool under = std::any_of(onTop.begin(), onTop.end(),
                                            [&](const Box& b) { return b.Overlaps(p.box); });
             if (!under) {
@@ -247,7 +275,7 @@ void UiPass::Plan(const std::vector<UiItem>& items) {
             // else no layer is left above what it lies on: it is drawn straight on too.
         }
         p.slot = slot;
-        if (p.visible && p.layer < 0) onTop.push_back(p.box);
+        if (p.visible && !p.under && p.layer < 0) onTop.push_back(p.box);
         if (p.layer >= 0) slots = std::max(slots, slot + 1);
     }
 
@@ -364,7 +392,7 @@ void UiPass::Repaint(const std::vector<UiItem>& items) {
     if (bound) End();
 }
 
-void UiPass::Cover() {
+void UiPass::Cover(const std::vector<UiItem>& items) {
     // Each layer shows only the cells its items touch, as few rects as rows of cells allow.
     const int columns = (width_ + kCell - 1) / kCell, rows = (height_ + kCell - 1) / kCell;
     cover_.clear();
@@ -379,6 +407,8 @@ void UiPass::Cover() {
         cover_.insert(cover_.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
         stats_.shown += static_cast<int>((x1 - x0) * (y1 - y0));
     };
+    std::erase_if(opacity_,
+                  [&](const auto& e) { return frame_ - e.second.lastUsed > kUnusedFrames; });
     for (Layer& layer : layers_) {
         layer.count = 0;
         if (layer.framebuffer != 0 && frame_ - layer.lastUsed > kUnusedFrames) FreeLayer(layer);
@@ -388,12 +418,21 @@ void UiPass::Cover() {
         Layer& layer = layers_[static_cast<std::size_t>(l)];
         layer.first = static_cast<int>(cover_.size() / 2);
         cells_.assign(static_cast<std::size_t>(columns * rows), 0);
-        for (const Placed& p : placed_) {
+        for (std::size_t i = 0; i < placed_.size(); ++i) {
+            const Placed& p = placed_[i];
             if (p.layer != l) continue;
             ++stats_.kept;
+            // A picture's fully transparent cells (a round button's corners) add nothing.
+            const Opacity* opacity = OpacityOf(items[i]);
             for (int y = p.box.y0 / kCell; y < (p.box.y1 + kCell - 1) / kCell; ++y)
-                std::fill_n(cells_.begin() + y * columns + p.box.x0 / kCell,
-                            (p.box.x1 + kCell - 1) / kCell - p.box.x0 / kCell, 1);
+                for (int x = p.box.x0 / kCell; x < (p.box.x1 + kCell - 1) / kCell; ++x) {
+                    std::uint8_t& cell = cells_[static_cast<std::size_t>(y * columns + x)];
+                    if (cell == 0 &&
+                        (opacity == nullptr ||
+                         ShowsIn(*opacity, p,
+                                 Box{x * kCell, y * kCell, (x + 1) * kCell, (y + 1) * kCell})))
+                        cell = 1;
+                }
         }
         ++stats_.layers;
         open.clear();
@@ -431,8 +470,84 @@ void UiPass::Cover() {
     }
 }
 
+bool UiPass::Soft(const UiItem& item, const Placed& p, float sceneScale) const {
+    // Magnified even at the 3D view's size, a smooth picture is drawn from the same texels
+    // either way; only the screen-filling ones are worth it.
+    if (!keep_ || !(sceneScale < 1.0f) || !p.visible || item.kind != UiItem::Kind::Image ||
+        !item.texture.smooth || item.cornerRadius > 0.0f)
+        return false;
+    const float w = static_cast<float>(item.texture.width) / sceneScale;
+    const float h = static_cast<float>(item.texture.height) / sceneScale;
+    return p.size.x >= w && p.size.y >= h && p.box.Area() * 2 >= width_ * height_;
+}
+
+const UiPass::Opacity* UiPass::OpacityOf(const UiItem& item) {
+    const TextureRef& t = item.texture;
+    if (item.kind != UiItem::Kind::Image || !t || t.width <= 0 || t.height <= 0 ||
+        item.rotation != 0.0f || item.fill != FillMethod::None)
+        return nullptr;
+    Opacity& o = opacity_[t.key];
+    o.lastUsed = frame_;
+    if (o.rgba != t.rgba || o.version != t.version || o.width != t.width || o.height != t.height) {
+        o.rgba = t.rgba;
+        o.version = t.version;
+        o.width = t.width;
+        o.height = t.height;
+        const auto row = static_cast<std::size_t>(t.width) + 1;
+        o.sums.assign(row * (static_cast<std::size_t>(t.height) + 1), 0);
+        for (std::size_t y = 0; y < static_cast<std::size_t>(t.height); ++y)
+            for (std::size_t x = 0; x < static_cast<std::size_t>(t.width); ++x)
+                o.sums[(y + 1) * row + x + 1] =
+                    (t.rgba[(y * static_cast<std::size_t>(t.width) + x) * 4 + 3] != 0 ? 1 : 0) +
+                    o.sums[y * row + x + 1] + o.sums[(y + 1) * row + x] - o.sums[y * row + x];
+    }
+    return &o;
+}
+
+bool UiPass::ShowsIn(const Opacity& o, const Placed& p, const Box& box) {
+    // The texels a box's pixels sample along one axis, one more each way for the filter.
+    auto span = [](int from, int to, float at, float size, int count) {
+        const float scale = static_cast<float>(count) / size;
+        const int lo = static_cast<int>(std::floor((static_cast<float>(from) - at) * scale)) - 1;
+        const int hi = static_cast<int>(std::ceil((static_cast<float>(to) - at) * scale)) + 1;
+        return std::pair{std::clamp(lo, 0, count), std::clamp(hi, 0, count)};
+    };
+    const auto [x0, x1] = span(box.x0, box.x1, p.at.x, p.size.x, o.width);
+    const auto [y0, y1] = span(box.y0, box.y1, p.at.y, p.size.y, o.height);
+    if (x1 <= x0 || y1 <= y0) return false;
+    const auto row = static_cast<std::size_t>(o.width) + 1;
+    auto at = [&](int x, int y) {
+        return o.sums[static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x)];
+    };
+    return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0) > 0;
+}
+
+void UiPass::DrawUnder(const std::vector<UiItem>& items, unsigned framebuffer, int sceneWidth,
+                       int sceneHeight) {
+    if (prepared_ != &items || placed_.size() != items.size()) return;
+    bool begun = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!placed_[i].under) continue;
+        if (!begun) {
+            Begin();
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            // The window's pixels still place it: only the frame buffer is smaller.
+            glViewport(0, 0, sceneWidth, sceneHeight);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            begun = true;
+        }
+        DrawItem(items[i], placed_[i]);
+        ++stats_.under;
+    }
+    if (begun) {
+        End();
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    }
+    underDrawn_ = true;
+}
+
 void UiPass::Prepare(const std::vector<UiItem>& items, int width, int height,
-                     TextureCache& textures, TextRenderer* text) {
+                     TextureCache& textures, TextRenderer* text, float sceneScale) {
     ++frame_;
     stats_ = {};
     stats_.items = static_cast<int>(items.size());
@@ -444,11 +559,23 @@ void UiPass::Prepare(const std::vector<UiItem>& items, int width, int height,
         height_ = height;
     }
     placed_.resize(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        Place(items[i], placed_[i], textures, text);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Placed& p = placed_[i];
+        Place(items[i], p, textures, text);
+        if (!Soft(items[i], p, sceneScale)) continue;
+        const Opacity* opacity = OpacityOf(items[i]);
+        p.under = opacity != nullptr &&
+                  std::none_of(placed_.begin(), placed_.begin() + static_cast<std::ptrdiff_t>(i),
+                               [&](const Placed& before) {
+                                   return before.visible && !before.under &&
+                                          before.box.Overlaps(p.box) &&
+                                          ShowsIn(*opacity, p, before.box);
+                               });
+    }
+    underDrawn_ = false;
     Plan(items);
     Repaint(items);
-    Cover();
+    Cover(items);
     prepared_ = &items;
 }
 
@@ -478,6 +605,12 @@ int UiPass::Draw(const std::vector<UiItem>& items, int width, int height, Textur
     prepared_ = nullptr;
     if (items.empty()) return 0;
     Begin();
+    if (!underDrawn_) {
+        // No 3D view was stretched after all: what was to go under the interface goes first.
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (placed_[i].under) DrawItem(items[i], placed_[i]);
+    }
     int next = 0;  // the next kept layer to blend on, in stacking order
     auto blend = [&](int upTo) {
         for (; next <= upTo && next < slots_; ++next) {
@@ -499,7 +632,7 @@ int UiPass::Draw(const std::vector<UiItem>& items, int width, int height, Textur
     };
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Placed& p = placed_[i];
-        if (!p.visible || p.layer >= 0) continue;
+        if (!p.visible || p.layer >= 0 || p.under) continue;
         blend(p.slot);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         DrawItem(items[i], p);

@@ -20,6 +20,7 @@ struct UiStats {
     int items = 0;      // items looked at
     int kept = 0;       // shown from kept layers
     int drawn = 0;      // drawn straight onto the window, being on the move
+    int under = 0;      // drawn into the 3D view before it is stretched
     int layers = 0;     // kept layers blended onto the window
     int repainted = 0;  // pixels of kept layers painted again
     int shown = 0;      // pixels of kept layers blended onto the window
@@ -45,15 +46,24 @@ public:
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
 
-    // Needs a current GL context. False with the reason in error.
-    bool Init(std::string& error);
-    // Off, every item is drawn straight onto the window every frame.
+    // Needs a current GL context. False with the reason in error. windowOrder: the context can
+    // make textures in the window's byte order (blue, green, red, alpha).
+    bool Init(bool windowOrder, std::string& error);
+    // Off, every item is drawn straight onto the window every frame, at the window's size.
     void SetKeep(bool keep) { keep_ = keep; }
     // Before the frame's 3D view: works out what changed since the last frame and paints it
     // into the kept layers, so that the window's drawing never waits for those layers. Leaves
     // the window's frame buffer bound.
+    // sceneScale is the share of the window's size the 3D view is drawn at before it is
+    // stretched (1: drawn at the window's size).
     void Prepare(const std::vector<UiItem>& items, int width, int height, TextureCache& textures,
-                 TextRenderer* text);
+                 TextRenderer* text, float sceneScale = 1.0f);
+    // Into the 3D view's own frame buffer, before it is stretched onto the window: pictures
+    // that are only soft light and shade over the whole screen (the damage vignette), whose
+    // pixels at the 3D view's size are the same picture, for a fraction of the pixels. Only
+    // those with nothing drawn before them where they show.
+    void DrawUnder(const std::vector<UiItem>& items, unsigned framebuffer, int sceneWidth,
+                   int sceneHeight);
     // Draws the items over the window's frame buffer, width x height pixels (after Prepare of
     // the same items, or it prepares them itself); text is left out without a text renderer.
     // The items looked at.
@@ -86,6 +96,7 @@ private:
         int layer = -1;  // the kept frame buffer it is painted in; -1: drawn straight on
         int slot = 0;    // its layer in stacking order; drawn straight on, after that layer
         bool fresh = false, changed = false;  // new this frame; its look changed
+        bool under = false;                   // drawn with the 3D view, under everything
     };
     // An item as it was last frame, by the graphic it shows and its count among that
     // graphic's items.
@@ -114,13 +125,26 @@ private:
     GlProgram* Program(int look, std::string& error);
     void Place(const UiItem& item, Placed& p, TextureCache& textures, TextRenderer* text) const;
     void Plan(const std::vector<UiItem>& items);
+    bool Soft(const UiItem& item, const Placed& p, float sceneScale) const;
+    // Where a picture is fully transparent: a table of how many of its texels show, summed
+    // from its top-left corner, made once per picture.
+    struct Opacity {
+        const std::uint8_t* rgba = nullptr;
+        std::uint32_t version = 0;
+        int width = 0, height = 0;
+        std::vector<int> sums;  // (width + 1) x (height + 1)
+        std::int64_t lastUsed = 0;
+    };
+    const Opacity* OpacityOf(const UiItem& item);
+    // Whether any texel the pixels of box sample shows, for an unturned, unclipped picture.
+    static bool ShowsIn(const Opacity& o, const Placed& p, const Box& box);
     // The layer's frame buffer, made on first use; false where none can be had.
     bool MakeLayer(int index);
     void FreeLayer(Layer& layer);
     void FreeLayers();
     void MarkDirty(int layer, const Box& box);
     void Repaint(const std::vector<UiItem>& items);
-    void Cover();
+    void Cover(const std::vector<UiItem>& items);
     void Begin();
     void End();
     void DrawItem(const UiItem& item, const Placed& p);
@@ -144,10 +168,13 @@ private:
     std::array<int, kMaxLayers> order_{};
     int slots_ = 0;
     bool usable_ = true;  // frame buffers can be had
+    bool windowOrder_ = false;
+    bool underDrawn_ = false;
     std::unordered_map<const void*, int> counts_;
     std::array<Layer, kMaxLayers> layers_;
     bool layersFailedSaid_ = false;
     std::vector<std::uint8_t> cells_;
+    std::unordered_map<const void*, Opacity> opacity_;
     std::vector<float> cover_, uploaded_;
     std::int64_t frame_ = 0;
     UiStats stats_;

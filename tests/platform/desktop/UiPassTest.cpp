@@ -81,8 +81,9 @@ protected:
                     q[0] = static_cast<std::uint8_t>(x * 16);
                     q[1] = 200;
                     q[2] = static_cast<std::uint8_t>(y * 16);
+                    // Soft edges, and one quarter cut away as a round button's corners are.
                     const int edge = std::min(std::min(x, 15 - x), std::min(y, 15 - y));
-                    q[3] = static_cast<std::uint8_t>(std::min(255, edge * 60));
+                    q[3] = x < 8 && y < 6 ? 0 : static_cast<std::uint8_t>(std::min(255, edge * 60));
                 }
             return p;
         }();
@@ -226,6 +227,78 @@ TEST_F(UiPassTest, WhatStandsStillIsPaintedOnceAndWhatKeepsChangingIsDrawnStraig
     EXPECT_EQ(keeping_.uiStats().drawn, 0);
     EXPECT_EQ(keeping_.uiStats().kept, 6);
     EXPECT_EQ(keeping_.uiStats().layers, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A screen-wide shade, dark at the edges and clear in the middle, as the damage vignette is.
+TextureRef Shade() {
+    static std::vector<std::uint8_t> pixels = [] {
+        std::vector<std::uint8_t> p(32 * 32 * 4, 255);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const float depth =
+                    static_cast<float>(std::min(std::min(x, 31 - x), std::min(y, 31 - y))) / 31.0f;
+                const float fall = std::max(0.0f, 1.0f - depth / 0.3f);
+                p[static_cast<std::size_t>((y * 32 + x) * 4 + 3)] =
+                    static_cast<std::uint8_t>(255.0f * fall * fall);
+            }
+        return p;
+    }();
+    TextureRef ref;
+    ref.key = pixels.data();
+    ref.version = 1;
+    ref.width = ref.height = 32;
+    ref.rgba = pixels.data();
+    return ref;
+}
+
+TEST_F(UiPassTest, AScreenWideShadeIsDrawnWithTheScaledViewWhereNothingBeforeItShows) {
+    static const int sources[3] = {};
+    UiItem mark;  // a crosshair in the clear middle, before the shade
+    mark.source = &sources[0];
+    mark.position = {kWidth / 2.0f - 6, kHeight / 2.0f - 6};
+    mark.size = {12, 12};
+    mark.color = {1, 1, 1, 0.9f};
+    UiItem shade;
+    shade.source = &sources[1];
+    shade.kind = UiItem::Kind::Image;
+    shade.texture = Shade();
+    shade.size = {kWidth, kHeight};
+    shade.color = {0.85f, 0, 0, 0.6f};
+    UiItem corner;  // something before the shade where it shows
+    corner.source = &sources[2];
+    corner.position = {2, 2};
+    corner.size = {20, 10};
+    corner.color = {0, 1, 0, 1};
+    struct Case {
+        const char* what;
+        std::vector<UiItem> ui;
+        int under;
+    };
+    for (const Case& c : {Case{"a mark in its clear middle before it", {mark, shade}, 1},
+                          Case{"a bar where it shows before it", {corner, mark, shade}, 0},
+                          Case{"nothing before it", {shade, corner}, 1}}) {
+        SCOPED_TRACE(c.what);
+        keeping_.SetSceneScale(0.5f);
+        fresh_.SetSceneScale(0.5f);
+        for (int f = 0; f < 3; ++f) {
+            std::vector<UiItem> ui = c.ui;
+            for (UiItem& item : ui)
+                if (item.source == &sources[1]) item.color.a = 0.6f - 0.1f * static_cast<float>(f);
+            // A soft picture drawn at half the pixels and stretched: the same to the eye.
+            const int worst = Compare(ui);
+            EXPECT_LE(worst, 4) << "frame " << f;
+            EXPECT_EQ(keeping_.uiStats().under, c.under) << "frame " << f;
+        }
+        keeping_.SetSceneScale(1.0f);
+        fresh_.SetSceneScale(1.0f);
+        // At full scale there is nothing to spare: drawn with the interface.
+        Compare(c.ui);
+        EXPECT_EQ(keeping_.uiStats().under, 0);
+    }
 }
 
 }  // namespace
