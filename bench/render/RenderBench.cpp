@@ -6,11 +6,13 @@
 //
 // The third argument says which of the world's looks are drawn (bits: 1 shadows, 2 painted
 // surfaces, 4 night lamps and glow, 8 rim light, 16 the interface): the cost of each is the
-// difference to the run with all of them. Bit 32 draws the interface item by item every frame
-// instead of keeping what stands still, as it was drawn before it kept layers. The fifth has the
-// player sweep his view from side to side as a thumb on the look pad does, so that the view, what
-// it sees and the sun's shadow map change every frame, as they do in play; without it only the
-// soldiers move (they breathe).
+// difference to the run with all of them. Bit 32 has every draw carry all of its camera's
+// lamps, reaching it or not, as they did before each draw took only those that reach it; bit
+// 64 cuts draws by their lamps wherever a lamp can be left out, whatever the extra draws cost.
+// Bit 128 draws the interface item by item every frame instead of keeping what stands still, as
+// it was drawn before it kept layers. The fifth has the player sweep his view from side to side
+// as a thumb on the look pad does, so that the view, what it sees and the sun's shadow map
+// change every frame, as they do in play; without it only the soldiers move (they breathe).
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +38,9 @@ constexpr int kHeight = 720;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kAllLooks = 31;
 constexpr int kUiLook = 16;
-constexpr int kUiItemByItem = 32;
+constexpr int kEveryLamp = 32;
+constexpr int kEveryCut = 64;
+constexpr int kUiItemByItem = 128;
 // The turning player: pad pixels a frame (about 35 degrees a second), and frames before he
 // turns back, swinging about the view the mission starts with so that he sees what it shows.
 constexpr float kTurnPixels = 3.0f;
@@ -85,6 +89,10 @@ void BM_MissionOnScreen(benchmark::State& state) {
             return;
         }
         renderer.SetFeatures(FeaturesOf(state.range(2)));
+        using Cuts = desktop::Renderer::LampCuts;
+        renderer.SetLampCuts((state.range(2) & kEveryLamp) != 0  ? Cuts::None
+                             : (state.range(2) & kEveryCut) != 0 ? Cuts::Every
+                                                                 : Cuts::Paying);
         renderer.SetKeepUi((state.range(2) & kUiItemByItem) == 0);
         desktop::WorldFrameSource source(world);
         desktop::RenderFrame frame;
@@ -209,6 +217,15 @@ BENCHMARK(BM_MissionOnScreen)
     ->Args({10, 0, kAllLooks & ~4, 0, 0})
     ->Args({1, 0, kAllLooks, 0, 0})
     ->Args({1, 1, kAllLooks, 0, 0})
+    // Night lamps as they were drawn before: every lamp on every draw.
+    ->Args({10, 0, kAllLooks | kEveryLamp, 0, 0})
+    ->Args({10, 1, kAllLooks | kEveryLamp, 0, 0})
+    ->Args({1, 0, kAllLooks | kEveryLamp, 0, 0})
+    ->Args({1, 1, kAllLooks | kEveryLamp, 0, 0})
+    ->Args({10, 0, kAllLooks | kEveryCut, 0, 0})
+    ->Args({10, 1, kAllLooks | kEveryCut, 0, 0})
+    ->Args({1, 0, kAllLooks | kEveryCut, 0, 0})
+    ->Args({1, 1, kAllLooks | kEveryCut, 0, 0})
     // The same frames on the phone's kind of context.
     ->Args({29, 0, kAllLooks, 1, 0})
     ->Args({29, 1, kAllLooks, 1, 0})

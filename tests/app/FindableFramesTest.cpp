@@ -24,19 +24,14 @@ using frames_test::MissionFrames;
 
 constexpr int kLeastLines = 60;
 
-// The farthest posts that still show less of their man: the west crane's cab (missions 9 and
-// 22, from two starts on either side of it) and the gatehouse's parapet in front of a kneeling
-// gunner seen from the far ridge (13) hide all but his head and shoulders, and no nearby spot
-// on the same crane or roof shows more of him. They are held to what they show now, so that no
-// change hides them further.
+// The one farthest post that still shows less of its man: the gatehouse's parapet in front
+// of a kneeling gunner seen from mission 13's far ridge hides all but his head, and every
+// nearby spot on that roof either hides him too or drops him off it. He is held to what he
+// shows now, so that no change hides him further.
 int LeastLines(int mission) {
     switch (mission) {
-        case 9:
-            return 29;
         case 13:
             return 15;
-        case 22:
-            return 37;
         default:
             return kLeastLines;
     }

@@ -300,17 +300,24 @@ TEST(Hub, APanelsRoundCloseButtonTakesTapsOnlyOnItsDisc) {
     EXPECT_FALSE(w.Shown("settingPanel"));
 }
 
+// A phone held sideways, the reference 16:9 screen and a tablet.
+const engine::Vec2 kScreens[] = {{2340.0f, 1080.0f}, {1280.0f, 720.0f}, {2048.0f, 1536.0f}};
+
+// The menu on a screen of that size, with the hub's button of that handler pressed.
+void OpenOn(MenuWorld& w, engine::Vec2 screen, const char* handler) {
+    w.ui->SetScreenSize(screen);
+    w.StartMenu();
+    w.Press(handler);
+}
+
 // The store's tabs and cards stand midway between the top bar and the bottom, as the
 // workshop's panels do, on a wide screen as on a tablet, where they used to hang under the bar
 // over an empty third of the screen.
 TEST(Hub, TheStoresPagesStandMidwayBelowTheTopBar) {
-    for (const engine::Vec2 screen : {engine::Vec2{2048.0f, 1536.0f}, engine::Vec2{1280.0f, 720.0f},
-                                      engine::Vec2{2340.0f, 1080.0f}}) {
+    for (const engine::Vec2 screen : kScreens) {
         SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
         MenuWorld w;
-        w.ui->SetScreenSize(screen);
-        w.StartMenu();
-        w.Press("OnShop");
+        OpenOn(w, screen, "OnShop");
         ASSERT_TRUE(w.Shown("weaponBuyPanel"));
         const auto rect = [&](const std::string& path) {
             engine::GameObject* object = w.Find("Menu/weaponBuyPanel/" + path);
@@ -338,13 +345,10 @@ TEST(Hub, TheStoresPagesStandMidwayBelowTheTopBar) {
 // fits between the top bar and the bottom of the screen: on a phone's wide screen the canvas
 // is shorter than on a 16:9 one, and the title ran under the bar and the hint off the screen.
 TEST(Hub, TheWheelScreensControlsFitUnderTheTopBar) {
-    for (const engine::Vec2 screen : {engine::Vec2{2340.0f, 1080.0f}, engine::Vec2{1280.0f, 720.0f},
-                                      engine::Vec2{2048.0f, 1536.0f}}) {
+    for (const engine::Vec2 screen : kScreens) {
         SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
         MenuWorld w;
-        w.ui->SetScreenSize(screen);
-        w.StartMenu();
-        w.Press("OnSpin");
+        OpenOn(w, screen, "OnSpin");
         ASSERT_TRUE(w.Shown("spinPanel"));
         engine::GameObject* bar = w.Find("Menu/spinPanel/spinTopShade");
         ASSERT_NE(bar, nullptr);

@@ -72,6 +72,8 @@ struct DrawItem {
     std::uint32_t cameras = 0xffffffffu;
     // The cameras whose sun shadows this shape throws, seen or not.
     std::uint32_t shadowCameras = 0xffffffffu;
+    // Which object of the world it shows, the same from frame to frame (0: not known).
+    std::uint64_t object = 0;
 };
 
 enum class LightKind : std::uint8_t { Directional, Point, Spot };

@@ -112,10 +112,12 @@ void main() {
 }
 )";
 
-// Compiled once for each look a frame asks for (LIGHT_COUNT lights, FOG_MODE, LIT, ADDITIVE,
-// TEXTURED, PATTERNED, SHADOW, RIM, REFLECT as defines) so that no fragment pays for a branch
-// or a loop bound it does not need: on a software renderer the shading of every pixel is
-// processor time. Light 0 is the sun or the moon, the one that casts shadows.
+// Compiled once for each look a frame asks for (LIGHT_COUNT lights of which the first
+// DIRECTIONAL_LIGHTS are directional, SPOT_LIGHTS, FOG_MODE, LIT, ADDITIVE, TEXTURED,
+// PATTERNED, SHADOW, RIM, REFLECT as defines) so that no fragment pays for a branch or a loop
+// bound it does not need: on a software renderer the shading of every pixel is processor time,
+// and a branch is taken by every pixel, both ways. Light 0 is the sun or the moon, the one
+// that casts shadows.
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -140,6 +142,19 @@ uniform vec4 uLightColor[8];      // rgb colour times intensity, w cosine of the
 uniform vec3 uFogColor;
 uniform vec4 uFog;                // y density; z start, w end (linear)
 out vec4 fragColor;
+// What one light adds where it falls at the angle l with the share attenuation.
+void Shine(int i, vec3 n, vec3 l, vec3 toEye, float attenuation, float gloss,
+           inout vec3 diffuse, inout vec3 specular) {
+    float lambert = max(dot(n, l), 0.0);
+    diffuse += uLightColor[i].rgb * lambert * attenuation;
+    if (lambert > 0.0) {
+        // The highlight's power of 48 by squaring: five multiplies instead of a pow.
+        vec3 h = normalize(l + toEye);
+        float s = max(dot(n, h), 0.0);
+        float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+        specular += uLightColor[i].rgb * (s32 * s16 * (0.2 + 1.3 * gloss) * attenuation);
+    }
+}
 void main() {
 #if TEXTURED
     vec4 texel = texture(uTexture, vUv);
@@ -165,35 +180,27 @@ void main() {
     float edge = smoothstep(0.8, 1.0, max(fromMiddle.x, fromMiddle.y));
     float sunlit = mix(texture(uShadowMap, vShadow), 1.0, edge);
 #endif
-    for (int i = 0; i < LIGHT_COUNT; ++i) {
-        vec3 l;
+    for (int i = 0; i < DIRECTIONAL_LIGHTS; ++i) {
         float attenuation = 1.0;
-        if (uLightPosition[i].w < 0.5) {
-            l = -uLightDirection[i].xyz;
-        } else {
-            vec3 d = uLightPosition[i].xyz - vWorld;
-            float distance = length(d);
-            l = d / max(distance, 1e-4);
-            float x = clamp(distance / max(uLightDirection[i].w, 1e-4), 0.0, 1.0);
-            attenuation = (1.0 - x * x) * (1.0 - x * x);
-            if (uLightPosition[i].w > 1.5) {
-                float outer = uLightColor[i].w;
-                float c = dot(-l, uLightDirection[i].xyz);
-                attenuation *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
-            }
-        }
 #if SHADOW
         if (i == 0) attenuation *= sunlit;
 #endif
-        float lambert = max(dot(n, l), 0.0);
-        diffuse += uLightColor[i].rgb * lambert * attenuation;
-        if (lambert > 0.0) {
-            // The highlight's power of 48 by squaring: five multiplies instead of a pow.
-            vec3 h = normalize(l + toEye);
-            float s = max(dot(n, h), 0.0);
-            float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
-            specular += uLightColor[i].rgb * (s32 * s16 * (0.2 + 1.3 * gloss) * attenuation);
+        Shine(i, n, -uLightDirection[i].xyz, toEye, attenuation, gloss, diffuse, specular);
+    }
+    for (int i = DIRECTIONAL_LIGHTS; i < LIGHT_COUNT; ++i) {
+        vec3 d = uLightPosition[i].xyz - vWorld;
+        float distance = length(d);
+        vec3 l = d / max(distance, 1e-4);
+        float x = clamp(distance / max(uLightDirection[i].w, 1e-4), 0.0, 1.0);
+        float attenuation = (1.0 - x * x) * (1.0 - x * x);
+#if SPOT_LIGHTS
+        if (uLightPosition[i].w > 1.5) {
+            float outer = uLightColor[i].w;
+            float c = dot(-l, uLightDirection[i].xyz);
+            attenuation *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
         }
+#endif
+        Shine(i, n, l, toEye, attenuation, gloss, diffuse, specular);
     }
     color = base.rgb * diffuse + specular;
 #if REFLECT
@@ -388,7 +395,8 @@ Vec3 Tinted(const Vec3& ambient, const Vec3& tint, float share) {
 int Renderer::LitLook::Key() const {
     return lights | fog << 4 | (lit ? 1 : 0) << 6 | (additive ? 1 : 0) << 7 |
            (textured ? 1 : 0) << 8 | (patterned ? 1 : 0) << 9 | (shadow ? 1 : 0) << 10 |
-           (rim ? 1 : 0) << 11 | (reflect ? 1 : 0) << 12;
+           (rim ? 1 : 0) << 11 | (reflect ? 1 : 0) << 12 |
+           std::clamp(directional, 0, lights) << 13 | (spots ? 1 : 0) << 17;
 }
 
 Renderer::LitVariant* Renderer::LitVariantFor(const LitLook& look, std::string& error) {
@@ -398,12 +406,14 @@ Renderer::LitVariant* Renderer::LitVariantFor(const LitLook& look, std::string& 
     auto flag = [](const char* name, bool on) {
         return std::string("#define ") + name + (on ? " 1\n" : " 0\n");
     };
-    const std::string defines = "#define LIGHT_COUNT " + std::to_string(look.lights) +
-                                "\n#define FOG_MODE " + std::to_string(std::clamp(look.fog, 0, 3)) +
-                                "\n" + flag("LIT", look.lit) + flag("ADDITIVE", look.additive) +
-                                flag("TEXTURED", look.textured) +
-                                flag("PATTERNED", look.patterned) + flag("SHADOW", look.shadow) +
-                                flag("RIM", look.rim) + flag("REFLECT", look.reflect);
+    const std::string defines =
+        "#define LIGHT_COUNT " + std::to_string(look.lights) + "\n#define DIRECTIONAL_LIGHTS " +
+        std::to_string(std::clamp(look.directional, 0, look.lights)) + "\n" +
+        flag("SPOT_LIGHTS", look.spots) + "\n#define FOG_MODE " +
+        std::to_string(std::clamp(look.fog, 0, 3)) + "\n" + flag("LIT", look.lit) +
+        flag("ADDITIVE", look.additive) + flag("TEXTURED", look.textured) +
+        flag("PATTERNED", look.patterned) + flag("SHADOW", look.shadow) + flag("RIM", look.rim) +
+        flag("REFLECT", look.reflect);
     if (!variant->program.Build("lit", defines + kLitVertex, defines + kLitFragment, error))
         return nullptr;
     return litVariants_.emplace(look.Key(), std::move(variant)).first->second.get();
@@ -453,7 +463,8 @@ struct Renderer::CameraSetup {
 struct Renderer::Batch {
     const DrawItem* first = nullptr;
     std::vector<const DrawItem*> items;
-    LightChoice::Set lights = ~0u;  // which of the camera's lights the draw carries
+    LightChoice::Set lights = ~0u;     // which of the camera's lights the draw carries
+    LightChoice::PixelRect scissor{};  // where it draws; empty: all of the camera's view
 };
 
 Renderer::Renderer() = default;
@@ -644,6 +655,7 @@ void Renderer::Upload(GpuMesh& mesh, const float* vertices, int vertexCount,
         high = i == 0 ? p : glm::max(high, p);
     }
     mesh.centre = (low + high) * 0.5f;
+    mesh.halfSize = (high - low) * 0.5f;
     float radius2 = 0.0f;
     for (int i = 0; i < vertexCount; ++i) {
         const Vec3 d = glm::make_vec3(vertices + i * ShapeGeometry::kFloatsPerVertex) - mesh.centre;
@@ -856,6 +868,12 @@ void Renderer::DrawCamera(const RenderFrame& frame, int cameraIndex, int width, 
         });
         batches.push_back(std::move(b));
     }
+    // The batches too, by their nearest shape: the ship's deck, the crane before the quay
+    // behind them, so that what is hidden is seldom shaded first (about a tenth of a mission's
+    // lit pixels were drawn over again in the order of the meshes' addresses).
+    std::stable_sort(batches.begin(), batches.end(), [&](const Batch& a, const Batch& c) {
+        return distance2(a.items.front()) < distance2(c.items.front());
+    });
     DrawBatches(batches);
 
     if (camera.clear == CameraClear::Sky) DrawSky(frame, setup);
@@ -936,22 +954,57 @@ void Renderer::ChooseLights(const RenderFrame& frame, const CameraItem& camera) 
     const float darkness = frame.sky.Darkness();
     pass_.glow = features_.nightLights ? darkness : 0.0f;
     pass_.lights = LightChoice::ForCamera(frame, camera, features_.nightLights ? darkness : 0.0f);
+    lightNear_ = camera.nearClip;
 }
 
 void Renderer::SplitByLights(std::vector<Batch>& batches) {
     const LightChoice::Set all = LightChoice::All(pass_.lights);
     for (Batch& b : batches)
         b.lights = all;
-    bool local = false;
-    for (const LightItem& l : pass_.lights)
-        local = local || l.kind != LightKind::Directional;
-    if (!local || !lightsPerShape_) return;
-    // Each shape takes only the lamps that reach its bounds. Opaque shapes of one batch that
-    // take the same lamps are drawn together, nearest first as before; blended ones keep
-    // their order from far to near, so only neighbours that take the same lamps share a draw.
+    LightChoice::Set directional = 0;
+    for (std::size_t i = 0; i < pass_.lights.size(); ++i)
+        if (pass_.lights[i].kind == LightKind::Directional) directional |= 1u << i;
+    if ((all & ~directional) == 0 || lampCuts_ == LampCuts::None) return;
+    GLint box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    cameraBox_ = {box[0], box[1], box[0] + box[2], box[1] + box[3]};
+    const CameraSetup& setup = *pass_.setup;
+    LightChoice::View view;
+    view.position = setup.position;
+    view.forward = setup.forward;
+    view.tanX = glm::length(setup.right);
+    view.tanY = glm::length(setup.up);
+    view.right = setup.right / std::max(view.tanX, 1e-6f);
+    view.up = setup.up / std::max(view.tanY, 1e-6f);
+    view.nearClip = lightNear_;
+    const std::vector<LightChoice::PixelRect> reach =
+        LightChoice::Reach(pass_.lights, view, cameraBox_);
+    // What a draw of its own must save to pay for itself, in pixels times lights, and what
+    // drawing a vertex again costs in the same measure.
+    const bool every = lampCuts_ == LampCuts::Every;
+    const double kDrawWorth = every ? 0.0 : 12000.0, kIndexWorth = every ? 0.0 : 8.0;
+
+    struct Shown {
+        const DrawItem* item;
+        LightChoice::Set lights;
+        LightChoice::PixelRect rect;  // where the shape can show
+        // Where each light can light it: what of it lies in the light's reach, on screen.
+        std::array<LightChoice::PixelRect, kMaxLights> lit;
+    };
+    struct Group {
+        LightChoice::Set lights = 0;
+        std::vector<const Shown*> shapes;
+    };
+    auto cost = [](const Group& g) {
+        double pixels = 0.0;
+        for (const Shown* s : g.shapes)
+            pixels += static_cast<double>(s->rect.area());
+        return pixels;
+    };
     std::vector<Batch> split;
     split.reserve(batches.size());
-    std::vector<std::pair<LightChoice::Set, std::size_t>> groups;
+    std::vector<Shown> shown;
+    std::vector<Group> groups;
     for (Batch& b : batches) {
         if (!b.first->lit || b.items.empty()) {
             split.push_back(std::move(b));
@@ -959,27 +1012,113 @@ void Renderer::SplitByLights(std::vector<Batch>& batches) {
         }
         const GpuMesh& mesh = MeshFor(*b.first);
         const bool opaque = b.first->blend == BlendMode::Opaque;
-        groups.clear();
+        // Each shape takes only the lamps whose range reaches its bounds, in space and on the
+        // screen.
+        shown.clear();
         for (const DrawItem* d : b.items) {
             const Mat4& m = d->model;
-            const float stretch = std::sqrt(
-                std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
-                          glm::dot(Vec3(m[2]), Vec3(m[2]))}));
             const Vec3 centre = Vec3(m * Vec4(mesh.centre, 1.0f));
-            const LightChoice::Set set =
-                LightChoice::Reaching(pass_.lights, centre, mesh.radius * stretch);
-            std::size_t into = split.size();
+            const Vec3 half = glm::abs(glm::mat3(m)[0]) * mesh.halfSize.x +
+                              glm::abs(glm::mat3(m)[1]) * mesh.halfSize.y +
+                              glm::abs(glm::mat3(m)[2]) * mesh.halfSize.z;
+            const Vec3 low = centre - half, high = centre + half;
+            Shown& s = shown.emplace_back(
+                Shown{d, 0, LightChoice::BoxOnScreen(view, low, high, cameraBox_), {}});
+            for (std::size_t i = 0; i < reach.size() && i < kMaxLights; ++i) {
+                const LightItem& l = pass_.lights[i];
+                LightChoice::PixelRect& lit = s.lit[i];
+                if (l.kind == LightKind::Directional) {
+                    lit = s.rect;
+                } else {
+                    const float range = std::max(l.range, 0.0f) * 1.001f;
+                    if (!LightChoice::Touches(l.position, range, low, high)) continue;
+                    lit = reach[i].Meet(
+                        LightChoice::BoxOnScreen(view, glm::max(low, l.position - range),
+                                                 glm::min(high, l.position + range), cameraBox_));
+                }
+                if (!lit.empty()) s.lights |= 1u << i;
+            }
+        }
+        // Opaque shapes that take the same lamps are drawn together, nearest first as before;
+        // blended ones keep their order from far to near, so only neighbours share a draw.
+        // A group that saves less than a draw costs joins the others, with their lamps.
+        groups.clear();
+        LightChoice::Set every = 0;
+        for (const Shown& s : shown) {
+            every |= s.lights;
+            Group* into = nullptr;
             if (opaque) {
-                for (const auto& [s, at] : groups)
-                    if (s == set) into = at;
-            } else if (!groups.empty() && groups.back().first == set) {
-                into = groups.back().second;
+                for (Group& g : groups)
+                    if (g.lights == s.lights) into = &g;
+            } else if (!groups.empty() && groups.back().lights == s.lights) {
+                into = &groups.back();
             }
-            if (into == split.size()) {
-                groups.emplace_back(set, into);
-                split.push_back(Batch{d, {}, set});
+            if (into == nullptr) into = &groups.emplace_back(Group{s.lights, {}});
+            into->shapes.push_back(&s);
+        }
+        std::vector<Group> kept;
+        for (Group& g : groups) {
+            const double saved =
+                cost(g) * (LightChoice::Count(every) - LightChoice::Count(g.lights));
+            Group* joins = nullptr;
+            if (saved < kDrawWorth && !kept.empty()) joins = opaque ? &kept.front() : &kept.back();
+            if (joins == nullptr) {
+                kept.push_back(std::move(g));
+                continue;
             }
-            split[into].items.push_back(d);
+            joins->lights |= g.lights;
+            for (const Shown* s : g.shapes)
+                joins->shapes.push_back(s);
+            if (opaque)  // nearest first again
+                std::stable_sort(joins->shapes.begin(), joins->shapes.end(),
+                                 [](const Shown* a, const Shown* c) { return a < c; });
+        }
+        // A group that covers much of the view and takes lamps is drawn once for each part
+        // of the screen with the lamps that reach that part, each part with only the shapes
+        // in it: a wide ground under two street lamps pays for them only in their pools.
+        for (const Group& g : kept) {
+            LightChoice::PixelRect area;
+            std::vector<LightChoice::PixelRect> groupReach(reach.size());
+            for (const Shown* s : g.shapes) {
+                area = area.Join(s->rect);
+                for (std::size_t i = 0; i < groupReach.size() && i < kMaxLights; ++i)
+                    groupReach[i] = groupReach[i].Join(s->lit[i]);
+            }
+            std::vector<Batch> parts;
+            double saved = 0.0, again = 0.0;
+            if ((g.lights & ~directional) != 0)
+                for (const LightChoice::Region& r :
+                     LightChoice::Regions(groupReach, g.lights, area)) {
+                    Batch part{nullptr, {}, 0, r.rect};
+                    double pixels = 0.0;
+                    for (const Shown* s : g.shapes) {
+                        const LightChoice::PixelRect in = s->rect.Meet(r.rect);
+                        if (in.empty()) continue;
+                        if (part.first == nullptr) part.first = s->item;
+                        part.items.push_back(s->item);
+                        for (std::size_t i = 0; i < groupReach.size() && i < kMaxLights; ++i)
+                            if ((s->lights & r.lights & (1u << i)) != 0 &&
+                                !s->lit[i].Meet(r.rect).empty())
+                                part.lights |= 1u << i;
+                        pixels += static_cast<double>(in.area());
+                    }
+                    if (part.first == nullptr) continue;
+                    saved +=
+                        pixels * (LightChoice::Count(g.lights) - LightChoice::Count(part.lights));
+                    again += static_cast<double>(part.items.size());
+                    parts.push_back(std::move(part));
+                }
+            again = (again - static_cast<double>(g.shapes.size())) * mesh.indexCount;
+            if (parts.size() > 1 &&
+                saved >= kDrawWorth * static_cast<double>(parts.size() - 1) + kIndexWorth * again) {
+                for (Batch& part : parts)
+                    split.push_back(std::move(part));
+                continue;
+            }
+            Batch whole{g.shapes.front()->item, {}, g.lights, {}};
+            for (const Shown* s : g.shapes)
+                whole.items.push_back(s->item);
+            split.push_back(std::move(whole));
         }
     }
     batches = std::move(split);
@@ -1019,7 +1158,12 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
     // of all, so the map is the same whichever casters are drawn first.
     const auto cameraBit = 1u << (cameraIndex & 31);
     std::vector<const DrawItem*> all, still, moving;
-    std::unordered_set<std::uint64_t> seen;
+    std::unordered_set<std::uint64_t> seen, objects;
+    // When the square steps, what comes into it was nowhere in the last frame's map and has no
+    // pose to compare: taken to stand still (buildings mostly), it goes into the still map
+    // drawn at the step rather than in the next frame's. One that moves after all is drawn
+    // with the moving ones from the next frame on, as any caster that starts to move.
+    const bool stepped = lightViewProjection != map.square;
     std::uint64_t digest = Digest(glm::value_ptr(lightViewProjection), sizeof(Mat4));
     std::uint64_t stillDigest = digest;
     for (const DrawItem& item : frame.draws) {
@@ -1035,8 +1179,10 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
         h = Digest(glm::value_ptr(item.model), sizeof(Mat4), h);
         digest = Digest(&h, sizeof h, digest);
         seen.insert(h);
+        if (item.object != 0) objects.insert(item.object);
         all.push_back(&item);
-        if (map.stood.count(h) != 0) {
+        const bool newcomer = stepped && item.object != 0 && map.objects.count(item.object) == 0;
+        if (map.stood.count(h) != 0 || newcomer) {
             still.push_back(&item);
             // Added up, so that the still casters' order in the frame does not matter.
             stillDigest += h * 0x9e3779b97f4a7c15ull;
@@ -1045,6 +1191,8 @@ bool Renderer::DrawShadowMap(const RenderFrame& frame, int cameraIndex, const Ca
         }
     }
     map.stood = std::move(seen);
+    map.objects = std::move(objects);
+    map.square = lightViewProjection;
     if (digest == map.holds) return true;
     map.holds = digest;
 
@@ -1206,6 +1354,9 @@ void Renderer::DrawBatches(std::vector<Batch>& batches) {
         const bool patterned = look.patterned && features_.patterns;
         LitLook wanted;
         wanted.lights = look.lit ? LightChoice::Count(b.lights) : 0;
+        wanted.directional = LightChoice::Count(
+            b.lights & LightChoice::OfKind(pass_.lights, LightKind::Directional));
+        wanted.spots = (b.lights & LightChoice::OfKind(pass_.lights, LightKind::Spot)) != 0;
         wanted.fog = static_cast<int>(frame.sky.fog);
         wanted.lit = look.lit;
         wanted.additive = additive;
@@ -1231,6 +1382,7 @@ void Renderer::DrawBatches(std::vector<Batch>& batches) {
             variant->pass = pass_.id;
         }
         if (look.lit) SetLightUniforms(*variant, b.lights);
+        ScissorTo(b.scissor);
         if (wanted.textured) glBindTexture(GL_TEXTURE_2D, textures_.Get(look.texture));
         if (additive)
             glBlendFunc(GL_ONE, GL_ONE);
@@ -1246,6 +1398,14 @@ void Renderer::DrawBatches(std::vector<Batch>& batches) {
         stats_.instances += static_cast<int>(b.items.size());
     }
     glBindVertexArray(0);
+    ScissorTo({});
+}
+
+void Renderer::ScissorTo(const LightChoice::PixelRect& rect) {
+    const LightChoice::PixelRect& to = rect.empty() ? cameraBox_ : rect;
+    if (!scissored_ && rect.empty()) return;
+    glScissor(to.x0, to.y0, to.x1 - to.x0, to.y1 - to.y0);
+    scissored_ = !rect.empty();
 }
 
 void Renderer::DrawSky(const RenderFrame& frame, const CameraSetup& setup) {

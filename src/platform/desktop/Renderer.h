@@ -69,9 +69,12 @@ public:
     // the measure the dynamic scale needs.
     void SetTimeScene(bool on) { timeScene_ = on; }
     void SetFeatures(const RenderFeatures& features) { features_ = features; }
-    // Off: every draw carries all of its camera's lights, whether they reach it or not (the
-    // same pixels, at a higher cost; for comparing).
-    void SetLightsPerShape(bool on) { lightsPerShape_ = on; }
+    // How draws are cut by the lamps that reach them: not at all (every draw carries all of
+    // its camera's lights), where a cut saves more than its draws cost (the default), or
+    // wherever a lamp can be left out (to check that cuts change no pixel). All three draw
+    // the same pixels.
+    enum class LampCuts : std::uint8_t { None, Paying, Every };
+    void SetLampCuts(LampCuts cuts) { lampCuts_ = cuts; }
     const RenderFeatures& features() const { return features_; }
 
 private:
@@ -80,9 +83,11 @@ private:
         int indexCount = 0;
         std::uint32_t version = 0;
         std::int64_t lastUsed = 0;
-        bool builtIn = false;       // the built-in shapes stay for the renderer's life
-        engine::Vec3 centre{0.0f};  // a sphere round every vertex, in the mesh's own units
+        bool builtIn = false;  // the built-in shapes stay for the renderer's life
+        // A sphere and a box round every vertex, in the mesh's own units.
+        engine::Vec3 centre{0.0f};
         float radius = 0.0f;
+        engine::Vec3 halfSize{0.0f};
     };
     struct Batch;
     struct CameraSetup;
@@ -109,8 +114,9 @@ private:
     void Upload(GpuMesh& mesh, const float* vertices, int vertexCount, const std::uint32_t* indices,
                 int indexCount);
     void DrawCamera(const RenderFrame& frame, int cameraIndex, int width, int height);
-    // One look of the lit shader, as its defines: lights 0..8, fog mode 0..3, lit, additive,
-    // textured.
+    // One look of the lit shader, as its defines: lights 0..8 (the first `directional` of
+    // them directional, the rest point lights and, with spots, spot lights), fog mode 0..3,
+    // lit, additive, textured.
     struct LitLook {
         int lights = 0;
         int fog = 0;
@@ -121,6 +127,8 @@ private:
         bool shadow = false;
         bool rim = false;
         bool reflect = false;
+        int directional = 1;
+        bool spots = false;
         int Key() const;
     };
     struct LitVariant {
@@ -153,6 +161,9 @@ private:
         std::uint64_t stillHolds = 0;
         // Each caster of the last frame by its mesh and pose.
         std::unordered_set<std::uint64_t> stood;
+        // The last frame's casters by the object they show (those that say), and its square.
+        std::unordered_set<std::uint64_t> objects;
+        engine::Mat4 square{0.0f};
     };
     LitVariant* LitVariantFor(const LitLook& look, std::string& error);
     GlProgram* LitProgram(const LitLook& look, std::string& error);
@@ -163,6 +174,10 @@ private:
     void ChooseLights(const RenderFrame& frame, const CameraItem& camera);
     // Splits each batch into draws by the lights that reach their shapes.
     void SplitByLights(std::vector<Batch>& batches);
+    void ScissorTo(const LightChoice::PixelRect& rect);
+    LightChoice::PixelRect cameraBox_;  // the camera's own scissor box
+    float lightNear_ = 0.3f;            // and its near plane
+    bool scissored_ = false;            // a draw's part of it is set instead
     bool DrawShadowMap(const RenderFrame& frame, int cameraIndex, const CameraItem& camera,
                        float aspect);
     void PackInstances(const std::vector<const DrawItem*>& items);
@@ -181,7 +196,7 @@ private:
     SceneTarget sceneTarget_;
     float scale_ = 1.0f;
     bool timeScene_ = false;
-    bool lightsPerShape_ = true;
+    LampCuts lampCuts_ = LampCuts::Paying;
     bool sceneTargetSaid_ = false;
     std::uint64_t passId_ = 0;
     bool shaderErrorSaid_ = false;

@@ -203,6 +203,7 @@ DrawItem WorldFrameSource::ItemFor(const engine::DrawItem& d) {
     DrawItem out;
     out.cameras = 0;
     out.shadowCameras = 0;
+    out.object = reinterpret_cast<std::uintptr_t>(d.renderer);
     out.model = d.model;
     out.layer = d.renderer->gameObject().layer();
     if (d.meshIndex > 0)

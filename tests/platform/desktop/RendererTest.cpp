@@ -11,6 +11,8 @@
 #include "platform/desktop/PngWriter.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/Window.h"
+#include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/render/ShadowFit.h"
 #include "platform/engine/render/SurfacePainter.h"
 
 namespace {
@@ -52,6 +54,22 @@ protected:
             PngWriter::Write(std::string(dump) + "/" + std::to_string(n++) + ".png", image, error);
         }
         return image;
+    }
+    // The bytes by which an image differs from the frame as a new renderer, with nothing kept
+    // from earlier frames, draws it.
+    static int DifferingFromAFreshDraw(const RenderFrame& frame, const Image& image) {
+        Renderer fresh;
+        std::string error;
+        if (!fresh.Init(error)) {
+            ADD_FAILURE() << error;
+            return -1;
+        }
+        fresh.Draw(frame, kWidth, kHeight);
+        const Image full = fresh.ReadPixels(kWidth, kHeight);
+        int differing = 0;
+        for (std::size_t p = 0; p < image.rgba.size(); ++p)
+            differing += image.rgba[p] != full.rgba[p];
+        return differing;
     }
     static Vec4 At(const Image& image, int x, int y) {
         const std::uint8_t* p = image.At(x, y);
@@ -525,6 +543,48 @@ TEST(DynamicResolutionTest, TheViewScalesToFitTheFrameAndHoldsWhenItDoes) {
     EXPECT_EQ(scale, 1.0f);
 }
 
+// Part of what the scene costs does not shrink with the scale (laying it over the window, each
+// triangle's set-up): the scale still settles where the frame fits, and holds there without
+// swinging, also when every frame's cost is off by some per cent either way (a loaded machine).
+TEST(DynamicResolutionTest, WithAPartThatDoesNotShrinkTheScaleSettlesWhereTheFrameFits) {
+    const double frame = 1.0 / 60.0;
+    struct Case {
+        const char* what;
+        double fixed, full, other;  // seconds: the part that stays, the rest at full scale
+        double noise;               // each frame's cost off by up to this share either way
+        float lowest, highest;      // where it may settle
+    };
+    const Case cases[] = {
+        {"a quarter of the frame fixed", frame * 0.25, frame * 1.5, frame * 0.1, 0.0, 0.6f, 0.65f},
+        {"the same, loaded", frame * 0.25, frame * 1.5, frame * 0.1, 0.15, 0.55f, 0.68f},
+        {"half of it fixed, loaded", frame * 0.5, frame * 1.0, frame * 0.1, 0.15, 0.5f, 0.6f},
+        {"more than fits even at the floor", frame * 0.9, frame * 1.0, 0.0, 0.15, 0.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        desktop::DynamicResolution r;
+        float scale = 1.0f;
+        // A fixed sequence of offsets, so that the case is the same on every run.
+        std::uint32_t seed = 12345u;
+        auto offset = [&] {
+            seed = seed * 1664525u + 1013904223u;
+            return (static_cast<double>(seed >> 8) / 16777216.0 * 2.0 - 1.0) * c.noise;
+        };
+        float lowest = 1.0f, highest = 0.0f;
+        for (int i = 0; i < 600; ++i) {
+            const double draw = (c.fixed + c.full * scale * scale) * (1.0 + offset());
+            scale = r.Next(draw, c.other);
+            if (i >= 100) {
+                lowest = std::min(lowest, scale);
+                highest = std::max(highest, scale);
+            }
+        }
+        EXPECT_GE(lowest, c.lowest);
+        EXPECT_LE(highest, c.highest);
+        EXPECT_LE(highest - lowest, 0.1f) << "no swinging";
+    }
+}
+
 // A camera above the ground looking down at it, a tall box standing on it, and the sun low
 // in the west: the ground east of the box is in its shadow.
 RenderFrame BoxOnTheGround() {
@@ -679,19 +739,65 @@ TEST_F(RendererTest, TurningALittleKeepsTheMapOfWhatStandsStill) {
         const Image kept = Draw(f);
         // Only the walker drawn: the box came from the map kept of earlier frames.
         keeping += renderer_->stats().shadowKept > 0 && renderer_->stats().shadowCasters == 1;
-        Renderer fresh;
-        std::string error;
-        ASSERT_TRUE(fresh.Init(error)) << error;
-        fresh.Draw(f, kWidth, kHeight);
-        const Image full = fresh.ReadPixels(kWidth, kHeight);
-        int differing = 0;
-        for (std::size_t p = 0; p < kept.rgba.size(); ++p)
-            differing += kept.rgba[p] != full.rgba[p];
-        EXPECT_EQ(differing, 0) << "frame " << i;
+        EXPECT_EQ(DifferingFromAFreshDraw(f, kept), 0) << "frame " << i;
     }
     // The first two frames draw the box (at once, then into the kept map); a step of the
     // square may cost one or two more.
     EXPECT_GE(keeping, kFrames - 4);
+}
+
+// When the sun's square steps, what comes into it is drawn into the still map at once: the next
+// frame draws only what moves, not the still map again. Every frame stays the map drawn afresh.
+TEST_F(RendererTest, WhatTheSquaresStepBringsInIsKeptFromTheStepOn) {
+    RenderFrame f = BoxOnTheGround();
+    DrawItem walker = f.draws[1];
+    f.draws.push_back(walker);
+    f.draws[0].object = 1;
+    f.draws[1].object = 2;
+    f.draws[2].object = 3;
+    // A walk to the side long enough for the square to step.
+    const CameraItem& camera = f.cameras[0];
+    const Vec3 sun = f.lights[0].direction;
+    const float aspect = static_cast<float>(kWidth) / static_cast<float>(kHeight);
+    auto fitAt = [&](Vec3 at) {
+        return engine::ShadowFit::For(at, camera.rotation, camera.fieldOfView, aspect,
+                                      camera.farClip, sun, engine::RenderSystem::kShadowMapSize);
+    };
+    const Vec3 eye = camera.position;
+    Vec3 stepped = eye;
+    while (fitAt(stepped).view == fitAt(eye).view && stepped.x < eye.x + 200.0f)
+        stepped.x += 0.5f;
+    ASSERT_NE(fitAt(stepped).view, fitAt(eye).view);
+    DrawItem shed = f.draws[1];
+    shed.object = 4;
+    shed.model = glm::scale(glm::translate(engine::Mat4{1.0f}, Vec3{-3, 1, 3}), Vec3{2, 2, 2});
+    struct Step {
+        const char* what;
+        Vec3 cameraAt;
+        bool withShed;
+        int drawnAtMost;  // casters drawn into the maps
+    };
+    const Step steps[] = {
+        {"the first frame draws everything", eye, false, 2},
+        {"the walker steps: the box is kept", eye, false, 2},
+        {"and steps again", eye, false, 1},
+        {"the square steps and brings the shed in", stepped, true, 4},
+        {"only the walker is drawn after the step", stepped, true, 1},
+        {"and again", stepped, true, 1},
+    };
+    renderer_->SetFeatures(RenderFeatures{});
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        f.cameras[0].position = step.cameraAt;
+        const float x = 2.0f + 0.3f * static_cast<float>(i);
+        f.draws[2].model =
+            glm::scale(glm::translate(engine::Mat4{1.0f}, Vec3{x, 1, 2}), Vec3{0.6f, 2, 0.6f});
+        RenderFrame drawn = f;
+        if (step.withShed) drawn.draws.push_back(shed);
+        const Image kept = Draw(drawn);
+        EXPECT_LE(renderer_->stats().shadowCasters, step.drawnAtMost) << step.what;
+        EXPECT_EQ(DifferingFromAFreshDraw(drawn, kept), 0) << step.what;
+    }
 }
 
 TEST_F(RendererTest, APatternedSurfaceShowsItsPatternTintedAndTiledInMetres) {
@@ -861,13 +967,15 @@ TEST_F(RendererTest, ShapesLitOnlyByTheLampsThatReachThemLookTheSameAsLitByAll) 
         f.draws.push_back(pane);
     }
 
-    renderer_->SetLightsPerShape(false);
+    renderer_->SetLampCuts(Renderer::LampCuts::None);
     const Image allLamps = Draw(f);
     const int drawsWithAll = renderer_->stats().drawCalls;
-    renderer_->SetLightsPerShape(true);
+    renderer_->SetLampCuts(Renderer::LampCuts::Every);
     const Image reaching = Draw(f);
-    EXPECT_GT(renderer_->stats().drawCalls, drawsWithAll);
+    EXPECT_GT(renderer_->stats().drawCalls, drawsWithAll + 4);
     EXPECT_TRUE(allLamps.rgba == reaching.rgba);
+    renderer_->SetLampCuts(Renderer::LampCuts::Paying);
+    EXPECT_TRUE(Draw(f).rgba == allLamps.rgba);
     RenderFrame unlit = f;
     unlit.lights.resize(1);
     const Image moonOnly = Draw(unlit);

@@ -232,6 +232,46 @@ Texel Rust(float u, float v, std::uint32_t seed) {
     return t;
 }
 
+Texel Hull(float u, float v, std::uint32_t seed) {
+    // A ship's side seen from the quay: one long coat of paint over welded plates, faded in
+    // broad washes, with rust weeping down from the odd seam and scupper in thin brown
+    // streaks, and only here and there a small patch worn through. Its paint is dark, so the
+    // rust is kept brown and half mixed with the paint: bright orange blotches on a dark side
+    // would read as a pattern, not as weather.
+    constexpr float kPlatesAcross = 2.0f, kPlatesDown = 4.0f;
+    const float pu = u * kPlatesAcross, pv = v * kPlatesDown;
+    const float fu = pu - std::floor(pu), fv = pv - std::floor(pv);
+    const float seamDistance = std::min(std::min(fu, 1.0f - fu) * 2.0f, std::min(fv, 1.0f - fv));
+    const float seam = 1.0f - Smooth(0.004f, 0.012f, seamDistance);
+    const float fade = Fbm(u, v, 3, 2, 3, seed);
+    const float grime = Smooth(0.55f, 0.85f, Fbm(u, v, 24, 2, 2, seed + 1));
+    const Vec3 paint =
+        Vec3{(0.92f + 0.12f * (fade - 0.5f)) * (1.0f - 0.12f * grime) * (1.0f - 0.25f * seam)};
+    // Where rust weeps from: a few short stretches of the horizontal seams, each starting a
+    // fan of streaks that thins out as it runs down the plate below.
+    const int row = static_cast<int>(std::floor(pv));
+    const float source =
+        Smooth(0.62f, 0.74f, Noise(u, static_cast<float>(row) / kPlatesDown, 12, 4, seed + 2));
+    const float below = 1.0f - fv;  // 0 at the seam above, 1 at the seam below
+    const float strands = Smooth(0.45f, 0.8f, Noise(u, v, 160, 3, seed + 3));
+    const float streak =
+        source * strands * (1.0f - Smooth(0.05f, 0.75f, below)) * Smooth(0.0f, 0.02f, below);
+    // The seam itself rusts where it weeps.
+    const float seamRust = seam * source;
+    // A patch worn through now and then: a pitted core with a stained rim.
+    const float wornness = Fbm(u, v, 8, 4, 3, seed + 4) + 0.1f * (Noise(u, v, 96, seed + 5) - 0.5f);
+    const float core = Smooth(0.22f, 0.185f, wornness);
+    const float rim = Smooth(0.27f, 0.22f, wornness);
+    const float stain = std::max(std::max(streak * 0.6f, rim * 0.5f), seamRust * 0.7f);
+    const float pits = 0.75f + 0.3f * Noise(u, v, 128, seed + 6);
+    const Vec3 brown = RustColour(0.2f + 0.35f * Noise(u, v, 48, seed + 7));
+    Texel t;
+    t.rgb = glm::mix(glm::mix(paint, brown, stain), brown * pits * 0.8f, core);
+    // A stain is paint and rust together; only the worn-through core loses the paint.
+    t.tint = (1.0f - core) * (1.0f - 0.55f * stain);
+    return t;
+}
+
 Texel Glass(float u, float v, std::uint32_t seed) {
     // Panes 0.75 x 0.75 m in a dark frame; each pane slightly different, with smudges, so that
     // the sky's reflection breaks up as on real windows.
@@ -305,6 +345,8 @@ Texel PaintTexel(SurfacePattern pattern, float u, float v, std::uint32_t seed) {
             return Corrugated(u, v, seed);
         case SurfacePattern::Rust:
             return Rust(u, v, seed);
+        case SurfacePattern::Hull:
+            return Hull(u, v, seed);
         case SurfacePattern::Glass:
             return Glass(u, v, seed);
         case SurfacePattern::Wood:
@@ -366,6 +408,8 @@ float SurfacePainter::NaturalSize(SurfacePattern pattern) {
             return 3.0f;
         case SurfacePattern::Foliage:
             return 1.5f;
+        case SurfacePattern::Hull:
+            return 8.0f;
         case SurfacePattern::None:
             break;
     }

@@ -19,8 +19,9 @@ enum class SurfacePattern {
     Wood,
     Sand,
     Foliage,
+    Hull,
 };
-inline constexpr int kSurfacePatternCount = 11;
+inline constexpr int kSurfacePatternCount = 12;
 
 // The name a data file uses ("brick", "plaster", ...); "none" for None.
 std::string_view SurfacePatternName(SurfacePattern pattern);

@@ -41,7 +41,7 @@ const SurfacePattern kPatterns[] = {
     SurfacePattern::Brick,   SurfacePattern::Plaster,    SurfacePattern::Concrete,
     SurfacePattern::Asphalt, SurfacePattern::Corrugated, SurfacePattern::Rust,
     SurfacePattern::Glass,   SurfacePattern::Wood,       SurfacePattern::Sand,
-    SurfacePattern::Foliage,
+    SurfacePattern::Foliage, SurfacePattern::Hull,
 };
 
 TEST(SurfacePainter, EveryPatternHasDetailAndRepeatsWithoutASeam) {
@@ -134,6 +134,7 @@ TEST(SurfacePainter, RustIsOrangeBrownAndPaintedSteelKeepsItsPaint) {
     const Case cases[] = {
         {SurfacePattern::Rust, 0.8f, 0.15f},
         {SurfacePattern::Corrugated, 0.95f, 0.03f},
+        {SurfacePattern::Hull, 0.9f, 0.03f},
     };
     for (const Case& c : cases) {
         const auto name = engine::SurfacePatternName(c.pattern);
