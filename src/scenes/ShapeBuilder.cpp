@@ -1,5 +1,6 @@
 #include "scenes/ShapeBuilder.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -150,22 +151,90 @@ const std::shared_ptr<engine::Material>& ShapeBuilder::MaterialFor(const data::S
     return material;
 }
 
-// A lamp's head over the top of its post, reaching out over the street, and its light: on
-// only while the sky is dark.
+namespace {
+
+// Half of a ball 1 across, closed by a flat disc at its equator: the upper half is a lamp's
+// hood, the lower its glass bowl. A few segments are enough at the size a lamp is ever seen,
+// and keep the dozens of lamps of a yard cheap to draw.
+std::shared_ptr<engine::Mesh> HalfBall(bool upper, int segments, int rings, const char* name) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = name;
+    const float side = upper ? 1.0f : -1.0f;
+    const auto ring = static_cast<std::uint32_t>(segments);
+    for (int r = 0; r <= rings; ++r) {
+        const float phi = 1.5707963f * static_cast<float>(r) / static_cast<float>(rings);
+        for (int k = 0; k < segments; ++k) {
+            const float theta = 6.2831853f * static_cast<float>(k) / static_cast<float>(segments);
+            const engine::Vec3 n{std::cos(phi) * std::cos(theta), side * std::sin(phi),
+                                 std::cos(phi) * std::sin(theta)};
+            mesh->positions.push_back(n * 0.5f);
+            mesh->normals.push_back(n);
+            mesh->uvs.push_back({static_cast<float>(k) / static_cast<float>(segments),
+                                 static_cast<float>(r) / static_cast<float>(rings)});
+        }
+    }
+    for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(rings); ++r)
+        for (std::uint32_t k = 0; k < ring; ++k) {
+            const std::uint32_t a = r * ring + k, b = r * ring + (k + 1) % ring;
+            const std::uint32_t c = a + ring, d = b + ring;
+            mesh->indices.insert(mesh->indices.end(), {a, c, b, b, c, d});
+        }
+    const auto centre = static_cast<std::uint32_t>(mesh->positions.size());
+    mesh->positions.push_back(engine::Vec3{0.0f});
+    mesh->normals.push_back({0.0f, -side, 0.0f});
+    mesh->uvs.push_back({0.5f, 0.5f});
+    for (std::uint32_t k = 0; k < ring; ++k) {
+        mesh->positions.push_back(mesh->positions[k]);
+        mesh->normals.push_back({0.0f, -side, 0.0f});
+        mesh->uvs.push_back(mesh->uvs[k]);
+    }
+    for (std::uint32_t k = 0; k < ring; ++k)
+        mesh->indices.insert(mesh->indices.end(),
+                             {centre, centre + 1 + k, centre + 1 + (k + 1) % ring});
+    // The rows above turn outwards for the upper half; the lower half is its mirror image.
+    if (!upper)
+        for (std::size_t i = 0; i < mesh->indices.size(); i += 3)
+            std::swap(mesh->indices[i + 1], mesh->indices[i + 2]);
+    mesh->MarkChanged();
+    return mesh;
+}
+
+}  // namespace
+
+// A lamp's head on the top of its post and its light, on only while the sky is dark. The
+// head is a dark hood over a bowl of frosted glass: the glass glows a little by itself and
+// takes the rest of its brightness from the lamp under it, strongest where it faces the bulb,
+// so that it reads as lit glass and never as a flat white block.
 void ShapeBuilder::AddLamp(const data::Shape& shape, engine::Transform* parent) {
-    if (!lampHead_) {
-        lampHead_ = std::make_shared<engine::Material>("lamp head");
-        lampHead_->SetColor(engine::Vec4{0.25f, 0.25f, 0.24f, 1.0f});
-        lampHead_->SetColor("_EmissionColor", engine::Vec4(shape.lamp * 1.6f, 1.0f));
+    if (!lampHood_) {
+        lampHood_ = std::make_shared<engine::Material>("lamp hood");
+        lampHood_->SetColor(engine::Vec4{0.2f, 0.2f, 0.19f, 1.0f});
+        lampHood_->SetFloat("_Glossiness", 0.3f);
+        hoodMesh_ = HalfBall(true, 12, 3, "lamp hood");
+        glassMesh_ = HalfBall(false, 10, 2, "lamp glass");
+    }
+    auto& glass = lampGlass_[{shape.lamp.r, shape.lamp.g, shape.lamp.b}];
+    if (!glass) {
+        glass = std::make_shared<engine::Material>("lamp glass");
+        glass->SetColor(engine::Vec4{0.22f, 0.21f, 0.2f, 1.0f});
+        glass->SetColor("_EmissionColor", engine::Vec4(shape.lamp * 0.85f, 1.0f));
     }
     const engine::Quat turn = engine::math::Euler(shape.rotation);
     const engine::Vec3 top = shape.position + turn * engine::Vec3{0.0f, shape.size.y * 0.5f, 0.0f};
-    engine::GameObject* head = world_.CreateObject(shape.name + "_head", parent);
-    head->transform().SetLocalPositionAndRotation(top, turn);
-    head->transform().SetLocalScale(engine::Vec3{0.35f, 0.14f, 0.6f});
-    auto* renderer = head->AddComponent<engine::MeshRenderer>();
-    renderer->SetShape(engine::PrimitiveShape::Box);
-    renderer->SetSharedMaterial(lampHead_);
+    // Hood and glass meet 5 cm under the post's top; the glass hangs 10 cm below.
+    const engine::Vec3 rim = top - turn * engine::Vec3{0.0f, 0.05f, 0.0f};
+    auto part = [&](const char* suffix, const engine::Vec3& size,
+                    const std::shared_ptr<engine::Mesh>& mesh,
+                    const std::shared_ptr<engine::Material>& material) {
+        engine::GameObject* o = world_.CreateObject(shape.name + suffix, parent);
+        o->transform().SetLocalPositionAndRotation(rim, turn);
+        o->transform().SetLocalScale(size);
+        auto* renderer = o->AddComponent<engine::MeshRenderer>();
+        renderer->SetMesh(mesh);
+        renderer->SetSharedMaterial(material);
+    };
+    part("_head", engine::Vec3{0.38f, 0.36f, 0.64f}, hoodMesh_, lampHood_);
+    part("_glass", engine::Vec3{0.3f, 0.2f, 0.52f}, glassMesh_, glass);
     engine::GameObject* glow = world_.CreateObject(shape.name + "_light", parent);
     glow->transform().SetLocalPosition(top - engine::Vec3{0.0f, 0.4f, 0.0f});
     auto* light = glow->AddComponent<engine::Light>();

@@ -10,6 +10,7 @@
 namespace engine {
 struct CollisionMesh;
 class Material;
+class Mesh;
 class World;
 }  // namespace engine
 
@@ -17,8 +18,8 @@ namespace scenes {
 
 // Turns the solids of a map into objects: each shape an object with its layer and tag, a
 // renderer of its kind and look (colour, painted pattern, gloss, glow) when visible, and a
-// collider of its kind when solid; a lamp gets a glowing head and a light that shines under a
-// dark sky. Shapes of one look share one material.
+// collider of its kind when solid; a lamp gets a head (a hood over glowing glass) and a light
+// that shines under a dark sky. Shapes of one look share one material.
 class ShapeBuilder {
 public:
     explicit ShapeBuilder(engine::World& world) : world_(world) {}
@@ -37,7 +38,9 @@ private:
     engine::World& world_;
     using Look = std::tuple<float, float, float, float, int, float, float, float, float, float>;
     std::map<Look, std::shared_ptr<engine::Material>> materials_;
-    std::shared_ptr<engine::Material> lampHead_;
+    std::shared_ptr<engine::Material> lampHood_;
+    std::map<std::tuple<float, float, float>, std::shared_ptr<engine::Material>> lampGlass_;
+    std::shared_ptr<engine::Mesh> hoodMesh_, glassMesh_;
     std::shared_ptr<const engine::CollisionMesh> cylinder_;
 };
 
