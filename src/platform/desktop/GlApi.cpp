@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <string_view>
+
 namespace desktop {
 
 GlApi CurrentGlApi() {
@@ -25,6 +27,26 @@ std::string TakeGlErrors() {
         errors += name != nullptr ? name : "GL error " + std::to_string(e);
     }
     return errors;
+}
+
+bool HasWindowOrder() {
+    if (CurrentGlApi() == GlApi::Desktop) return true;
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
+        if (name != nullptr && std::string_view(name) == "GL_EXT_texture_format_BGRA8888")
+            return true;
+    }
+    return false;
+}
+
+unsigned WindowOrderFormat() {
+    return GL_BGRA_EXT;
+}
+
+int WindowOrderInternalFormat() {
+    return CurrentGlApi() == GlApi::Desktop ? GL_RGBA : GL_BGRA_EXT;
 }
 
 }  // namespace desktop

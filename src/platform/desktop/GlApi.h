@@ -19,4 +19,14 @@ GlApi CurrentGlApi();
 // one kind of context and not the other, or takes other values there, shows up here.
 std::string TakeGlErrors();
 
+// The window's own byte order (blue, green, red, alpha): llvmpipe copies a texture into the
+// window row by row only from that order. Desktop GL always has it; OpenGL ES only through the
+// EXT_texture_format_BGRA8888 extension, so HasWindowOrder asks the current context for it.
+bool HasWindowOrder();
+// The pixel format of a texture in the window's order.
+unsigned WindowOrderFormat();
+// Its internal format: unsized on desktop GL (the format then picks the order), the same
+// format on OpenGL ES (the extension's rule).
+int WindowOrderInternalFormat();
+
 }  // namespace desktop

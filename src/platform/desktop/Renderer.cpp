@@ -336,23 +336,6 @@ void main() {
 }
 )";
 
-// The window's own byte order (blue, green, red, alpha): a copy from a texture in any other
-// order takes the slow path. Desktop GL has it as a pixel format; OpenGL ES only through the
-// EXT_texture_format_BGRA8888 extension, which is asked for by name before it is used.
-constexpr GLenum kWindowOrder = 0x80E1;
-
-bool HasWindowOrder() {
-    if (CurrentGlApi() == GlApi::Desktop) return true;
-    GLint count = 0;
-    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-    for (GLint i = 0; i < count; ++i) {
-        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
-        if (name != nullptr && std::string_view(name) == "GL_EXT_texture_format_BGRA8888")
-            return true;
-    }
-    return false;
-}
-
 // FNV-1a over bytes, from a running value: what a shadow map was drawn from.
 std::uint64_t Digest(const void* data, std::size_t bytes,
                      std::uint64_t digest = 1469598103934665603ull) {
@@ -489,9 +472,8 @@ bool Renderer::BindSceneTarget(int width, int height) {
             if (windowOrder && !t.windowOrder) continue;
             glBindTexture(GL_TEXTURE_2D, t.color);
             if (windowOrder) {
-                const GLint internal =
-                    CurrentGlApi() == GlApi::Desktop ? GL_RGBA : static_cast<GLint>(kWindowOrder);
-                glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, kWindowOrder,
+                const GLint internal = WindowOrderInternalFormat();
+                glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, WindowOrderFormat(),
                              GL_UNSIGNED_BYTE, nullptr);
             } else {
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA,

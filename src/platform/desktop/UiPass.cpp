@@ -87,10 +87,6 @@ void main() {
 }
 )";
 
-// Blue, green, red, alpha: desktop GL's pixel format, OpenGL ES's through the
-// EXT_texture_format_BGRA8888 extension (the caller says whether the context has it).
-constexpr GLenum kWindowOrder = 0x80E1;
-
 // Frames, newest lowest, in which an item's look must have changed twice for it to count as
 // on the move: a timer's second or a tap is painted into its layer, a drag is drawn live.
 constexpr std::uint64_t kRecent = 0xffffu;
@@ -194,10 +190,8 @@ bool UiPass::MakeLayer(int index) {
         if (windowOrder && !windowOrder_) continue;
         glBindTexture(GL_TEXTURE_2D, layer.texture);
         if (windowOrder)
-            glTexImage2D(
-                GL_TEXTURE_2D, 0,
-                CurrentGlApi() == GlApi::Desktop ? GL_RGBA : static_cast<GLint>(kWindowOrder),
-                width_, height_, 0, kWindowOrder, GL_UNSIGNED_BYTE, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, WindowOrderInternalFormat(), width_, height_, 0,
+                         WindowOrderFormat(), GL_UNSIGNED_BYTE, nullptr);
         else
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          nullptr);

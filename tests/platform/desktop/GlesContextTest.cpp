@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -230,8 +232,12 @@ std::set<std::string> NamesIn(const char* path, const std::regex& name) {
 // Every GL function and constant the front end names is one OpenGL ES 3.0 has, so no desktop-only
 // call (polygon modes, BGRA uploads, reading textures back, border colours) hides in a path
 // that a frame test happens not to reach. A GL name is one the loader knows; the ES 3.0 header
-// is the list of those allowed.
+// is the list of those allowed, and beyond it only an extension's names, in a file that asks
+// the context for that extension by name.
 TEST(GlesContext, EveryGlNameTheFrontEndUsesIsInOpenGlEs30) {
+    const std::map<std::string, std::string> extensionOf = {
+        {"GL_BGRA_EXT", "GL_EXT_texture_format_BGRA8888"},
+    };
     const std::regex name(R"(\b(gl[A-Z][A-Za-z0-9]*|GL_[A-Z0-9_]+)\b)");
     const std::set<std::string> es3 = NamesIn(FS_GLES3_HEADER, name);
     const std::set<std::string> loader = NamesIn(FS_EPOXY_HEADER, name);
@@ -245,14 +251,23 @@ TEST(GlesContext, EveryGlNameTheFrontEndUsesIsInOpenGlEs30) {
         if (extension != ".cpp" && extension != ".h") continue;
         ++files;
         std::ifstream in(entry.path());
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        std::istringstream lines(text);
         std::string line;
-        for (int number = 1; std::getline(in, line); ++number) {
+        for (int number = 1; std::getline(lines, line); ++number) {
             // Comments may name what is not to be used.
             line = line.substr(0, line.find("//"));
             for (auto it = std::sregex_iterator(line.begin(), line.end(), name);
                  it != std::sregex_iterator(); ++it) {
                 const std::string found = (*it)[1];
                 if (loader.count(found) == 0) continue;
+                const auto brought = extensionOf.find(found);
+                if (brought != extensionOf.end()) {
+                    EXPECT_NE(text.find('"' + brought->second + '"'), std::string::npos)
+                        << entry.path().filename().string() << ":" << number << ": " << found
+                        << " is used without asking for " << brought->second;
+                    continue;
+                }
                 EXPECT_GT(es3.count(found), 0u) << entry.path().filename().string() << ":" << number
                                                 << ": " << found << " is not in OpenGL ES 3.0";
             }
