@@ -103,7 +103,7 @@ constexpr engine::Vec4 kChip{0.3f, 0.27f, 0.22f, 1.0f};
 constexpr engine::Vec4 kBloodDrop{0.42f, 0.0f, 0.0f, 1.0f};
 // Burnt powder: a thin grey-brown, never white, so that a puff in front of a sunlit wall or the
 // sky reads as smoke and not as a light.
-constexpr engine::Vec4 kSmoke{0.58f, 0.54f, 0.48f, 1.0f};
+constexpr engine::Vec4 kSmoke{0.64f, 0.6f, 0.53f, 1.0f};
 // A blast: the flash is nearly white, the fire runs from orange to a deep red as it cools, its
 // smoke is near black and its bits are scorched.
 constexpr engine::Vec4 kBlastFlash{1.0f, 0.88f, 0.6f, 1.0f};
@@ -411,9 +411,9 @@ void Effects::MuzzleSmoke(const engine::Vec3& at, const engine::Vec3& direction,
         along * 0.9f + across * (0.25f * side) + engine::Vec3{0.0f, 0.5f + 0.2f * Scatter(), 0.0f};
     p->drag = 2.5f;
     p->gravity = -0.6f;  // warm smoke rises
-    p->startSize = size;
-    p->endSize = size * 3.5f;
-    p->startAlpha = 0.45f;
+    p->startSize = size * 1.2f;
+    p->endSize = size * 4.0f;
+    p->startAlpha = 0.5f;
     go->GetComponent<engine::MeshRenderer>()->material().SetColor(kSmoke);
     go->GetComponent<PooledObject>()->lifetime = 0.9f;
     go->transform().SetLocalScale(engine::Vec3{size});

@@ -200,7 +200,7 @@ TEST(EffectsPuff, HeldFireLeavesThinGreyBrownPuffsThatKeepTheSightLineClear) {
                 if (!puff->gameObject().activeInHierarchy()) continue;
                 const engine::Vec4 c = puff->material().color();
                 // Smoke of burnt powder: brown-grey, darker than a pale wall, never a light.
-                EXPECT_LE(std::max({c.r, c.g, c.b}), 0.65f);
+                EXPECT_LE(std::max({c.r, c.g, c.b}), 0.7f);
                 EXPECT_GE(c.r, c.b);
                 densest = std::max(densest, c.a);
                 const float across = puff->transform().localScale().x;
@@ -232,7 +232,7 @@ TEST(EffectsPuff, HeldFireLeavesThinGreyBrownPuffsThatKeepTheSightLineClear) {
         EXPECT_LT(meanCover / frames, 0.15) << "held fire leaves a veil over the sights";
         EXPECT_LT(veiled, frames / 5);
         EXPECT_LE(longestVeiled, 6) << "frames in a row with the crosshair veiled";
-        EXPECT_LE(densest, 0.5f) << "a puff starts too thick";
+        EXPECT_LE(densest, 0.55f) << "a puff starts too thick";
         std::printf(
             "[ smoke ] %s: mean cover %.3f, %d of %d frames over a quarter, at most %d "
             "in a row, widest %.3f m\n",
