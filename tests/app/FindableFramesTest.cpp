@@ -24,19 +24,6 @@ using frames_test::MissionFrames;
 
 constexpr int kLeastLines = 60;
 
-// The one farthest post that still shows less of its man: the gatehouse's parapet in front
-// of a kneeling gunner seen from mission 13's far ridge hides all but his head, and every
-// nearby spot on that roof either hides him too or drops him off it. He is held to what he
-// shows now, so that no change hides him further.
-int LeastLines(int mission) {
-    switch (mission) {
-        case 13:
-            return 15;
-        default:
-            return kLeastLines;
-    }
-}
-
 // The rows between the highest and the lowest pixel that differ between two frames.
 int RowsThatDiffer(const Image& a, const Image& b) {
     int top = -1, bottom = -1;
@@ -96,9 +83,9 @@ TEST(FindableFrames, TheFarthestEnemyOfEveryMissionShowsTallInTheScope) {
         char row[160];
         std::snprintf(row, sizeof row, "%7d  %-34s %6.1f  %5d%s\n", n,
                       farthest->gameObject().name().c_str(), glm::length(middle - from), lines,
-                      lines < LeastLines(n) ? "  too small" : "");
+                      lines < kLeastLines ? "  too small" : "");
         table += row;
-        allTall = allTall && lines >= LeastLines(n);
+        allTall = allTall && lines >= kLeastLines;
     }
     std::printf("%s", table.c_str());
     EXPECT_TRUE(allTall) << table;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "platform/desktop/IconRaster.h"
@@ -170,16 +172,28 @@ void WorldFrameSource::CollectScene(RenderFrame& frame, int width, int height) {
         item.cullingMask = camera.cullingMask;
         frame.cameras.push_back(item);
 
-        for (const engine::DrawItem& d : view.items) {
+        // Each renderer is one item for every camera; one with nothing to draw is remembered
+        // as such, so that it is neither looked at again nor drawn as some other shape.
+        constexpr std::size_t kNothing = static_cast<std::size_t>(-1);
+        auto slot = [&](const engine::DrawItem& d) {
             auto [it, added] = drawn.emplace(d.renderer, frame.draws.size());
-            if (added) frame.draws.push_back(ItemFor(d));
-            frame.draws[it->second].cameras |= 1u << c;
-            if (d.reachesShadow) frame.draws[it->second].shadowCameras |= 1u << c;
+            if (added) {
+                if (std::optional<DrawItem> item = ItemFor(d))
+                    frame.draws.push_back(*item);
+                else
+                    it->second = kNothing;
+            }
+            return it->second;
+        };
+        for (const engine::DrawItem& d : view.items) {
+            const std::size_t at = slot(d);
+            if (at == kNothing) continue;
+            frame.draws[at].cameras |= 1u << c;
+            if (d.reachesShadow) frame.draws[at].shadowCameras |= 1u << c;
         }
         for (const engine::DrawItem& d : view.shadowCasters) {
-            auto [it, added] = drawn.emplace(d.renderer, frame.draws.size());
-            if (added) frame.draws.push_back(ItemFor(d));
-            frame.draws[it->second].shadowCameras |= 1u << c;
+            const std::size_t at = slot(d);
+            if (at != kNothing) frame.draws[at].shadowCameras |= 1u << c;
         }
     }
 
@@ -200,7 +214,7 @@ void WorldFrameSource::CollectScene(RenderFrame& frame, int width, int height) {
     }
 }
 
-DrawItem WorldFrameSource::ItemFor(const engine::DrawItem& d) {
+std::optional<DrawItem> WorldFrameSource::ItemFor(const engine::DrawItem& d) {
     DrawItem out;
     out.cameras = 0;
     out.shadowCameras = 0;
@@ -213,6 +227,9 @@ DrawItem WorldFrameSource::ItemFor(const engine::DrawItem& d) {
         out.shape = static_cast<Shape>(*shape);
     else
         out.mesh = MeshFor(d.renderer->mesh());
+    // A mesh without a shape of its own that cannot be drawn (empty, or its arrays disagree)
+    // shows nothing rather than the box the item would otherwise stand for.
+    if (!out.mesh && (d.meshIndex > 0 || !d.renderer->shape())) return std::nullopt;
     if (d.reachesShadow && d.shadowMeshIndex != d.meshIndex && out.mesh)
         out.shadowMesh = MeshFor(d.renderer->MeshAt(d.shadowMeshIndex));
     const engine::Material& m = *d.material;
@@ -353,7 +370,9 @@ MeshRef WorldFrameSource::MeshFor(const std::shared_ptr<engine::Mesh>& mesh) {
         e.mesh = mesh;
         e.meshVersion = mesh->version();
         e.key = nextKey_++;
-        e.valid = mesh->Validate();
+        std::string why;
+        e.valid = mesh->Validate(&why);
+        if (!e.valid) world_.log().Warning(why + "; it is not drawn until its arrays agree");
         e.vertices.clear();
         e.indices.clear();
         for (int i = 0; e.valid && i < mesh->vertexCount(); ++i) {

@@ -5,6 +5,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -79,7 +80,8 @@ private:
     const MaterialEntry& MaterialFor(const std::shared_ptr<engine::Material>& material);
     TextureRef TextureFor(const std::shared_ptr<engine::Texture2D>& texture);
     TextureRef PatternFor(engine::SurfacePattern pattern);
-    DrawItem ItemFor(const engine::DrawItem& d);
+    // Nothing when the renderer's mesh cannot be drawn.
+    std::optional<DrawItem> ItemFor(const engine::DrawItem& d);
     TextureRef IconFor(engine::Icon icon, int size);
     void WarmIcons();
     void TakeWarmedIcons(bool wait);

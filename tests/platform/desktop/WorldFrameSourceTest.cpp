@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "TestWorld.h"
@@ -152,9 +153,10 @@ TEST(WorldFrameSourceTest, AChangedMaterialOrMeshShowsInTheNextFrame) {
         // Twice: the second frame reads what the first kept.
         for (int frame = 0; frame < 2; ++frame) {
             const auto draws = collect();
-            ASSERT_EQ(draws.size(), 1u);
-            EXPECT_EQ(static_cast<bool>(draws[0].mesh), step.drawn);
+            // A broken mesh is no item at all: an item without a mesh stands for a box.
+            ASSERT_EQ(draws.size(), step.drawn ? 1u : 0u);
             if (!step.drawn) continue;
+            ASSERT_TRUE(draws[0].mesh);
             EXPECT_EQ(draws[0].mesh.vertexCount, mesh->vertexCount());
             EXPECT_EQ(draws[0].mesh.indexCount, static_cast<int>(mesh->indices.size()));
             EXPECT_EQ(draws[0].color, step.color);
@@ -163,6 +165,46 @@ TEST(WorldFrameSourceTest, AChangedMaterialOrMeshShowsInTheNextFrame) {
             EXPECT_FLOAT_EQ(draws[0].gloss, step.gloss);
         }
     }
+    // Said once for the broken version, not every frame it stayed broken.
+    EXPECT_EQ(std::count_if(world.messages().begin(), world.messages().end(),
+                            [](const std::string& m) {
+                                return m.find("index 99999 is out of range") != std::string::npos;
+                            }),
+              1);
+}
+
+// Neither an empty mesh nor a far stand-in that cannot be drawn turns into a box; the near
+// mesh beside them is still drawn, and the sun's map gets only what the view gets.
+TEST(WorldFrameSourceTest, AMeshThatCannotBeDrawnShowsNothing) {
+    testing_support::TestWorld world;
+    world.CreateObject("Camera")->AddComponent<engine::Camera>();
+    auto* sun = world.CreateObject("Sun")->AddComponent<engine::Light>();
+    sun->type = engine::LightType::Directional;
+    sun->transform().SetRotation(engine::math::Euler(50, -90, 0));
+    auto material = std::make_shared<engine::Material>("paint");
+    auto broken = Ball(6);
+    broken->normals.pop_back();
+    broken->MarkChanged();
+    auto place = [&](const char* name, float distance, std::shared_ptr<engine::Mesh> mesh,
+                     std::shared_ptr<engine::Mesh> far) {
+        auto* go = world.CreateObject(name);
+        go->transform().SetPosition({0.0f, 0.0f, distance});
+        auto* r = go->AddComponent<engine::MeshRenderer>();
+        r->SetMesh(std::move(mesh));
+        if (far) r->AddFarMesh(std::move(far), 40.0f);
+        r->SetSharedMaterial(material);
+        return r;
+    };
+    place("empty", 5.0f, std::make_shared<engine::Mesh>(), nullptr);
+    place("broken far", 60.0f, Ball(16), broken);
+    const engine::MeshRenderer* whole = place("whole", 8.0f, Ball(8), nullptr);
+    desktop::WorldFrameSource source(world);
+    desktop::RenderFrame frame;
+    source.Collect(frame, 1280, 720);
+    ASSERT_EQ(frame.draws.size(), 1u);
+    EXPECT_EQ(frame.draws[0].object, reinterpret_cast<std::uintptr_t>(whole));
+    EXPECT_TRUE(frame.draws[0].mesh);
+    EXPECT_TRUE(world.Logged("normals and texture coordinates must match the vertices"));
 }
 
 }  // namespace

@@ -20,8 +20,10 @@ enum class SurfacePattern {
     Sand,
     Foliage,
     Hull,
+    Deck,
+    Shutter,
 };
-inline constexpr int kSurfacePatternCount = 12;
+inline constexpr int kSurfacePatternCount = 14;
 
 // The name a data file uses ("brick", "plaster", ...); "none" for None.
 std::string_view SurfacePatternName(SurfacePattern pattern);
