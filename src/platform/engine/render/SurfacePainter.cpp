@@ -415,6 +415,28 @@ Texel Foliage(float u, float v, std::uint32_t seed) {
     return {Vec3{shade} * glm::mix(Vec3{1.0f}, Vec3{1.25f, 1.2f, 0.7f}, young), 1.0f};
 }
 
+Texel Grass(float u, float v, std::uint32_t seed) {
+    // Short field grass seen from head height: a mat of fine blades, light and dark crossing at
+    // every few texels, tufts only a shade apart, drier yellowish patches a metre or so across
+    // and now and then a speck of bare earth. No deep hollows: dark blotches between clumps
+    // read as camouflage cloth, not as a meadow.
+    const float bladesAcross = Noise(u, v, 128, 32, seed);
+    const float bladesDown = Noise(u, v, 32, 128, seed + 1);
+    const float blades = std::max(bladesAcross, bladesDown);
+    const float fine = Noise(u, v, 256, seed + 2);
+    const float tufts = Fbm(u, v, 16, 16, 2, seed + 3);
+    const float dry = Smooth(0.4f, 0.8f, Fbm(u, v, 3, 3, 3, seed + 4));
+    const float shade =
+        (0.62f + 0.5f * blades * blades + 0.12f * (fine - 0.5f)) * (0.92f + 0.16f * tufts);
+    const Vec3 hue = glm::mix(Vec3{1.0f}, Vec3{1.2f, 1.12f, 0.72f}, dry * 0.6f);
+    const float earth = Smooth(0.88f, 0.95f, Noise(u, v, 96, seed + 5)) *
+                        Smooth(0.45f, 0.6f, Fbm(u, v, 4, 4, 2, seed + 6));
+    Texel t;
+    t.rgb = glm::mix(Vec3{shade} * hue, Vec3{0.42f, 0.33f, 0.22f} * (0.8f + 0.4f * fine), earth);
+    t.tint = 1.0f - earth;
+    return t;
+}
+
 Texel PaintTexel(SurfacePattern pattern, float u, float v, std::uint32_t seed) {
     switch (pattern) {
         case SurfacePattern::Brick:
@@ -435,6 +457,8 @@ Texel PaintTexel(SurfacePattern pattern, float u, float v, std::uint32_t seed) {
             return Deck(u, v, seed);
         case SurfacePattern::Shutter:
             return Shutter(u, v, seed);
+        case SurfacePattern::Grass:
+            return Grass(u, v, seed);
         case SurfacePattern::Glass:
             return Glass(u, v, seed);
         case SurfacePattern::Wood:
@@ -501,6 +525,8 @@ float SurfacePainter::NaturalSize(SurfacePattern pattern) {
         case SurfacePattern::Deck:
             return 6.0f;
         case SurfacePattern::Shutter:
+            return 3.0f;
+        case SurfacePattern::Grass:
             return 3.0f;
         case SurfacePattern::None:
             break;

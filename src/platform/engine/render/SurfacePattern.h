@@ -22,8 +22,9 @@ enum class SurfacePattern {
     Hull,
     Deck,
     Shutter,
+    Grass,
 };
-inline constexpr int kSurfacePatternCount = 14;
+inline constexpr int kSurfacePatternCount = 15;
 
 // The name a data file uses ("brick", "plaster", ...); "none" for None.
 std::string_view SurfacePatternName(SurfacePattern pattern);
