@@ -9,12 +9,14 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "MissionBenchWorld.h"
 #include "platform/desktop/RenderFrame.h"
 #include "platform/desktop/WorldFrameSource.h"
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/render/SurfacePainter.h"
 #include "platform/engine/ui/UiSystem.h"
 
 namespace {
@@ -153,5 +155,41 @@ BENCHMARK(BM_MissionStep)
     ->Args({29, 1})
     ->Args({29, 0})
     ->Unit(benchmark::kMicrosecond);
+
+// A mission from nothing to its first collected frame: the scene built from data, one step, and
+// the first collection, which paints every surface pattern the mission shows. This is the
+// game thread's part of the loading screen's last moment (the upload to the GPU comes after).
+void BM_MissionLoadToFirstFrame(benchmark::State& state) {
+    const int mission = static_cast<int>(state.range(0));
+    std::size_t draws = 0;
+    for (auto _ : state) {
+        auto world = std::make_unique<engine::World>();
+        bench_support::PrepareMissionWorld(*world, mission);
+        world->scenes().LoadScene(scenes::GameScenes::kMission);
+        world->Step(kFrame);
+        auto source = std::make_unique<desktop::WorldFrameSource>(*world);
+        desktop::RenderFrame frame;
+        source->Collect(frame, kWidth, kHeight);
+        draws = frame.draws.size();
+        // Tearing the world down is not part of the load.
+        state.PauseTiming();
+        source.reset();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["draws"] = static_cast<double>(draws);
+}
+BENCHMARK(BM_MissionLoadToFirstFrame)->Arg(29)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Painting one surface pattern at the size the renderer keeps it.
+void BM_PaintSurfacePattern(benchmark::State& state) {
+    const auto pattern = static_cast<engine::SurfacePattern>(state.range(0));
+    state.SetLabel(std::string(engine::SurfacePatternName(pattern)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::SurfacePainter::Paint(pattern));
+}
+BENCHMARK(BM_PaintSurfacePattern)
+    ->DenseRange(1, engine::kSurfacePatternCount - 1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -92,6 +92,12 @@ constexpr std::array kFloats{
     FloatField{"backstabRoll", &T::backstabRoll, 0.0f, 360.0f},
     FloatField{"zoomFOV", &T::zoomFOV, 1.0f, 179.0f},
     FloatField{"zoomSensitivity", &T::zoomSensitivity, 0.01f, 10.0f},
+    FloatField{"weaponUnzoomXPosition", &T::weaponUnzoomXPosition, -0.5f, 0.5f},
+    FloatField{"weaponUnzoomYPosition", &T::weaponUnzoomYPosition, -0.5f, 0.5f},
+    FloatField{"weaponUnzoomZPosition", &T::weaponUnzoomZPosition, -0.5f, 0.5f},
+    FloatField{"weaponZoomXPosition", &T::weaponZoomXPosition, -0.5f, 0.5f},
+    FloatField{"weaponZoomYPosition", &T::weaponZoomYPosition, -0.5f, 0.5f},
+    FloatField{"weaponZoomZPosition", &T::weaponZoomZPosition, -0.5f, 0.5f},
 };
 
 constexpr std::array kInts{
@@ -137,13 +143,13 @@ constexpr std::array kBools{
 };
 
 // Members of an entry that are not tuning numbers.
-constexpr std::array<std::string_view, 22> kOtherFields{
+constexpr std::array<std::string_view, 23> kOtherFields{
     "name",         "kind",         "number",         "upgrades",
     "bulletLayers", "projectile",   "schedulingTime", "firingPauseMinimumTime",
     "tracerOffset", "shellScale",   "fireSnd",        "meleeSnd",
     "reloadSnd",    "noammoSnd",    "readySnd",       "pullSnd",
     "model",        "holdPosition", "muzzle",         "shellEject",
-    "kickBack",     "reloadDip"};
+    "kickBack",     "reloadDip",    "smokeSize"};
 
 // Sets every listed field the entry has, each read by read(node, current value, field).
 template <class Fields, class Read>
@@ -234,6 +240,7 @@ WeaponSpec ReadWeapon(const DataNode& n) {
     if (n.Has("shellEject")) w.shellEject = n["shellEject"].Vec3(w.shellEject);
     if (n.Has("kickBack")) w.kickBack = n["kickBack"].Float(w.kickBack, 0.0f, 1.0f);
     if (n.Has("reloadDip")) w.reloadDip = n["reloadDip"].Float(w.reloadDip, 0.0f, 1.0f);
+    if (n.Has("smokeSize")) w.smokeSize = n["smokeSize"].Float(w.smokeSize, 0.0f, 0.5f);
     w.model = ModelParts::Read(n["model"]);
     return w;
 }

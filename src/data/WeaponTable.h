@@ -29,6 +29,7 @@ struct WeaponSpec {
     engine::Vec3 shellEject{0.03f, 0.03f, 0.1f};
     float kickBack = 0.03f;   // how far the fire clip throws the model back
     float reloadDip = 0.08f;  // how far the reload clip lowers it
+    float smokeSize = 0.03f;  // the muzzle's puff of smoke across at the start, metres
 };
 
 // The carried weapons (data/weapons.json). A broken file or entry is reported with the file

@@ -144,6 +144,15 @@ struct WeaponTuning {
     float zoomFOV = 55.0f;
     float zoomSensitivity = 0.3f;
     bool canZoom = true;
+    // Where the aiming component carries the gun, as offsets in metres from where the gun is
+    // held (right, up, forward in the view): at the hip, and zoomed, where a gun without a
+    // scope is brought up so that its sights sit just under the crosshair.
+    float weaponUnzoomXPosition = -0.02f;
+    float weaponUnzoomYPosition = 0.0127f;
+    float weaponUnzoomZPosition = 0.0f;
+    float weaponZoomXPosition = -0.07f;
+    float weaponZoomYPosition = 0.032f;
+    float weaponZoomZPosition = 0.0f;
 };
 
 }  // namespace data

@@ -299,6 +299,12 @@ void WeaponBehavior::InitializeWeapon() {
         pc->canZoom = tuning.canZoom;
     }
     if (MouseLookComponent) MouseLookComponent->zoomSensitivity = tuning.zoomSensitivity;
+    if (IronsightsComponent && aimPivot)
+        IronsightsComponent->Carry(*aimPivot,
+                                   Vec3{tuning.weaponUnzoomXPosition, tuning.weaponUnzoomYPosition,
+                                        tuning.weaponUnzoomZPosition},
+                                   Vec3{tuning.weaponZoomXPosition, tuning.weaponZoomYPosition,
+                                        tuning.weaponZoomZPosition});
     shooter::FPSMovement* mv = FPSWalkerComponent.Get();
     if (mv != nullptr) {
         // The drawn weapon answers a reload pressed while sprinting.

@@ -70,6 +70,8 @@ public:
     engine::Ref<engine::GameObject> shotOrigin;
     engine::Ref<engine::GameObject> spawner;  // start of the final-shot bullet
     engine::Ref<engine::GameObject> weaponMesh;
+    // The pivot above the model that the aiming component carries from the hip to the eye.
+    engine::Ref<engine::GameObject> aimPivot;
     engine::Ref<engine::GameObject> muzzleFlash;
     engine::Ref<engine::GameObject> muzzleLightObj;
     engine::Ref<engine::GameObject> shellEjectPosition;

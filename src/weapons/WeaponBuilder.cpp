@@ -143,8 +143,12 @@ engine::GameObject* BuildWeapon(engine::World& world, engine::Transform& holder,
     weapon->readySnd = Sound(spec.readySnd);
     weapon->pullSnd = Sound(spec.pullSnd);
 
-    // The sprint pose lives on its own pivot so that it adds to the model's other motions.
-    engine::GameObject* sprint = Child(world, *root, "Sprint");
+    // The aim pose and the sprint pose live on pivots of their own so that they add to the
+    // model's other motions; the aim pivot is the aiming component's, the sprint pivot's clip
+    // the weapon's.
+    engine::GameObject* aim = Child(world, *root, "Aim");
+    weapon->aimPivot = aim;
+    engine::GameObject* sprint = Child(world, *aim, "Sprint");
     auto* sprintAnim = sprint->AddComponent<engine::Animation>();
     sprintAnim->SetPlayAutomatically(false);
     sprintAnim->AddClip(MakeClip("RifleSprinting", engine::WrapMode::ClampForever,
@@ -166,6 +170,7 @@ engine::GameObject* BuildWeapon(engine::World& world, engine::Transform& holder,
     if (spec.kind != data::WeaponKind::Grenade) {
         engine::GameObject* flash = Child(world, *mesh, "MuzzleFlash", spec.muzzle);
         shooter::MuzzleFlash::Dress(*flash, engine::Vec4{1.0f, 0.85f, 0.5f, 0.0f}, 0.12f);
+        flash->GetComponent<shooter::MuzzleFlash>()->smokeSize = spec.smokeSize;
         weapon->muzzleFlash = flash;
         engine::GameObject* light = Child(world, *mesh, "MuzzleLight", spec.muzzle);
         auto* l = light->AddComponent<engine::Light>();

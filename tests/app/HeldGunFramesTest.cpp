@@ -5,6 +5,7 @@
 #include "MissionFrames.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
+#include "platform/shooter/PlayerController.h"
 
 namespace {
 
@@ -85,6 +86,88 @@ TEST(HeldGunFrames, AtNightAFillLightsTheGunAndNothingElseByDayItIsOff) {
         } else {
             EXPECT_EQ(byFill.pixels, 0) << "the fill shows by day";
         }
+    }
+}
+
+// Where the gun's pixels are: what goes when the weapon's camera is off.
+struct GunOnScreen {
+    int pixels = 0;
+    double centreX = 0.0, centreY = 0.0;  // their mean, in pixels from the top left
+    int topRow = -1, topColumn = -1;      // the highest of them (the middle of that row's run)
+};
+
+GunOnScreen FindGun(const Image& withGun, const Image& without) {
+    GunOnScreen g;
+    for (int y = 0; y < withGun.height; ++y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < withGun.width; ++x) {
+            const std::uint8_t* p = withGun.At(x, y);
+            const std::uint8_t* q = without.At(x, y);
+            if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) < 12)
+                continue;
+            ++g.pixels;
+            g.centreX += x;
+            g.centreY += y;
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first >= 0 && g.topRow < 0) {
+            g.topRow = y;
+            g.topColumn = (first + last) / 2;
+        }
+    }
+    if (g.pixels > 0) {
+        g.centreX /= g.pixels;
+        g.centreY /= g.pixels;
+    }
+    return g;
+}
+
+// The rifle in hand by day and at night: at the hip to the lower right; zoomed, brought up to
+// the eye, the top of its sights on the screen's middle column just under the crosshair.
+TEST(HeldGunFrames, ZoomedTheRifleSightsSitUnderTheCrosshairAtTheHipTheGunSitsLowRight) {
+    constexpr int kWidth = MissionFrames::kWidth, kHeight = MissionFrames::kHeight;
+    for (int mission : {2, 1}) {
+        SCOPED_TRACE("mission " + std::to_string(mission));
+        MissionFrames w;
+        w.StartMission(mission);
+        w.StepSeconds(1.0);
+        shooter::PlayerController& player = w.Player();
+        engine::Camera* view = player.weaponView.Get();
+        ASSERT_NE(view, nullptr);
+        auto see = [&](const std::string& name) {
+            const Image withGun = w.Draw(name);
+            view->SetEnabled(false);
+            const Image without = w.Draw(name + "-no-gun");
+            view->SetEnabled(true);
+            return FindGun(withGun, without);
+        };
+        const GunOnScreen hip = see("hip-m" + std::to_string(mission));
+        ASSERT_GT(hip.pixels, 20000) << "the gun is not in view";
+        EXPECT_GT(hip.centreX, kWidth * 0.6);
+        EXPECT_GT(hip.centreY, kHeight * 0.6);
+        EXPECT_GT(hip.topRow, kHeight * 0.55) << "at the hip the sights stand near the crosshair";
+
+        player.zoomed = true;
+        w.StepSeconds(0.5);
+        EXPECT_TRUE(player.crosshairShown());
+        const GunOnScreen aimed = see("aimed-m" + std::to_string(mission));
+        std::printf(
+            "[ aim ] mission %d: hip centre (%.0f, %.0f) top row %d; aimed centre "
+            "(%.0f, %.0f), top at column %d row %d\n",
+            mission, hip.centreX, hip.centreY, hip.topRow, aimed.centreX, aimed.centreY,
+            aimed.topColumn, aimed.topRow);
+        ASSERT_GT(aimed.pixels, 20000) << "the gun went out of view";
+        EXPECT_NEAR(aimed.topColumn, kWidth / 2, 12) << "the sights are off the middle column";
+        EXPECT_GT(aimed.topRow, kHeight / 2 + 2) << "the sights cover the crosshair";
+        EXPECT_LT(aimed.topRow, kHeight / 2 + 40) << "the sights are not up to the eye";
+        EXPECT_NEAR(aimed.centreX, kWidth / 2, kWidth * 0.08) << "the gun is off centre";
+
+        player.zoomed = false;
+        w.StepSeconds(0.5);
+        const GunOnScreen back = see("back-m" + std::to_string(mission));
+        EXPECT_NEAR(back.centreX, hip.centreX, 2.0);
+        EXPECT_NEAR(back.centreY, hip.centreY, 2.0);
     }
 }
 

@@ -101,7 +101,9 @@ engine::Vec4 ColourOf(Surface s) {
 constexpr engine::Vec4 kSpark{1.0f, 0.75f, 0.3f, 1.0f};
 constexpr engine::Vec4 kChip{0.3f, 0.27f, 0.22f, 1.0f};
 constexpr engine::Vec4 kBloodDrop{0.42f, 0.0f, 0.0f, 1.0f};
-constexpr engine::Vec4 kSmoke{0.8f, 0.8f, 0.78f, 1.0f};
+// Burnt powder: a thin grey-brown, never white, so that a puff in front of a sunlit wall or the
+// sky reads as smoke and not as a light.
+constexpr engine::Vec4 kSmoke{0.64f, 0.6f, 0.53f, 1.0f};
 // A blast: the flash is nearly white, the fire runs from orange to a deep red as it cools, its
 // smoke is near black and its bits are scorched.
 constexpr engine::Vec4 kBlastFlash{1.0f, 0.88f, 0.6f, 1.0f};
@@ -268,7 +270,7 @@ void Effects::Awake() {
         48);
     smokeEntry_ = pool->AddEntry(
         "smoke",
-        [mesh, picture](engine::World& w) { return SoftPuff(w, "Smoke", 1.4f, mesh, picture); },
+        [mesh, picture](engine::World& w) { return SoftPuff(w, "Smoke", 0.9f, mesh, picture); },
         24);
     float markLife = bulletMarkLife;
     marksEntry_ = pool->AddEntry(
@@ -398,15 +400,22 @@ void Effects::MuzzleSmoke(const engine::Vec3& at, const engine::Vec3& direction,
     engine::GameObject* go = pool->Spawn(smokeEntry_, at, engine::math::kIdentity);
     if (go == nullptr) return;
     auto* p = go->GetComponent<Particle>();
-    p->velocity = engine::math::NormalizedOrZero(direction) * 1.2f +
-                  engine::Vec3{0.0f, 0.35f + 0.2f * Scatter(), 0.0f};
-    p->drag = 2.0f;
-    p->gravity = -0.3f;  // warm smoke rises
-    p->startSize = size * 1.4f;
-    p->endSize = size * 5.0f;
-    p->startAlpha = 0.95f;
+    // A quick thin puff: blown a little way along the shot, then lifted and drifted aside by
+    // its own heat, so that held fire leaves no standing cloud in front of the sights. It is
+    // faint from the start and gone within the second.
+    const float side = Scatter() * 2.0f - 1.0f;
+    const engine::Vec3 along = engine::math::NormalizedOrZero(direction);
+    engine::Vec3 across = glm::cross(along, engine::math::kUp);
+    across = glm::length(across) > 1e-3f ? glm::normalize(across) : engine::math::kRight;
+    p->velocity =
+        along * 0.9f + across * (0.25f * side) + engine::Vec3{0.0f, 0.5f + 0.2f * Scatter(), 0.0f};
+    p->drag = 2.5f;
+    p->gravity = -0.6f;  // warm smoke rises
+    p->startSize = size * 1.2f;
+    p->endSize = size * 4.0f;
+    p->startAlpha = 0.5f;
     go->GetComponent<engine::MeshRenderer>()->material().SetColor(kSmoke);
-    go->GetComponent<PooledObject>()->lifetime = 1.4f;
+    go->GetComponent<PooledObject>()->lifetime = 0.9f;
     go->transform().SetLocalScale(engine::Vec3{size});
 }
 

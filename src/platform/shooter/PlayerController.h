@@ -70,8 +70,8 @@ public:
     // The aiming crosshair in the middle of the screen. It shows only while it helps: the
     // player alive and looking around, a weapon drawn, the game running and the main camera
     // drawing the world (not under the bullet camera). Zoomed, it stays while
-    // showZoomedCrosshair is set: the weapon models have no sights to aim down, so a rifle's
-    // zoom would otherwise leave nothing to aim with. Under a scope the lens's reticle takes
+    // showZoomedCrosshair is set: a rifle brought up to the eye holds its sights just under
+    // it, and the crosshair marks the point they frame. Under a scope the lens's reticle takes
     // its place.
     engine::Ref<engine::GameObject> crosshair;
     bool showAimingCrosshair = true;

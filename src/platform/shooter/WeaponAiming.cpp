@@ -43,6 +43,29 @@ void WeaponAiming::LateUpdate() {
     climb_ = engine::math::MoveTowards(climb_, climbOffset, 3.0f * dt);
     transform().SetLocalPosition(restPosition_ +
                                  engine::Vec3{bobX + sway_.x, bobY + sway_.y + climb_, 0.0f});
+
+    const bool zoomed = player_ && player_->zoomed;
+    const float step = poseTime > 0.0f ? dt / poseTime : 1.0f;
+    aim_ = engine::math::MoveTowards(aim_, zoomed ? 1.0f : 0.0f, step);
+    PlacePivot();
+}
+
+void WeaponAiming::Carry(engine::GameObject& pivot, const engine::Vec3& unzoomed,
+                         const engine::Vec3& zoomed) {
+    pivot_ = &pivot;
+    unzoomed_ = unzoomed;
+    zoomed_ = zoomed;
+    PlacePivot();
+}
+
+float WeaponAiming::aimAmount() const {
+    // Eased at both ends: the gun starts up gently and settles on the eye without a knock.
+    return aim_ * aim_ * (3.0f - 2.0f * aim_);
+}
+
+void WeaponAiming::PlacePivot() {
+    if (engine::GameObject* pivot = pivot_.Get())
+        pivot->transform().SetLocalPosition(unzoomed_ + (zoomed_ - unzoomed_) * aimAmount());
 }
 
 }  // namespace shooter

@@ -157,6 +157,91 @@ TEST(EffectsPuff, SmokeAndDustFaceTheCameraWhereverItStandsAndGrowAsTheyFade) {
     EXPECT_EQ(smoke[0]->material().mainTexture, dust[0]->material().mainTexture);
 }
 
+// Held fire as the player sees it down the sights: a muzzle 0.9 m ahead and a little under the
+// line of sight, shots at the gun's rate for three seconds, through a 45 degree zoom. What
+// stands between the eye and the crosshair each frame is every puff whose picture the line of
+// sight passes through, at that puff's alpha there. The smoke is a thin grey-brown, never
+// white; the line of sight stays clear but for a thin veil and never for long; every puff is
+// gone within the second; and a bigger gun leaves a bigger puff.
+TEST(EffectsPuff, HeldFireLeavesThinGreyBrownPuffsThatKeepTheSightLineClear) {
+    struct Gun {
+        const char* name;
+        float size;
+        double every;  // seconds between shots
+    };
+    const Gun guns[] = {
+        {"sub-machine gun", 0.022f, 0.075}, {"rifle", 0.032f, 0.1}, {"big rifle", 0.055f, 1.0}};
+    float lastWidest = 0.0f;
+    const auto picture = shooter::Effects::PuffPicture(64);
+    for (const Gun& gun : guns) {
+        SCOPED_TRACE(gun.name);
+        shooter_test::ShooterWorld world;
+        engine::GameObject* eye = world.CreateObject("Camera");
+        eye->SetTag("MainCamera");
+        eye->AddComponent<engine::Camera>()->fieldOfView = 45.0f;
+        eye->transform().SetPosition(Vec3{0.0f, 1.6f, 0.0f});
+        auto* fx = world.CreateObject("Effects")->AddComponent<shooter::Effects>();
+        world.StepFrames(1);
+        const Vec3 muzzle{0.0f, 1.55f, 0.9f};
+        const double seconds = 3.0, every = gun.every;
+        double nextShot = 0.0, now = 0.0;
+        int frames = 0, veiled = 0, longestVeiled = 0, run = 0;
+        float densest = 0.0f, widest = 0.0f;
+        double meanCover = 0.0;
+        while (now < seconds + 1.0) {
+            if (now < seconds && now >= nextShot) {
+                fx->MuzzleSmoke(muzzle, Vec3{0, 0, 1}, gun.size);
+                nextShot += every;
+            }
+            world.StepFrames(1);
+            now += world.time().deltaTime();
+            float clear = 1.0f;
+            for (engine::MeshRenderer* puff : Puffs(world, "Smoke")) {
+                if (!puff->gameObject().activeInHierarchy()) continue;
+                const engine::Vec4 c = puff->material().color();
+                // Smoke of burnt powder: brown-grey, darker than a pale wall, never a light.
+                EXPECT_LE(std::max({c.r, c.g, c.b}), 0.7f);
+                EXPECT_GE(c.r, c.b);
+                densest = std::max(densest, c.a);
+                const float across = puff->transform().localScale().x;
+                widest = std::max(widest, across);
+                const Vec3 at =
+                    eye->transform().InverseTransformPoint(puff->transform().position());
+                if (at.z <= 0.0f) continue;
+                // Where the line of sight meets the disc, in its picture's 0..1 square.
+                const float u = 0.5f - at.x / across, v = 0.5f - at.y / across;
+                if (u < 0.0f || u >= 1.0f || v < 0.0f || v >= 1.0f) continue;
+                const float a =
+                    c.a * picture->GetPixel(static_cast<int>(u * 64), static_cast<int>(v * 64)).a;
+                clear *= 1.0f - a;
+            }
+            if (now >= seconds + 1.0 - 1e-6) {
+                EXPECT_EQ(clear, 1.0f) << "smoke hangs on a second after the last shot";
+                break;
+            }
+            if (now > seconds) continue;
+            const float cover = 1.0f - clear;
+            ++frames;
+            meanCover += cover;
+            EXPECT_LT(cover, 0.5f) << "at " << now << " s the smoke hides the crosshair";
+            run = cover > 0.25f ? run + 1 : 0;
+            veiled += cover > 0.25f;
+            longestVeiled = std::max(longestVeiled, run);
+        }
+        ASSERT_GT(frames, 100);
+        EXPECT_LT(meanCover / frames, 0.15) << "held fire leaves a veil over the sights";
+        EXPECT_LT(veiled, frames / 5);
+        EXPECT_LE(longestVeiled, 6) << "frames in a row with the crosshair veiled";
+        EXPECT_LE(densest, 0.55f) << "a puff starts too thick";
+        std::printf(
+            "[ smoke ] %s: mean cover %.3f, %d of %d frames over a quarter, at most %d "
+            "in a row, widest %.3f m\n",
+            gun.name, meanCover / frames, veiled, frames, longestVeiled, widest);
+        EXPECT_GT(widest, lastWidest) << "a bigger gun leaves a bigger puff";
+        lastWidest = widest;
+    }
+}
+
 // What a shot strikes decides its impact: the map's steel sparks like anything tagged metal,
 // boards and unmarked walls throw up dust, enemies bleed, water splashes.
 TEST(EffectsImpact, EachSurfaceStrikesAsWhatItIsMadeOf) {

@@ -272,6 +272,90 @@ Texel Hull(float u, float v, std::uint32_t seed) {
     return t;
 }
 
+Texel Deck(float u, float v, std::uint32_t seed) {
+    // A steel deck seen from above: welded plates in staggered rows under a coat of non-slip
+    // paint, its grit catching the light, worn thin along the lane the crew walks (u runs fore
+    // and aft) and scuffed through to bare steel there, and rust only where water stands, along
+    // a weld or in a plate's corner. The paint takes the map's colour, so one deck serves a
+    // green cargo deck and a red-brown tug alike.
+    constexpr float kAcross = 2.0f, kRows = 4.0f;
+    const float pv = v * kRows;
+    const int row = static_cast<int>(std::floor(pv));
+    const float pu = u * kAcross + (row % 2 == 1 ? 0.5f : 0.0f);
+    const int column = static_cast<int>(std::floor(pu)) % static_cast<int>(kAcross);
+    const float fu = pu - std::floor(pu), fv = pv - static_cast<float>(row);
+    // Distances to the plate's welds in texture units.
+    const float du = std::min(fu, 1.0f - fu) / kAcross, dv = std::min(fv, 1.0f - fv) / kRows;
+    const float weldDistance = std::min(du, dv);
+    const float weld = 1.0f - Smooth(0.0015f, 0.005f, weldDistance);
+    // The bead stands proud of the plate: a light edge beside the dark line.
+    const float bead = Smooth(0.004f, 0.006f, weldDistance) * Smooth(0.011f, 0.007f, weldDistance);
+    const float grit = Noise(u, v, 256, seed + 1) - 0.5f;
+    const float fade = Fbm(u, v, 3, 3, 3, seed + 2);
+    const float grime = Smooth(0.55f, 0.8f, Fbm(u, v, 12, 12, 3, seed + 3));
+    const float plate = 0.96f + 0.08f * Hash(column, row, seed + 4);  // plates painted apart
+    // The walked lane: a ragged band along u, thinner and lighter where boots polish it.
+    const float laneCentre = 0.375f + 0.03f * (Fbm(u, 0.0f, 6, 1, 2, seed + 5) - 0.5f);
+    const float lane = Smooth(0.085f, 0.035f, std::abs(v - laneCentre)) *
+                       Smooth(0.2f, 0.6f, Fbm(u, v, 8, 4, 3, seed + 6));
+    const float scratch = Smooth(0.8f, 0.95f, Noise(u, v, 12, 256, seed + 7)) * lane *
+                          Smooth(0.45f, 0.65f, Fbm(u, v, 6, 6, 2, seed + 12));
+    const float shade = plate * (0.93f + 0.12f * (fade - 0.5f) + 0.09f * grit) *
+                        (1.0f - 0.14f * grime) * (1.0f + 0.12f * lane) * (1.0f - 0.2f * weld) *
+                        (1.0f + 0.12f * bead);
+    const Vec3 steel = Vec3{0.4f, 0.4f, 0.39f} * (0.9f + 0.2f * Noise(u, v, 128, seed + 8));
+    // Rust blooms at a few weld stretches and plate corners, where the paint cracks first.
+    const float corner = Smooth(0.035f, 0.0f, std::max(du, dv));
+    const float wet = Noise(u, v, 16, seed + 9);
+    const float along = Smooth(0.01f, 0.002f, weldDistance) * Smooth(0.66f, 0.8f, wet);
+    const float bloom = std::max(along, corner * Smooth(0.55f, 0.7f, wet));
+    const float core = Smooth(0.6f, 0.9f, bloom * (0.6f + 0.6f * Noise(u, v, 96, seed + 10)));
+    const Vec3 brown = RustColour(0.25f + 0.4f * Noise(u, v, 48, seed + 11));
+    Texel t;
+    const Vec3 paint = glm::mix(Vec3{shade}, steel, scratch * 0.7f);
+    t.rgb = glm::mix(glm::mix(paint, brown, bloom * 0.6f), brown * 0.85f, core);
+    // Walked paint greys a little; scuffed-through steel and rust have their own colours; a
+    // stain is half paint.
+    t.tint =
+        (1.0f - 0.15f * lane) * (1.0f - 0.8f * scratch) * (1.0f - 0.5f * bloom) * (1.0f - core);
+    return t;
+}
+
+Texel Shutter(float u, float v, std::uint32_t seed) {
+    // A roller door of curved steel slats (v runs up the door): each slat lit on its upper
+    // curve and shaded below, a dark joint between two, the paint faded in broad washes, grime
+    // run down from the joints, knocks and scrapes where loads brushed it, and only a speck of
+    // rust in a joint here and there. The paint keeps the map's colour.
+    // The texture's edge falls across the middle of a slat, so its repeat adds no joint.
+    constexpr float kSlats = 32.0f;
+    const float slat = v * kSlats + 0.5f;
+    const float phase = slat - std::floor(slat);
+    const float joint = 1.0f - Smooth(0.0f, 0.3f, std::min(phase, 1.0f - phase) * 2.0f);
+    const float curve = 0.84f + 0.24f * Smooth(0.05f, 0.85f, phase);
+    const float fade = Fbm(u, v, 3, 3, 3, seed);
+    const float grime = Smooth(0.55f, 0.85f, Fbm(u, v, 32, 2, 3, seed + 1));
+    const float dent = Smooth(0.82f, 0.9f, Fbm(u, v, 12, 6, 2, seed + 2));
+    const float scrape = Smooth(0.9f, 0.97f, Noise(u, v, 6, 128, seed + 3)) *
+                         Smooth(0.5f, 0.7f, Fbm(u, v, 3, 3, 2, seed + 4));
+    const float shade = curve * (1.0f - 0.45f * joint) * (0.94f + 0.14f * (fade - 0.5f)) *
+                        (1.0f - 0.16f * grime) * (1.0f - 0.12f * dent);
+    auto speck = [&](float su, float sv) {
+        const float p = sv * kSlats + 0.5f - std::floor(sv * kSlats + 0.5f);
+        const float inJoint = 1.0f - Smooth(0.1f, 0.25f, std::min(p, 1.0f - p));
+        const float cluster = Smooth(0.45f, 0.6f, Fbm(su, sv, 4, 4, 2, seed + 8));
+        return inJoint * cluster * Smooth(0.8f, 0.9f, Noise(su, sv, 64, 32, seed + 5));
+    };
+    const float spot = speck(u, v);
+    const float drip = RunsBelow(u, v, seed + 6, speck) * 0.5f;
+    const float rust = std::max(spot, drip);
+    Texel t;
+    const Vec3 bare = Vec3{0.62f, 0.62f, 0.6f} * curve;
+    t.rgb = glm::mix(glm::mix(Vec3{shade}, bare, scrape * 0.7f),
+                     RustColour(0.35f + 0.4f * Noise(u, v, 48, seed + 7)) * curve, rust);
+    t.tint = (1.0f - 0.8f * scrape) * (1.0f - 0.85f * rust);
+    return t;
+}
+
 Texel Glass(float u, float v, std::uint32_t seed) {
     // Panes 0.75 x 0.75 m in a dark frame; each pane slightly different, with smudges, so that
     // the sky's reflection breaks up as on real windows.
@@ -331,6 +415,28 @@ Texel Foliage(float u, float v, std::uint32_t seed) {
     return {Vec3{shade} * glm::mix(Vec3{1.0f}, Vec3{1.25f, 1.2f, 0.7f}, young), 1.0f};
 }
 
+Texel Grass(float u, float v, std::uint32_t seed) {
+    // Short field grass seen from head height: a mat of fine blades, light and dark crossing at
+    // every few texels, tufts only a shade apart, drier yellowish patches a metre or so across
+    // and now and then a speck of bare earth. No deep hollows: dark blotches between clumps
+    // read as camouflage cloth, not as a meadow.
+    const float bladesAcross = Noise(u, v, 128, 32, seed);
+    const float bladesDown = Noise(u, v, 32, 128, seed + 1);
+    const float blades = std::max(bladesAcross, bladesDown);
+    const float fine = Noise(u, v, 256, seed + 2);
+    const float tufts = Fbm(u, v, 16, 16, 2, seed + 3);
+    const float dry = Smooth(0.4f, 0.8f, Fbm(u, v, 3, 3, 3, seed + 4));
+    const float shade =
+        (0.62f + 0.5f * blades * blades + 0.12f * (fine - 0.5f)) * (0.92f + 0.16f * tufts);
+    const Vec3 hue = glm::mix(Vec3{1.0f}, Vec3{1.2f, 1.12f, 0.72f}, dry * 0.6f);
+    const float earth = Smooth(0.88f, 0.95f, Noise(u, v, 96, seed + 5)) *
+                        Smooth(0.45f, 0.6f, Fbm(u, v, 4, 4, 2, seed + 6));
+    Texel t;
+    t.rgb = glm::mix(Vec3{shade} * hue, Vec3{0.42f, 0.33f, 0.22f} * (0.8f + 0.4f * fine), earth);
+    t.tint = 1.0f - earth;
+    return t;
+}
+
 Texel PaintTexel(SurfacePattern pattern, float u, float v, std::uint32_t seed) {
     switch (pattern) {
         case SurfacePattern::Brick:
@@ -347,6 +453,12 @@ Texel PaintTexel(SurfacePattern pattern, float u, float v, std::uint32_t seed) {
             return Rust(u, v, seed);
         case SurfacePattern::Hull:
             return Hull(u, v, seed);
+        case SurfacePattern::Deck:
+            return Deck(u, v, seed);
+        case SurfacePattern::Shutter:
+            return Shutter(u, v, seed);
+        case SurfacePattern::Grass:
+            return Grass(u, v, seed);
         case SurfacePattern::Glass:
             return Glass(u, v, seed);
         case SurfacePattern::Wood:
@@ -410,6 +522,12 @@ float SurfacePainter::NaturalSize(SurfacePattern pattern) {
             return 1.5f;
         case SurfacePattern::Hull:
             return 8.0f;
+        case SurfacePattern::Deck:
+            return 6.0f;
+        case SurfacePattern::Shutter:
+            return 3.0f;
+        case SurfacePattern::Grass:
+            return 3.0f;
         case SurfacePattern::None:
             break;
     }

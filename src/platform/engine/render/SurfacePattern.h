@@ -20,8 +20,11 @@ enum class SurfacePattern {
     Sand,
     Foliage,
     Hull,
+    Deck,
+    Shutter,
+    Grass,
 };
-inline constexpr int kSurfacePatternCount = 12;
+inline constexpr int kSurfacePatternCount = 15;
 
 // The name a data file uses ("brick", "plaster", ...); "none" for None.
 std::string_view SurfacePatternName(SurfacePattern pattern);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/render/SurfacePainter.h"
 
@@ -41,7 +43,8 @@ const SurfacePattern kPatterns[] = {
     SurfacePattern::Brick,   SurfacePattern::Plaster,    SurfacePattern::Concrete,
     SurfacePattern::Asphalt, SurfacePattern::Corrugated, SurfacePattern::Rust,
     SurfacePattern::Glass,   SurfacePattern::Wood,       SurfacePattern::Sand,
-    SurfacePattern::Foliage, SurfacePattern::Hull,
+    SurfacePattern::Foliage, SurfacePattern::Hull,       SurfacePattern::Deck,
+    SurfacePattern::Shutter, SurfacePattern::Grass,
 };
 
 TEST(SurfacePainter, EveryPatternHasDetailAndRepeatsWithoutASeam) {
@@ -132,9 +135,9 @@ TEST(SurfacePainter, RustIsOrangeBrownAndPaintedSteelKeepsItsPaint) {
         float maxRust;     // share of bare rust
     };
     const Case cases[] = {
-        {SurfacePattern::Rust, 0.8f, 0.15f},
-        {SurfacePattern::Corrugated, 0.95f, 0.03f},
-        {SurfacePattern::Hull, 0.9f, 0.03f},
+        {SurfacePattern::Rust, 0.8f, 0.15f},     {SurfacePattern::Corrugated, 0.95f, 0.03f},
+        {SurfacePattern::Hull, 0.9f, 0.03f},     {SurfacePattern::Deck, 0.9f, 0.03f},
+        {SurfacePattern::Shutter, 0.95f, 0.02f},
     };
     for (const Case& c : cases) {
         const auto name = engine::SurfacePatternName(c.pattern);
@@ -166,4 +169,191 @@ TEST(SurfacePainter, RustIsOrangeBrownAndPaintedSteelKeepsItsPaint) {
                         100.0f * rust / texels, g / r);
         }
     }
+}
+
+namespace {
+
+// Mean brightness of each row (along u) and of each column (along v) of a painted pattern.
+struct Profiles {
+    std::vector<float> rows, columns;
+};
+
+Profiles ProfilesOf(const SurfacePixels& p) {
+    Profiles out{std::vector<float>(static_cast<std::size_t>(p.size), 0.0f),
+                 std::vector<float>(static_cast<std::size_t>(p.size), 0.0f)};
+    for (int y = 0; y < p.size; ++y)
+        for (int x = 0; x < p.size; ++x) {
+            const float b = Brightness(At(p, x, y)) / static_cast<float>(p.size);
+            out.rows[static_cast<std::size_t>(y)] += b;
+            out.columns[static_cast<std::size_t>(x)] += b;
+        }
+    return out;
+}
+
+float Spread(const std::vector<float>& values) {
+    float mean = 0.0f, square = 0.0f;
+    for (float v : values) {
+        mean += v;
+        square += v * v;
+    }
+    mean /= static_cast<float>(values.size());
+    return std::sqrt(std::max(square / static_cast<float>(values.size()) - mean * mean, 0.0f));
+}
+
+}  // namespace
+
+// A ship's deck seen from above: plates whose welds show as darker lines, a lane along the
+// deck where boots have worn the paint lighter and greyer, and what rust there is clinging to
+// the welds rather than lying about the middle of a plate.
+TEST(SurfacePainter, ADeckReadsAsWeldedPlatesWithAWalkedLaneAndRustOnlyAtTheWelds) {
+    constexpr int kRowsOfPlates = 4;
+    constexpr int kPlateRows = kSize / kRowsOfPlates;
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        const SurfacePixels p = SurfacePainter::Paint(SurfacePattern::Deck, seed, kSize);
+        const Profiles profile = ProfilesOf(p);
+        // The welds between rows of plates: the texel rows at each boundary against the rows
+        // a quarter of a plate in, away from the lane.
+        float welds = 0.0f, plates = 0.0f;
+        for (int k = 0; k < kRowsOfPlates; ++k) {
+            if (k == 1) continue;  // the lane's row
+            welds += profile.rows[static_cast<std::size_t>(k * kPlateRows)];
+            plates += profile.rows[static_cast<std::size_t>(k * kPlateRows + kPlateRows / 4)];
+        }
+        EXPECT_LT(welds, plates * 0.95f) << "the welds between the rows do not show";
+
+        // Lane against the rest, over whole rows, in brightness and in how much paint colour
+        // shows.
+        auto bandOf = [&](int from, int to) {
+            float light = 0.0f, tint = 0.0f;
+            for (int y = from; y < to; ++y)
+                for (int x = 0; x < kSize; ++x) {
+                    light += Brightness(At(p, x, y));
+                    tint += At(p, x, y)[3] / 255.0f;
+                }
+            const float n = static_cast<float>((to - from) * kSize);
+            return std::pair{light / n, tint / n};
+        };
+        const auto lane = bandOf(kPlateRows + kPlateRows / 4, kPlateRows + 3 * kPlateRows / 4);
+        const auto other =
+            bandOf(3 * kPlateRows + kPlateRows / 4, 3 * kPlateRows + 3 * kPlateRows / 4);
+        EXPECT_GT(lane.first, other.first + 0.01f) << "no walked lane";
+        EXPECT_LT(lane.second, other.second - 0.02f) << "the walked paint is not worn";
+
+        // Rust (stained or bare) lies within a few centimetres of a weld: the deck's repeat
+        // is 6 m, so 8 texels are about 19 cm.
+        int rusty = 0, nearWeld = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const std::uint8_t* px = At(p, x, y);
+                const bool warm = px[0] > px[2] + 20 && px[3] < 200;
+                if (!warm) continue;
+                ++rusty;
+                const int row = y % kPlateRows;
+                const int shift = (y / kPlateRows) % 2 == 1 ? kSize / 4 : 0;
+                const int column = (x + shift) % (kSize / 2);
+                const int toWeld =
+                    std::min(std::min(row, kPlateRows - row), std::min(column, kSize / 2 - column));
+                nearWeld += toWeld <= 8;
+            }
+        ASSERT_GT(rusty, 20) << "no rust at all";
+        EXPECT_GT(nearWeld, rusty * 9 / 10) << rusty << " rusty texels";
+        std::printf(
+            "[ deck ] seed %u: welds %.3f against plates %.3f, lane %.3f/%.2f against "
+            "%.3f/%.2f, rust %d (%d at the welds)\n",
+            seed, welds / 3.0f, plates / 3.0f, lane.first, lane.second, other.first, other.second,
+            rusty, nearWeld);
+    }
+}
+
+// A roller door is ribbed across: the brightness changes from one slat's row to the next far
+// more than from one column to the next, every slat shows a dark joint, and the slats keep
+// one pitch all the way up the door.
+TEST(SurfacePainter, AShutterIsRibbedAcrossWithADarkJointUnderEverySlat) {
+    constexpr int kSlats = 32;
+    constexpr int kPitch = kSize / kSlats;
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        const SurfacePixels p = SurfacePainter::Paint(SurfacePattern::Shutter, seed, kSize);
+        const Profiles profile = ProfilesOf(p);
+        const float across = Spread(profile.rows), along = Spread(profile.columns);
+        EXPECT_GT(across, along * 3.0f) << "ribs do not run across the door";
+        int darkJoints = 0;
+        for (int s = 0; s < kSlats; ++s) {
+            float darkest = 1.0f, brightest = 0.0f;
+            for (int k = 0; k < kPitch; ++k) {
+                const float b = profile.rows[static_cast<std::size_t>(s * kPitch + k)];
+                darkest = std::min(darkest, b);
+                brightest = std::max(brightest, b);
+            }
+            darkJoints += darkest < brightest * 0.8f;
+        }
+        EXPECT_EQ(darkJoints, kSlats);
+        // The same pitch throughout: a row matches the row one slat up better than the row
+        // half a slat up.
+        float samePhase = 0.0f, halfPhase = 0.0f;
+        for (int y = 0; y < kSize; ++y) {
+            const float b = profile.rows[static_cast<std::size_t>(y)];
+            samePhase += std::abs(b - profile.rows[static_cast<std::size_t>((y + kPitch) % kSize)]);
+            halfPhase +=
+                std::abs(b - profile.rows[static_cast<std::size_t>((y + kPitch / 2) % kSize)]);
+        }
+        EXPECT_LT(samePhase, halfPhase * 0.5f);
+        std::printf("[ shutter ] seed %u: rows spread %.3f, columns %.3f\n", seed, across, along);
+    }
+}
+
+// Grass is a mat of fine blades: most of its light and dark changes from one texel to the
+// next, its tufts and patches are only a shade apart, nothing in it is near black (dark
+// blotches on green read as camouflage), and what is not green is the odd speck of earth.
+TEST(SurfacePainter, GrassIsFineBladesWithoutDarkBlotches) {
+    constexpr int kBlock = 16;
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        const SurfacePixels p = SurfacePainter::Paint(SurfacePattern::Grass, seed, kSize);
+        float lightest = 0.0f, darkest = 1.0f;
+        int nearBlack = 0, earth = 0;
+        std::vector<float> blocks;
+        float fineStep = 0.0f;
+        for (int by = 0; by < kSize; by += kBlock)
+            for (int bx = 0; bx < kSize; bx += kBlock) {
+                float sum = 0.0f;
+                for (int y = by; y < by + kBlock; ++y)
+                    for (int x = bx; x < bx + kBlock; ++x) {
+                        const float b = Brightness(At(p, x, y));
+                        sum += b;
+                        nearBlack += b < 0.4f;
+                        earth += At(p, x, y)[3] < 128;
+                        fineStep += std::abs(b - Brightness(At(p, (x + 1) % kSize, y)));
+                    }
+                const float mean = sum / (kBlock * kBlock);
+                blocks.push_back(mean);
+                lightest = std::max(lightest, mean);
+                darkest = std::min(darkest, mean);
+            }
+        const float texels = static_cast<float>(kSize * kSize);
+        fineStep /= texels;
+        // Blotches: how far apart the patches half a metre across are, against the blades.
+        EXPECT_LT(Spread(blocks), fineStep * 0.6f) << "patches outweigh the blades";
+        EXPECT_GT(darkest, lightest * 0.75f) << "a dark blotch";
+        EXPECT_LT(nearBlack / texels, 0.01f);
+        EXPECT_GT(earth, 0) << "no bare earth at all";
+        EXPECT_LT(earth / texels, 0.02f);
+        std::printf(
+            "[ grass ] seed %u: blades %.3f, patches %.3f (%.2f..%.2f), near black %.2f "
+            "%%, earth %.2f %%\n",
+            seed, fineStep, Spread(blocks), darkest, lightest, 100.0f * nearBlack / texels,
+            100.0f * earth / texels);
+    }
+}
+
+// The shaded clumps the foliage pattern paints for a tree's crown are what a meadow must not
+// look like: the same measure that passes grass finds them.
+TEST(SurfacePainter, TheGrassMeasureTellsATreeCrownFromAMeadow) {
+    const SurfacePixels p = SurfacePainter::Paint(SurfacePattern::Foliage, 1, kSize);
+    int nearBlack = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            nearBlack += Brightness(At(p, x, y)) < 0.4f;
+    EXPECT_GT(nearBlack, kSize * kSize / 100);
 }
