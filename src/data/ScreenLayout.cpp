@@ -146,13 +146,14 @@ private:
 
     void ReadWidget(const DataNode& node, WidgetSpec& spec) {
         // Anything but these is a typo worth a message.
-        node.AllowOnly({"kind",       "name",       "anchor",  "pivot",    "at",       "size",
-                        "fill",       "active",     "colour",  "style",    "icon",     "iconColour",
-                        "iconSize",   "iconAt",     "raised",  "raycast",  "text",     "fontSize",
-                        "textColour", "align",      "valign",  "wrap",     "onClick",  "onDown",
-                        "onUp",       "target",     "close",   "animated", "min",      "max",
-                        "fillName",   "fillAmount", "control", "radius",   "knobSize", "shape",
-                        "pressed",    "children"});
+        node.AllowOnly(
+            {"kind",       "name",       "anchor",  "pivot",         "at",       "size",
+             "fill",       "active",     "colour",  "style",         "icon",     "iconColour",
+             "iconSize",   "iconAt",     "raised",  "raycast",       "text",     "fontSize",
+             "textColour", "align",      "valign",  "wrap",          "onClick",  "onDown",
+             "onUp",       "target",     "close",   "animated",      "min",      "max",
+             "fillName",   "fillAmount", "control", "radius",        "knobSize", "shape",
+             "pressed",    "corner",     "corners", "parentCorners", "outline",  "children"});
         spec.place = node.path();
         spec.kind = ReadKind(node["kind"]);
         spec.name =
@@ -186,6 +187,15 @@ private:
         if (node.Has("iconAt")) spec.iconOffset = ReadVec2(node["iconAt"], Vec2{0.0f});
         if (node.Has("raised")) spec.raised = node["raised"].Bool(false);
         if (node.Has("shape")) spec.round = node["shape"].Choice({"rect", "round"}, 0) == 1;
+        if (node.Has("corner")) spec.corner = node["corner"].Float(-1.0f, 0.0f, 2000.0f);
+        if (node.Has("corners")) {
+            // Top-left 1, top-right 2, bottom-right 4, bottom-left 8.
+            constexpr unsigned kSides[] = {15, 3, 12, 9, 6};
+            spec.corners = kSides[static_cast<std::size_t>(
+                node["corners"].Choice({"all", "top", "bottom", "left", "right"}, 0))];
+        }
+        if (node.Has("parentCorners")) spec.parentCorners = node["parentCorners"].Bool(false);
+        if (node.Has("outline")) spec.outline = node["outline"].Float(0.0f, 0.0f, 2000.0f);
         if (node.Has("pressed")) {
             spec.pressedColour = ReadColour(node["pressed"], spec.pressedColour);
             spec.hasPressedColour = true;

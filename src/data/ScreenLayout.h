@@ -64,6 +64,15 @@ struct WidgetSpec {
     // A round widget is the disc in its rect, with a light rim (and a round shadow when
     // raised): the mission's touch controls and stick.
     bool round = false;
+    // The rounded corners' radius in canvas units (below 0: the kind's own, as the builder
+    // rounds buttons, panels, cards and bars), and which corners it rounds (the Graphic's
+    // corner bits): a card's head rounds only its top ones.
+    float corner = -1.0f;
+    unsigned corners = 15;
+    // Rounded by the corners of the rect it lies in (a ribbon along a card's top edge), with
+    // that rect's radius unless `corner` gives one.
+    bool parentCorners = false;
+    float outline = 0.0f;  // above 0: only a frame this wide along the rounded outline
     // Touch buttons: the face's colour while held (else the face darkens the way a menu
     // button does); sticks: the knob's.
     engine::Vec4 pressedColour{1.0f};

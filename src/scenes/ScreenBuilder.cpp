@@ -29,6 +29,39 @@ constexpr Vec4 kTextShadow{0.0f, 0.0f, 0.0f, 0.85f};
 // How a held touch button darkens when its file names no pressed colour: as a menu button does.
 constexpr Vec4 kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
 
+// Corners that read as rounded on a phone and still leave a thumb the whole button: a tap
+// three units in from a corner lands inside the arc.
+constexpr float kButtonCorner = 10.0f;
+constexpr float kPanelCorner = 20.0f;
+constexpr float kKnobCorner = 8.0f;
+
+// How round a widget's corners are: what its file says, else what its kind is in the menus'
+// style. Bars and sliders are pills; a round widget is a disc already.
+float CornerOf(const WidgetSpec& spec) {
+    if (spec.round) return 0.0f;
+    if (spec.corner >= 0.0f) return spec.corner;
+    switch (spec.kind) {
+        case WidgetKind::Button:
+        case WidgetKind::TouchButton:
+            return kButtonCorner;
+        case WidgetKind::Panel:
+            return kPanelCorner;
+        case WidgetKind::Bar:
+        case WidgetKind::Slider:
+            return std::min(spec.size.x, spec.size.y) * 0.5f;
+        case WidgetKind::Image:
+            return spec.raised ? kButtonCorner : 0.0f;
+        default:
+            return 0.0f;
+    }
+}
+
+void Round(engine::Graphic* graphic, float corner, unsigned corners, bool parentCorners = false) {
+    graphic->cornerRadius = corner;
+    graphic->roundedCorners = corners;
+    graphic->parentCorners = parentCorners;
+}
+
 engine::Icon Disc(const WidgetSpec& spec) {
     return spec.round ? engine::Icon::Disc : engine::Icon::None;
 }
@@ -77,10 +110,33 @@ engine::Image* AddImage(GameObject* object, Vec4 colour, bool raycast,
     return image;
 }
 
-// The face a widget is pressed on: a round one is its disc, and takes a finger only there.
+// The radius of the rounded face of the widget a widget lies in (its own graphic, or the face
+// over its shadow when raised), 0 when it has none.
+float ParentCorner(const GameObject& widget) {
+    const engine::Transform* parent = widget.transform().parent();
+    if (parent == nullptr) return 0.0f;
+    if (const auto* own = parent->gameObject().GetComponent<engine::Image>();
+        own != nullptr && own->cornerRadius > 0.0f)
+        return own->cornerRadius;
+    const engine::Transform* face = parent->Find("face");
+    const auto* image =
+        face != nullptr ? face->gameObject().GetComponent<engine::Image>() : nullptr;
+    return image != nullptr ? image->cornerRadius : 0.0f;
+}
+
+// The face a widget is pressed on: a round one is its disc and a rounded one its rounded rect,
+// and each takes a finger only there.
 engine::Image* AddFace(GameObject* object, Vec4 colour, bool raycast, const WidgetSpec& spec) {
     engine::Image* face = AddImage(object, colour, raycast, Disc(spec));
     if (spec.round) face->hitShape = engine::HitShape::Round;
+    if (spec.parentCorners) {
+        // The rect it is cut to is its parent's, and so is the shape a finger finds.
+        Round(face, spec.corner >= 0.0f ? spec.corner : ParentCorner(*object), spec.corners, true);
+    } else if (const float corner = CornerOf(spec); corner > 0.0f) {
+        Round(face, corner, spec.corners);
+        face->hitShape = engine::HitShape::Rounded;
+    }
+    face->outline = spec.outline;
     return face;
 }
 
@@ -216,7 +272,8 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
         GameObject* shadow = Child(world_, widget, "shadow");
         shadow->GetComponent<engine::RectTransform>()->Stretch(Vec2{0.0f, kShadowDrop},
                                                                Vec2{0.0f, -kShadowDrop});
-        AddImage(shadow, Vec4{0.0f, 0.0f, 0.0f, 0.45f}, false, Disc(spec));
+        Round(AddImage(shadow, Vec4{0.0f, 0.0f, 0.0f, 0.45f}, false, Disc(spec)), CornerOf(spec),
+              spec.corners);
         faceObject = Child(world_, widget, "face");
     }
     if (drawsRect) {
@@ -237,7 +294,8 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
                 Vec2{0.5f, 0.0f});
             shine->GetComponent<engine::RectTransform>()->anchorMin = Vec2{0.0f, 0.0f};
             shine->GetComponent<engine::RectTransform>()->anchorMax = Vec2{1.0f, 0.0f};
-            AddImage(shine, Vec4{1.0f, 1.0f, 1.0f, 0.16f}, false);
+            Round(AddImage(shine, Vec4{1.0f, 1.0f, 1.0f, 0.16f}, false), CornerOf(spec),
+                  spec.corners, true);
         }
     }
 
@@ -248,7 +306,7 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
         bandRect->anchorMax = Vec2{1.0f, 0.0f};
         bandRect->pivot = Vec2{0.5f, 0.0f};
         bandRect->sizeDelta = Vec2{0.0f, 6.0f};
-        AddImage(band, Palette("accent"), false);
+        Round(AddImage(band, Palette("accent"), false), CornerOf(spec), spec.corners, true);
         if (!spec.text.empty()) {
             GameObject* title = world_.CreateObject("title", &widget->transform());
             title->AddComponent<engine::RectTransform>()->Place(Vec2{0.5f, 0.0f}, Vec2{0.0f, 22.0f},
@@ -328,16 +386,17 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
             break;
         }
         case WidgetKind::Slider: {
-            if (face == nullptr) AddImage(widget, Vec4{0.0f, 0.0f, 0.0f, 0.6f}, true);
+            if (face == nullptr) AddFace(widget, Vec4{0.0f, 0.0f, 0.0f, 0.6f}, true, spec);
             GameObject* fill = Child(world_, widget, "fill");
-            AddImage(fill, Palette("accent"), false);
+            Round(AddImage(fill, Palette("accent"), false), CornerOf(spec), spec.corners, true);
             GameObject* handle = world_.CreateObject("handle", &widget->transform());
             handle->AddComponent<engine::RectTransform>()->Place(Vec2{0.0f, 0.5f}, Vec2{0.0f},
                                                                  Vec2{30.0f, 0.0f});
             GameObject* knob = world_.CreateObject("knob", &handle->transform());
             knob->AddComponent<engine::RectTransform>()->Place(Vec2{0.5f}, Vec2{0.0f},
                                                                Vec2{30.0f, spec.size.y + 18.0f});
-            AddImage(knob, Palette("text"), false);
+            Round(AddImage(knob, Palette("text"), false), kKnobCorner,
+                  engine::Graphic::kAllCorners);
             auto* slider = widget->AddComponent<engine::Slider>();
             slider->fillRect = fill->GetComponent<engine::RectTransform>();
             slider->handleRect = handle->GetComponent<engine::RectTransform>();
@@ -349,11 +408,12 @@ GameObject* ScreenBuilder::Dress(const WidgetSpec& spec, GameObject* widget, Bui
             break;
         }
         case WidgetKind::Bar: {
-            if (face == nullptr) AddImage(widget, Vec4{0.0f, 0.0f, 0.0f, 0.6f}, false);
+            if (face == nullptr) AddFace(widget, Vec4{0.0f, 0.0f, 0.0f, 0.6f}, false, spec);
             GameObject* fill =
                 Child(world_, widget, spec.fillName.empty() ? "fill" : spec.fillName);
             engine::Image* bar =
                 AddImage(fill, spec.hasColour ? spec.colour : Palette("accent"), false);
+            Round(bar, CornerOf(spec), spec.corners);
             if (face != nullptr) {
                 face->color = Vec4{0.0f, 0.0f, 0.0f, 0.6f};
                 face->raycastTarget = false;

@@ -263,3 +263,120 @@ TEST(ScreenBuilder, ARoundButtonIsPressedOnItsDiscAndLightsWhileHeld) {
 
 }  // namespace
 }  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+// Buttons, panels and cards are drawn with rounded corners in one style, and a finger finds a
+// button only inside its rounded corners; on a phone and a tablet the corners grow with the
+// rest of the screen. A card stacked from a head and a foot rounds only its outer corners, and
+// what lies along a rounded face's edge keeps to its outline.
+TEST(ScreenBuilder, ButtonsPanelsAndCardsAreRoundedAndPressedOnlyInsideTheirCorners) {
+    struct Size {
+        float width, height;
+    };
+    for (const Size screen : {Size{1280, 720}, Size{2340, 1080}, Size{2048, 1536}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.width)) + "x" +
+                     std::to_string(static_cast<int>(screen.height)));
+        Scene s;
+        s.ui.SetScreenSize(engine::Vec2{screen.width, screen.height});
+        s.world.AddSystem<touch::Controls>(s.world);
+        s.Build(R"({"widgets": [
+            {"kind": "button", "name": "Behind", "fill": true, "colour": "clear",
+             "onClick": "OnShop"},
+            {"kind": "button", "name": "Play", "anchor": "top-left", "pivot": "top-left",
+             "at": [100, 100], "size": [200, 60], "style": "accent", "text": "PLAY",
+             "onClick": "OnPlay"},
+            {"kind": "button", "name": "Square", "anchor": "top-left", "pivot": "top-left",
+             "at": [400, 100], "size": [100, 60], "corner": 0, "onClick": "OnPlay"},
+            {"kind": "image", "name": "head", "anchor": "top-left", "pivot": "top-left",
+             "at": [100, 300], "size": [180, 70], "colour": "sheet", "raised": true,
+             "corners": "top", "raycast": false, "children": [
+               {"kind": "image", "name": "ribbon", "anchor": "top", "pivot": "top",
+                "size": [180, 8], "colour": "accent", "parentCorners": true,
+                "raycast": false}]},
+            {"kind": "bar", "name": "track", "anchor": "top-left", "pivot": "top-left",
+             "at": [400, 300], "size": [300, 20], "fillName": "red", "fillAmount": 0.5},
+            {"kind": "touchButton", "name": "pause", "anchor": "top-left", "pivot": "top-left",
+             "at": [800, 100], "size": [64, 64], "pressed": "accent", "control": "Reload"},
+            {"kind": "panel", "name": "pausePanel", "size": [600, 300], "text": "PAUSED",
+             "active": false}]})");
+        ASSERT_TRUE(s.screen.problems.empty()) << s.screen.problems.front();
+        const float scale = s.canvas->GetComponent<engine::Canvas>()->scale();
+        ASSERT_GT(scale, 0.0f);
+
+        // Taps in canvas units about the button's top-left corner (100, 100), whose arc of 10
+        // is centred on (110, 110): 2.5 units in along the diagonal is 10.6 from that centre.
+        struct Tap {
+            engine::Vec2 at;
+            const char* handler;
+        };
+        const Tap taps[] = {
+            {{102.5f, 102.5f}, "OnShop"},  // outside the arc, inside the square
+            {{103.5f, 103.5f}, "OnPlay"},  // 9.2 from its centre
+            {{100.5f, 130.0f}, "OnPlay"},  // the straight edge
+            {{297.5f, 157.5f}, "OnShop"},  // the bottom-right corner's
+            {{401.0f, 101.0f}, "OnPlay"},  // a square button answers in its corner
+        };
+        for (const Tap& t : taps) {
+            SCOPED_TRACE(std::to_string(t.at.x) + "," + std::to_string(t.at.y));
+            s.hub->calls.clear();
+            s.ui.PointerDown(0, t.at * scale);
+            s.ui.PointerUp(0, t.at * scale);
+            EXPECT_EQ(s.hub->calls, std::vector<std::string>{t.handler});
+        }
+
+        // The raised button's shadow is rounded as its face is, and its light top band keeps
+        // inside the face's corners.
+        engine::GameObject* play = s.screen.Object("Play");
+        ASSERT_NE(play, nullptr);
+        for (const char* part : {"face", "shadow", "shine"}) {
+            SCOPED_TRACE(part);
+            engine::Transform* t = play->transform().Find(part);
+            ASSERT_NE(t, nullptr);
+            auto* image = t->gameObject().GetComponent<engine::Image>();
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->cornerRadius, 10.0f);
+            EXPECT_EQ(image->parentCorners, std::string(part) == "shine");
+        }
+        auto* head = s.screen.Get<engine::Image>("head");
+        ASSERT_NE(head, nullptr);
+        engine::Transform* headFace = s.screen.Object("head")->transform().Find("face");
+        ASSERT_NE(headFace, nullptr);
+        auto* headImage = headFace->gameObject().GetComponent<engine::Image>();
+        EXPECT_EQ(headImage->roundedCorners,
+                  engine::Graphic::kTopLeft | engine::Graphic::kTopRight);
+        auto* ribbon = s.screen.Get<engine::Image>("ribbon");
+        ASSERT_NE(ribbon, nullptr);
+        EXPECT_TRUE(ribbon->parentCorners);
+        EXPECT_EQ(ribbon->cornerRadius, headImage->cornerRadius) << "the card's own radius";
+        // A bar is a pill, and its fill is cut by the same outline.
+        auto* red = s.screen.Get<engine::Image>("red");
+        ASSERT_NE(red, nullptr);
+        EXPECT_EQ(red->cornerRadius, 10.0f);
+        // The panel's body and its accent band along the top.
+        engine::Transform* body = s.screen.Object("pausePanel")->transform().Find("body");
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->Find("face")->gameObject().GetComponent<engine::Image>()->cornerRadius,
+                  20.0f);
+        auto* band = body->Find("band")->gameObject().GetComponent<engine::Image>();
+        EXPECT_TRUE(band->parentCorners);
+        EXPECT_EQ(band->cornerRadius, 20.0f);
+
+        // A held touch button lights its rounded face, which stays rounded.
+        auto* pause = s.screen.Get<touch::VirtualButton>("pause");
+        ASSERT_NE(pause, nullptr);
+        auto* face = dynamic_cast<engine::Image*>(pause->face.Get());
+        ASSERT_NE(face, nullptr);
+        const engine::Vec2 centre = engine::Vec2{832.0f, 132.0f} * scale;
+        s.ui.PointerDown(1, centre);
+        s.world.StepFrames(1);
+        EXPECT_EQ(face->color, (engine::Vec4{0.97f, 0.6f, 0.1f, 1.0f}));
+        EXPECT_EQ(face->cornerRadius, 10.0f);
+        EXPECT_EQ(face->hitShape, engine::HitShape::Rounded);
+        s.ui.PointerUp(1, centre);
+    }
+}
+
+}  // namespace
+}  // namespace menu_test

@@ -183,3 +183,58 @@ TEST(ScreenLayout, AMissingFileIsAnEmptyScreenWithItsReason) {
 
 }  // namespace
 }  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+// How round a widget is: its radius, which corners, the parent's outline, a frame; a value
+// that makes no sense is named and the kind's own look is kept.
+TEST(ScreenLayout, ReadsCornersAndKeepsTheKindsOwnForAWrongOne) {
+    struct Case {
+        const char* what;
+        const char* fields;
+        float corner;
+        unsigned corners;
+        bool parentCorners;
+        float outline;
+        const char* problem;  // nullptr: read cleanly
+    };
+    const Case cases[] = {
+        {"nothing said", "", -1.0f, 15, false, 0.0f, nullptr},
+        {"a radius", R"("corner": 14)", 14.0f, 15, false, 0.0f, nullptr},
+        {"square", R"("corner": 0)", 0.0f, 15, false, 0.0f, nullptr},
+        {"a head's top", R"("corners": "top")", -1.0f, 1 | 2, false, 0.0f, nullptr},
+        {"a foot's bottom", R"("corners": "bottom")", -1.0f, 4 | 8, false, 0.0f, nullptr},
+        {"a left tab", R"("corners": "left")", -1.0f, 1 | 8, false, 0.0f, nullptr},
+        {"a right tab", R"("corners": "right")", -1.0f, 2 | 4, false, 0.0f, nullptr},
+        {"a ribbon on a card", R"("parentCorners": true)", -1.0f, 15, true, 0.0f, nullptr},
+        {"a frame", R"("corner": 15, "outline": 5)", 15.0f, 15, false, 5.0f, nullptr},
+        {"a radius below nothing", R"("corner": -4)", -1.0f, 15, false, 0.0f, "corner"},
+        {"a radius in words", R"("corner": "big")", -1.0f, 15, false, 0.0f, "corner"},
+        {"a side that is none", R"("corners": "middle")", -1.0f, 15, false, 0.0f, "corners"},
+        {"a frame below nothing", R"("outline": -2)", -1.0f, 15, false, 0.0f, "outline"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = std::string(R"({"widgets": [{"kind": "image", "name": "a")") +
+                                 (*c.fields != '\0' ? ", " : "") + c.fields + "}]}";
+        ScreenLayout layout = ScreenLayout::Parse(text, "screens/store.json");
+        const data::WidgetSpec* a = layout.Find("a");
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->corner, c.corner);
+        EXPECT_EQ(a->corners, c.corners);
+        EXPECT_EQ(a->parentCorners, c.parentCorners);
+        EXPECT_EQ(a->outline, c.outline);
+        if (c.problem == nullptr) {
+            EXPECT_TRUE(layout.ok()) << layout.problems().front();
+        } else {
+            ASSERT_FALSE(layout.ok());
+            EXPECT_TRUE(
+                Mentions(layout, "screens/store.json", std::string("widgets[0].") + c.problem))
+                << layout.problems().front();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace menu_test

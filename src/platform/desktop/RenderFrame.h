@@ -154,6 +154,13 @@ struct UiItem {
     engine::Vec4 color{1.0f};
     float rotation = 0.0f;      // degrees anticlockwise, about the rect's centre
     float cornerRadius = 0.0f;  // rounded corners, in window pixels
+    // The corners cornerRadius rounds: 1 top-left, 2 top-right, 4 bottom-right, 8 bottom-left.
+    std::uint8_t roundedCorners = 15;
+    // The rect whose corners are rounded, when it is not the item's own (a band or a bar's fill
+    // cut to the face it lies on): its centre from the item's centre, unturned, and its size.
+    engine::Vec2 shapeOffset{0.0f};
+    engine::Vec2 shapeSize{0.0f};  // 0: the item's own rect
+    float outline = 0.0f;          // window pixels: only a frame this wide inside the outline
     // Image
     TextureRef texture;
     FillMethod fill = FillMethod::None;

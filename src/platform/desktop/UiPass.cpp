@@ -40,8 +40,11 @@ in vec2 vUv;
 in vec2 vLocal;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
-uniform vec2 uSize;
-uniform float uCorner;     // corner radius in pixels
+// The rounded rect: its centre from the drawn rect's centre and its half size, in pixels;
+// and the radius of each corner, top-left, top-right, bottom-right, bottom-left.
+uniform vec4 uShape;
+uniform vec4 uCorners;
+uniform float uOutline;  // above 0: only a frame this wide inside the outline
 uniform vec3 uFill;        // x: 1 for a radial fill; y, z: the arc shown, in turns
 out vec4 fragColor;
 // A variant for each of TEXTURED, CORNER and RADIAL: most of the interface is plain panels,
@@ -57,9 +60,14 @@ void main() {
     vec4 color = uColor;
 #endif
 #if CORNER
-    vec2 q = abs(vLocal) - (uSize * 0.5 - vec2(uCorner));
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uCorner;
+    // The distance out of the rounded rect, so the edge pixel takes the share of it inside.
+    vec2 p = vLocal - uShape.xy;
+    float r = p.y < 0.0 ? (p.x < 0.0 ? uCorners.x : uCorners.y)
+                        : (p.x < 0.0 ? uCorners.w : uCorners.z);
+    vec2 q = abs(p) - (uShape.zw - vec2(r));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
     color.a *= clamp(0.5 - d, 0.0, 1.0);
+    if (uOutline > 0.0) color.a *= clamp(0.5 + d + uOutline, 0.0, 1.0);
 #endif
     fragColor = color;
 }
@@ -96,11 +104,13 @@ constexpr std::int64_t kUnusedFrames = 300;
 bool SameLook(const UiItem& a, const UiItem& b) {
     return a.kind == b.kind && a.position == b.position && a.size == b.size && a.color == b.color &&
            a.rotation == b.rotation && a.cornerRadius == b.cornerRadius &&
-           a.texture.key == b.texture.key && a.texture.version == b.texture.version &&
-           a.texture.width == b.texture.width && a.texture.height == b.texture.height &&
-           a.texture.rgba == b.texture.rgba && a.texture.smooth == b.texture.smooth &&
-           a.fill == b.fill && a.fillStart == b.fillStart && a.fillEnd == b.fillEnd &&
-           a.text == b.text && a.fontSize == b.fontSize && a.align == b.align && a.wrap == b.wrap;
+           a.roundedCorners == b.roundedCorners && a.shapeOffset == b.shapeOffset &&
+           a.shapeSize == b.shapeSize && a.outline == b.outline && a.texture.key == b.texture.key &&
+           a.texture.version == b.texture.version && a.texture.width == b.texture.width &&
+           a.texture.height == b.texture.height && a.texture.rgba == b.texture.rgba &&
+           a.texture.smooth == b.texture.smooth && a.fill == b.fill && a.fillStart == b.fillStart &&
+           a.fillEnd == b.fillEnd && a.text == b.text && a.fontSize == b.fontSize &&
+           a.align == b.align && a.wrap == b.wrap;
 }
 
 }  // namespace
@@ -427,15 +437,17 @@ void UiPass::Cover(const std::vector<UiItem>& items) {
             const Placed& p = placed_[i];
             if (p.layer != l) continue;
             ++stats_.kept;
-            // A picture's fully transparent cells (a round button's corners) add nothing.
+            // A picture's fully transparent cells (a round button's corners) add nothing, nor
+            // do the cells a rounded rect leaves out (past its corners, inside a frame).
             const Opacity* opacity = OpacityOf(items[i]);
+            const bool shaped = Rounded(items[i], p);
             for (int y = p.box.y0 / kCell; y < (p.box.y1 + kCell - 1) / kCell; ++y)
                 for (int x = p.box.x0 / kCell; x < (p.box.x1 + kCell - 1) / kCell; ++x) {
                     std::uint8_t& cell = cells_[static_cast<std::size_t>(y * columns + x)];
-                    if (cell == 0 &&
-                        (opacity == nullptr ||
-                         ShowsIn(*opacity, p, items[i].rotation,
-                                 Box{x * kCell, y * kCell, (x + 1) * kCell, (y + 1) * kCell})))
+                    if (cell != 0) continue;
+                    const Box box{x * kCell, y * kCell, (x + 1) * kCell, (y + 1) * kCell};
+                    if ((opacity == nullptr || ShowsIn(*opacity, p, items[i].rotation, box)) &&
+                        (!shaped || OutlineShowsIn(items[i], p, box)))
                         cell = 1;
                 }
         }
@@ -539,6 +551,39 @@ bool UiPass::ShowsIn(const Opacity& o, const Placed& p, float rotation, const Bo
         return o.sums[static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x)];
     };
     return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0) > 0;
+}
+
+bool UiPass::Rounded(const UiItem& item, const Placed& p) {
+    // Turned ones are rare enough (none in the menus) to be left to their whole box.
+    return !p.text && item.cornerRadius > 0.0f && (item.roundedCorners & 15) != 0 &&
+           item.rotation == 0.0f;
+}
+
+bool UiPass::OutlineShowsIn(const UiItem& item, const Placed& p, const Box& box) {
+    // As the shader reads it: the rounded rect's distance field, each pixel centre taking
+    // 0.5 - d of its colour (and, in a frame, 0.5 + d + outline).
+    const bool own = !(item.shapeSize.x > 0.0f && item.shapeSize.y > 0.0f);
+    const Vec2 size = own ? p.size : item.shapeSize;
+    const Vec2 centre = p.at + p.size * 0.5f + (own ? Vec2{0.0f} : item.shapeOffset);
+    const Vec2 half = size * 0.5f;
+    const float radius = std::min(item.cornerRadius, std::min(half.x, half.y));
+    auto distance = [&](Vec2 at, float r) {
+        const Vec2 q = glm::abs(at - centre) - (half - Vec2{r});
+        return glm::length(glm::max(q, Vec2{0.0f})) + std::min(std::max(q.x, q.y), 0.0f) - r;
+    };
+    // The field grows with the distance from the centre along each axis, so over the box's
+    // pixel centres it is least at the one nearest the centre and most at the farthest; a
+    // square corner is the least round (the most covered), a rounded one the most.
+    const Vec2 first{static_cast<float>(box.x0) + 0.5f, static_cast<float>(box.y0) + 0.5f};
+    const Vec2 last{static_cast<float>(box.x1) - 0.5f, static_cast<float>(box.y1) - 0.5f};
+    const bool anySquare = (item.roundedCorners & 15) != 15;
+    const Vec2 nearest = glm::clamp(centre, first, last);
+    if (distance(nearest, anySquare ? 0.0f : radius) >= 0.5f) return false;
+    if (!(item.outline > 0.0f)) return true;
+    const Vec2 farthest{
+        std::abs(first.x - centre.x) > std::abs(last.x - centre.x) ? first.x : last.x,
+        std::abs(first.y - centre.y) > std::abs(last.y - centre.y) ? first.y : last.y};
+    return distance(farthest, radius) > -0.5f - item.outline;
 }
 
 void UiPass::DrawUnder(const std::vector<UiItem>& items, unsigned framebuffer, int sceneWidth,
@@ -680,7 +725,12 @@ GlProgram* UiPass::Program(int look, std::string& error) {
 }
 
 void UiPass::DrawQuad(const UiItem& item, unsigned texture, Vec2 position, Vec2 size, bool text) {
-    float corner = text ? 0.0f : std::min(item.cornerRadius, std::min(size.x, size.y) * 0.5f);
+    const bool ownShape = !(item.shapeSize.x > 0.0f && item.shapeSize.y > 0.0f);
+    const Vec2 shape = ownShape ? size : item.shapeSize;
+    const Vec2 offset = ownShape ? Vec2{0.0f} : item.shapeOffset;
+    const float corner = text || !(item.cornerRadius > 0.0f) || (item.roundedCorners & 15) == 0
+                             ? 0.0f
+                             : std::min(item.cornerRadius, std::min(shape.x, shape.y) * 0.5f);
     const bool radial = !text && item.fill == FillMethod::Radial;
     const int look =
         (texture != 0 ? kTextured : 0) | (corner > 0.0f ? kCorner : 0) | (radial ? kRadial : 0);
@@ -700,11 +750,15 @@ void UiPass::DrawQuad(const UiItem& item, unsigned texture, Vec2 position, Vec2 
     }
     if (texture != 0) glBindTexture(GL_TEXTURE_2D, texture);
     glUniform4f(program->Uniform("uRect"), position.x, position.y, size.x, size.y);
-    glUniform2f(program->Uniform("uSize"), size.x, size.y);
     // Anticlockwise on a screen whose y grows downwards, as the frame's rotation reads.
     glUniform1f(program->Uniform("uRotation"), item.rotation * engine::math::kDeg2Rad);
     glUniform4f(program->Uniform("uColor"), item.color.r, item.color.g, item.color.b, item.color.a);
-    glUniform1f(program->Uniform("uCorner"), corner);
+    if (corner > 0.0f) {
+        auto radius = [&](int bit) { return (item.roundedCorners & bit) != 0 ? corner : 0.0f; };
+        glUniform4f(program->Uniform("uShape"), offset.x, offset.y, shape.x * 0.5f, shape.y * 0.5f);
+        glUniform4f(program->Uniform("uCorners"), radius(1), radius(2), radius(4), radius(8));
+        glUniform1f(program->Uniform("uOutline"), item.outline);
+    }
     glUniform3f(program->Uniform("uFill"), radial ? 1.0f : 0.0f, item.fillStart, item.fillEnd);
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }

@@ -138,6 +138,10 @@ private:
     const Opacity* OpacityOf(const UiItem& item);
     // Whether any texel the pixels of box sample shows, for a picture placed at p and turned.
     static bool ShowsIn(const Opacity& o, const Placed& p, float rotation, const Box& box);
+    // Whether the item's pixels are a rounded rect the shader cuts out (and it is not turned).
+    static bool Rounded(const UiItem& item, const Placed& p);
+    // Whether any pixel of box shows some of that rounded rect.
+    static bool OutlineShowsIn(const UiItem& item, const Placed& p, const Box& box);
     // The layer's frame buffer, made on first use; false where none can be had.
     bool MakeLayer(int index);
     void FreeLayer(Layer& layer);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -303,6 +304,7 @@ void WorldFrameSource::CollectUi(RenderFrame& frame) {
                 item.fillEnd = image->radialEndDegrees() / 360.0f;
             }
             if (item.size.x <= 0.0f || item.size.y <= 0.0f) continue;
+            if (image->cornerRadius > 0.0f && image->roundedCorners != 0) RoundCorners(d, item);
         } else if (const engine::Label* label = d.label) {
             if (label->text.empty()) continue;
             item.kind = UiItem::Kind::Text;
@@ -313,6 +315,26 @@ void WorldFrameSource::CollectUi(RenderFrame& frame) {
         }
         frame.ui.push_back(std::move(item));
     }
+}
+
+void WorldFrameSource::RoundCorners(const engine::UiDrawItem& d, UiItem& item) {
+    const engine::Graphic& g = *d.graphic;
+    item.cornerRadius = std::isfinite(g.cornerRadius) ? g.cornerRadius * d.canvasScale : 0.0f;
+    item.roundedCorners = static_cast<std::uint8_t>(g.roundedCorners & 15u);
+    item.outline = std::isfinite(g.outline) && g.outline > 0.0f ? g.outline * d.canvasScale : 0.0f;
+    // A fill keeps to the outline of its whole rect, so a bar running down is cut off square
+    // at its end rather than shrinking into a smaller rounded bar.
+    engine::Rect shape = d.screenRect;
+    if (g.parentCorners) {
+        const engine::Transform* parent = g.transform().parent();
+        const auto* rect = parent != nullptr
+                               ? parent->gameObject().GetComponent<engine::RectTransform>()
+                               : nullptr;
+        if (rect != nullptr) shape = rect->screenRect();
+    }
+    if (shape.min == item.position && shape.size == item.size) return;
+    item.shapeOffset = shape.center() - (item.position + item.size * 0.5f);
+    item.shapeSize = shape.size;
 }
 
 const WorldFrameSource::MaterialEntry& WorldFrameSource::MaterialFor(

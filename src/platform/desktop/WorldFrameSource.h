@@ -15,6 +15,7 @@
 #include "platform/engine/ui/Icon.h"
 
 namespace engine {
+struct UiDrawItem;
 struct DrawItem;
 class Material;
 class Mesh;
@@ -74,6 +75,7 @@ private:
 
     void CollectScene(RenderFrame& frame, int width, int height);
     void CollectUi(RenderFrame& frame);
+    static void RoundCorners(const engine::UiDrawItem& d, UiItem& item);
     MeshRef MeshFor(const std::shared_ptr<engine::Mesh>& mesh);
     const MaterialEntry& MaterialFor(const std::shared_ptr<engine::Material>& material);
     TextureRef TextureFor(const std::shared_ptr<engine::Texture2D>& texture);

@@ -337,3 +337,125 @@ TEST_F(UiPassTest, AKeptPictureShowsAllOfItselfTurnedAnyWay) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rounded rect as a player sees it, kept in a layer or drawn afresh: past a corner's arc the
+// scene shows untouched, inside it the face's own colour, and a pixel the arc runs through is
+// a blend of the two, not a hard step.
+TEST_F(UiPassTest, ARoundedCornerShowsTheSceneOutsideItsArcAndBlendsItsEdge) {
+    static const int source = 0;
+    const Vec4 faceColour{1.0f, 0.5f, 0.0f, 1.0f};
+    // A 120x80 face at (40, 20) with corners of 20 pixels: the top-left arc is centred on
+    // (60, 40).
+    UiItem face;
+    face.source = &source;
+    face.position = {40, 20};
+    face.size = {120, 80};
+    face.color = faceColour;
+    face.cornerRadius = 20;
+    enum class Look { Scene, Face, Blend };
+    struct Pixel {
+        int x, y;
+        Look look;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(UiItem&)> make;
+        std::vector<Pixel> pixels;
+    };
+    const std::vector<Case> cases{
+        {"a rounded button",
+         [](UiItem&) {},
+         {{44, 24, Look::Scene},    // 21.9 from the arc's centre
+          {48, 28, Look::Face},     // 16.3
+          {44, 27, Look::Blend},    // its centre 0.09 inside the arc
+          {155, 95, Look::Scene},   // the bottom-right corner's
+          {40, 60, Look::Face},     // the straight edge keeps its whole first column
+          {39, 60, Look::Scene}}},  // and nothing spills past it
+        {"a card's head, rounded at its top only",
+         [](UiItem& i) { i.roundedCorners = 1 | 2; },
+         {{44, 24, Look::Scene},
+          {155, 24, Look::Scene},
+          {40, 99, Look::Face},
+          {159, 99, Look::Face}}},
+        {"a band along the top, cut to the face it lies on",
+         [](UiItem& i) {
+             i.size = {120, 8};
+             i.shapeSize = {120, 80};
+             i.shapeOffset = {0, 36};
+         },
+         {{41, 21, Look::Scene},  // 26.2 from the arc's centre
+          {60, 21, Look::Face},
+          {159, 21, Look::Scene},
+          {60, 30, Look::Scene}}},  // below the band
+        {"a frame five pixels wide along the outline",
+         [](UiItem& i) { i.outline = 5; },
+         {{44, 24, Look::Scene},
+          {42, 60, Look::Face},
+          {46, 60, Look::Scene},  // 6.5 in from the edge: the frame's hole
+          {100, 60, Look::Scene},
+          {44, 27, Look::Blend}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiItem item = face;
+        c.make(item);
+        // From the first frame, drawn afresh, to the fifth, shown from its kept layer.
+        for (int f = 0; f < 5; ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            const RenderFrame frame = FrameOf({item});
+            for (Renderer* r : {&fresh_, &keeping_}) {
+                SCOPED_TRACE(r == &fresh_ ? "drawn afresh" : "kept");
+                r->Draw(frame, kWidth, kHeight);
+                const Image shot = r->ReadPixels(kWidth, kHeight);
+                const std::uint8_t* scene = shot.At(5, 5);
+                for (const Pixel& p : c.pixels) {
+                    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+                    const std::uint8_t* got = shot.At(p.x, p.y);
+                    for (int k = 0; k < 3; ++k) {
+                        const int want = static_cast<int>(std::lround(faceColour[k] * 255.0f));
+                        const int behind = scene[k];
+                        switch (p.look) {
+                            case Look::Scene:
+                                EXPECT_NEAR(got[k], behind, 1) << "channel " << k;
+                                break;
+                            case Look::Face:
+                                EXPECT_NEAR(got[k], want, kRounding) << "channel " << k;
+                                break;
+                            case Look::Blend:
+                                // Strictly between, wherever the two differ enough to tell.
+                                if (std::abs(want - behind) > 40) {
+                                    EXPECT_GT(std::abs(got[k] - behind), 8) << "channel " << k;
+                                    EXPECT_GT(std::abs(got[k] - want), 8) << "channel " << k;
+                                }
+                                break;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A kept rounded rect blends only the cells that show some of it: a frame leaves its middle
+// out, and what is left out is never a pixel the frame shows.
+TEST_F(UiPassTest, AKeptFrameBlendsItsRingAndNotItsMiddle) {
+    static const int source = 0;
+    UiItem card;
+    card.source = &source;
+    card.position = {20, 10};
+    card.size = {160, 100};
+    card.color = {0.2f, 0.9f, 0.4f, 0.8f};
+    card.cornerRadius = 18;
+    for (int f = 0; f < 5; ++f)
+        ASSERT_LE(Compare({card}), kRounding) << "frame " << f;
+    const int whole = keeping_.uiStats().shown;
+    card.outline = 6;
+    for (int f = 0; f < 5; ++f)
+        ASSERT_LE(Compare({card}), kRounding) << "frame " << f;
+    EXPECT_EQ(keeping_.uiStats().kept, 1);
+    EXPECT_LT(keeping_.uiStats().shown, whole / 2) << "the frame's middle is left out";
+}
+
+}  // namespace

@@ -15,6 +15,10 @@
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/MeshBuilder.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/UiSystem.h"
 
 namespace {
 
@@ -205,6 +209,84 @@ TEST(WorldFrameSourceTest, AMeshThatCannotBeDrawnShowsNothing) {
     EXPECT_EQ(frame.draws[0].object, reinterpret_cast<std::uintptr_t>(whole));
     EXPECT_TRUE(frame.draws[0].mesh);
     EXPECT_TRUE(world.Logged("normals and texture coordinates must match the vertices"));
+}
+
+}  // namespace
+
+namespace {
+
+// A rounded face's corners grow with the screen as the rest of the interface does, a band on
+// it is cut to the face's outline, and a bar running down keeps the outline of its whole track
+// instead of rounding its shortened end.
+TEST(WorldFrameSourceTest, RoundedCornersScaleWithTheScreenAndCutBandsAndFillsToTheirFace) {
+    struct Size {
+        int width, height;
+    };
+    for (const Size screen : {Size{1280, 720}, Size{2340, 1080}, Size{2048, 1536}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        testing_support::TestWorld world;
+        auto& ui = world.AddSystem<engine::UiSystem>(world);
+        ui.SetScreenSize(
+            engine::Vec2{static_cast<float>(screen.width), static_cast<float>(screen.height)});
+        auto* canvasObject = world.CreateObject("canvas");
+        auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+        canvasObject->AddComponent<engine::RectTransform>();
+        auto widget = [&](const char* name, engine::GameObject* parent) {
+            auto* go = world.CreateObject(name, &parent->transform());
+            go->AddComponent<engine::RectTransform>();
+            return go;
+        };
+        engine::GameObject* card = widget("card", canvasObject);
+        card->GetComponent<engine::RectTransform>()->Place(
+            engine::Vec2{0.0f}, engine::Vec2{100.0f, 100.0f}, engine::Vec2{200.0f, 60.0f},
+            engine::Vec2{0.0f});
+        auto* face = card->AddComponent<engine::Image>();
+        face->cornerRadius = 10.0f;
+        face->roundedCorners = engine::Graphic::kTopLeft | engine::Graphic::kTopRight;
+        engine::GameObject* band = widget("band", card);
+        band->GetComponent<engine::RectTransform>()->Place(
+            engine::Vec2{0.0f}, engine::Vec2{0.0f}, engine::Vec2{200.0f, 6.0f}, engine::Vec2{0.0f});
+        auto* bandImage = band->AddComponent<engine::Image>();
+        bandImage->cornerRadius = 10.0f;
+        bandImage->parentCorners = true;
+        engine::GameObject* fill = widget("fill", card);
+        fill->GetComponent<engine::RectTransform>()->Stretch();
+        auto* bar = fill->AddComponent<engine::Image>();
+        bar->cornerRadius = 30.0f;  // past half the face's height: a pill
+        bar->fillMethod = engine::FillMethod::Horizontal;
+        bar->SetFillAmount(0.25f);
+        world.StepFrames(1);
+
+        desktop::WorldFrameSource source(world);
+        desktop::RenderFrame frame;
+        source.Collect(frame, screen.width, screen.height);
+        auto find = [&](const engine::Graphic* g) -> const desktop::UiItem* {
+            for (const desktop::UiItem& item : frame.ui)
+                if (item.source == g) return &item;
+            return nullptr;
+        };
+        const float scale = canvas->scale();
+        const desktop::UiItem* f = find(face);
+        const desktop::UiItem* b = find(bandImage);
+        const desktop::UiItem* r = find(bar);
+        ASSERT_TRUE(f != nullptr && b != nullptr && r != nullptr);
+        EXPECT_NEAR(f->cornerRadius, 10.0f * scale, 1e-3f);
+        EXPECT_EQ(f->roundedCorners, 3);
+        EXPECT_EQ(f->shapeSize, engine::Vec2{0.0f}) << "its own rect";
+        // The band: its own small rect drawn, the face's rect rounded.
+        EXPECT_NEAR(b->size.y, 6.0f * scale, 1e-3f);
+        EXPECT_NEAR(b->cornerRadius, 10.0f * scale, 1e-3f);
+        EXPECT_NEAR(b->shapeSize.x, f->size.x, 1e-3f);
+        EXPECT_NEAR(b->shapeSize.y, f->size.y, 1e-3f);
+        const engine::Vec2 faceCentre = f->position + f->size * 0.5f;
+        const engine::Vec2 bandCentre = b->position + b->size * 0.5f;
+        EXPECT_NEAR(b->shapeOffset.x, faceCentre.x - bandCentre.x, 1e-3f);
+        EXPECT_NEAR(b->shapeOffset.y, faceCentre.y - bandCentre.y, 1e-3f);
+        // The fill: a quarter of the track drawn, the whole track's outline.
+        EXPECT_NEAR(r->size.x, f->size.x * 0.25f, 1e-3f);
+        EXPECT_NEAR(r->shapeSize.x, f->size.x, 1e-3f);
+        EXPECT_NEAR(r->position.x + r->size.x * 0.5f + r->shapeOffset.x, faceCentre.x, 1e-3f);
+    }
 }
 
 }  // namespace

@@ -22,8 +22,10 @@ enum class SurfacePattern {
     Hull,
     Deck,
     Shutter,
+    Grass,
+    Dirt,
 };
-inline constexpr int kSurfacePatternCount = 14;
+inline constexpr int kSurfacePatternCount = 16;
 
 // The name a data file uses ("brick", "plaster", ...); "none" for None.
 std::string_view SurfacePatternName(SurfacePattern pattern);

@@ -16,7 +16,8 @@ bool Graphic::Hits(const Rect& screenRect, float canvasScale, Vec2 point) const 
     if (!screenRect.Contains(point)) return false;
     const Vec2 half = screenRect.size * 0.5f;
     // Measured from the centre, so each shape is one test on one quarter of the rect.
-    const Vec2 d = glm::abs(point - screenRect.center());
+    const Vec2 fromCentre = point - screenRect.center();
+    const Vec2 d = glm::abs(fromCentre);
     switch (hitShape) {
         case HitShape::Rect:
             return true;
@@ -28,6 +29,10 @@ bool Graphic::Hits(const Rect& screenRect, float canvasScale, Vec2 point) const 
             const float scale =
                 std::isfinite(canvasScale) && canvasScale > 0.0f ? canvasScale : 0.0f;
             const float wanted = std::isfinite(cornerRadius) ? cornerRadius * scale : 0.0f;
+            const unsigned corner = fromCentre.y < 0.0f
+                                        ? (fromCentre.x < 0.0f ? kTopLeft : kTopRight)
+                                        : (fromCentre.x < 0.0f ? kBottomLeft : kBottomRight);
+            if ((roundedCorners & corner) == 0) return true;
             const float r = std::clamp(wanted, 0.0f, std::min(half.x, half.y));
             // Outside the corner squares the rect's edge holds; inside one, the corner's arc.
             const Vec2 intoCorner = d - (half - Vec2{r});

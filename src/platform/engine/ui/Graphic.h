@@ -25,9 +25,22 @@ public:
     Vec4 color{1.0f};
     bool raycastTarget = true;
     HitShape hitShape = HitShape::Rect;
-    // The corners' radius for HitShape::Rounded, in canvas units; never more than half the
-    // rect's shorter side.
+    // The corners' radius, in canvas units; never more than half the rect's shorter side. The
+    // graphic is drawn with those corners rounded, and with HitShape::Rounded takes the pointer
+    // only inside them.
     float cornerRadius = 0.0f;
+    // Which corners are rounded (kTopLeft | kTopRight | ...): the parts of a card stacked from
+    // a head and a foot round only the card's outer corners.
+    static constexpr unsigned kTopLeft = 1, kTopRight = 2, kBottomRight = 4, kBottomLeft = 8;
+    static constexpr unsigned kAllCorners = 15;
+    unsigned roundedCorners = kAllCorners;
+    // The rounded corners are those of the parent's rect, not of the graphic's own: a light
+    // band along a rounded button's top edge, or a bar's fill, keeps inside the outline of the
+    // face it lies on instead of standing out past its corners.
+    bool parentCorners = false;
+    // Above 0, only a frame this wide (canvas units) along the inside of the rounded outline
+    // is drawn: a mark around a card that follows the card's corners.
+    float outline = 0.0f;
 
     // The object's rect, or nullptr when it has none (then it is neither drawn nor hit).
     RectTransform* rectTransform() const;

@@ -44,7 +44,7 @@ const SurfacePattern kPatterns[] = {
     SurfacePattern::Asphalt, SurfacePattern::Corrugated, SurfacePattern::Rust,
     SurfacePattern::Glass,   SurfacePattern::Wood,       SurfacePattern::Sand,
     SurfacePattern::Foliage, SurfacePattern::Hull,       SurfacePattern::Deck,
-    SurfacePattern::Shutter,
+    SurfacePattern::Shutter, SurfacePattern::Grass,      SurfacePattern::Dirt,
 };
 
 TEST(SurfacePainter, EveryPatternHasDetailAndRepeatsWithoutASeam) {
@@ -300,5 +300,95 @@ TEST(SurfacePainter, AShutterIsRibbedAcrossWithADarkJointUnderEverySlat) {
         }
         EXPECT_LT(samePhase, halfPhase * 0.5f);
         std::printf("[ shutter ] seed %u: rows spread %.3f, columns %.3f\n", seed, across, along);
+    }
+}
+
+// Grass is a mat of fine blades: most of its light and dark changes from one texel to the
+// next, its tufts and patches are only a shade apart, nothing in it is near black (dark
+// blotches on green read as camouflage), and what is not green is the odd speck of earth.
+TEST(SurfacePainter, GrassIsFineBladesWithoutDarkBlotches) {
+    constexpr int kBlock = 16;
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        const SurfacePixels p = SurfacePainter::Paint(SurfacePattern::Grass, seed, kSize);
+        float lightest = 0.0f, darkest = 1.0f;
+        int nearBlack = 0, earth = 0;
+        std::vector<float> blocks;
+        float fineStep = 0.0f;
+        for (int by = 0; by < kSize; by += kBlock)
+            for (int bx = 0; bx < kSize; bx += kBlock) {
+                float sum = 0.0f;
+                for (int y = by; y < by + kBlock; ++y)
+                    for (int x = bx; x < bx + kBlock; ++x) {
+                        const float b = Brightness(At(p, x, y));
+                        sum += b;
+                        nearBlack += b < 0.4f;
+                        earth += At(p, x, y)[3] < 128;
+                        fineStep += std::abs(b - Brightness(At(p, (x + 1) % kSize, y)));
+                    }
+                const float mean = sum / (kBlock * kBlock);
+                blocks.push_back(mean);
+                lightest = std::max(lightest, mean);
+                darkest = std::min(darkest, mean);
+            }
+        const float texels = static_cast<float>(kSize * kSize);
+        fineStep /= texels;
+        // Blotches: how far apart the patches half a metre across are, against the blades.
+        EXPECT_LT(Spread(blocks), fineStep * 0.6f) << "patches outweigh the blades";
+        EXPECT_GT(darkest, lightest * 0.75f) << "a dark blotch";
+        EXPECT_LT(nearBlack / texels, 0.01f);
+        EXPECT_GT(earth, 0) << "no bare earth at all";
+        EXPECT_LT(earth / texels, 0.02f);
+        std::printf(
+            "[ grass ] seed %u: blades %.3f, patches %.3f (%.2f..%.2f), near black %.2f "
+            "%%, earth %.2f %%\n",
+            seed, fineStep, Spread(blocks), darkest, lightest, 100.0f * nearBlack / texels,
+            100.0f * earth / texels);
+    }
+}
+
+// The shaded clumps the foliage pattern paints for a tree's crown are what a meadow must not
+// look like: the same measure that passes grass finds them.
+TEST(SurfacePainter, TheGrassMeasureTellsATreeCrownFromAMeadow) {
+    const SurfacePixels p = SurfacePainter::Paint(SurfacePattern::Foliage, 1, kSize);
+    int nearBlack = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            nearBlack += Brightness(At(p, x, y)) < 0.4f;
+    EXPECT_GT(nearBlack, kSize * kSize / 100);
+}
+
+// Trodden earth has no grain of its own: unlike wind-rippled sand, its light and dark run no
+// more along one way than the other; it keeps the map's earth colour but for a few stones.
+TEST(SurfacePainter, DirtIsTroddenEarthWithoutTheRipplesOfSand) {
+    struct Case {
+        SurfacePattern pattern;
+        bool rippled;
+    };
+    const Case cases[] = {{SurfacePattern::Dirt, false}, {SurfacePattern::Sand, true}};
+    for (const Case& c : cases) {
+        const auto name = engine::SurfacePatternName(c.pattern);
+        for (std::uint32_t seed : {1u, 2u, 3u}) {
+            const SurfacePixels p = SurfacePainter::Paint(c.pattern, seed, kSize);
+            const Profiles profile = ProfilesOf(p);
+            const float rows = Spread(profile.rows), columns = Spread(profile.columns);
+            const float grain = std::max(rows, columns) / std::max(std::min(rows, columns), 1e-4f);
+            if (c.rippled)
+                EXPECT_GT(grain, 2.0f) << name << " seed " << seed;
+            else
+                EXPECT_LT(grain, 2.0f) << name << " seed " << seed;
+            if (c.rippled) continue;
+            int stones = 0, earth = 0;
+            for (std::size_t i = 3; i < p.rgba.size(); i += 4) {
+                stones += p.rgba[i] < 230;
+                earth += p.rgba[i] > 250;
+            }
+            const float texels = static_cast<float>(kSize * kSize);
+            EXPECT_GT(stones / texels, 0.002f) << "no stones, seed " << seed;
+            EXPECT_LT(stones / texels, 0.05f) << "gravel, not earth, seed " << seed;
+            EXPECT_GT(earth / texels, 0.9f) << seed;
+            std::printf("[ dirt ] seed %u: grain %.2f, stones %.2f %%\n", seed, grain,
+                        100.0f * stones / texels);
+        }
     }
 }

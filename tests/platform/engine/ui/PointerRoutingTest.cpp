@@ -345,3 +345,40 @@ TEST(PointerRouting, APressedColourIsShownWhileHeldInPlaceOfTheDarkening) {
     EXPECT_EQ(drawn(), red);
     EXPECT_EQ(s.receiver->Count("OnBack"), 1);
 }
+
+namespace {
+
+// A card's head rounded only along its top takes the finger right into its square bottom
+// corners, and not past the arcs of its top ones, on a screen of any size.
+TEST(PointerRouting, OnlyTheRoundedCornersLeaveTheFingerOut) {
+    struct Case {
+        const char* what;
+        Vec2 at;  // canvas units; the 200x100 face at (100, 100), arcs of 20
+        bool front;
+    };
+    const Case cases[] = {
+        {"top-left, past the arc", {105.5f, 105.5f}, false},
+        {"top-right, past the arc", {294.5f, 105.5f}, false},
+        {"top-left, inside the arc", {106.5f, 106.5f}, true},
+        {"bottom-left, in the square corner", {100.5f, 199.5f}, true},
+        {"bottom-right, in the square corner", {299.5f, 199.5f}, true},
+    };
+    for (float scale : {1.0f, 1.5f, 2.0f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at scale " + std::to_string(scale));
+            UiScene s;
+            s.ui.SetScreenSize(Vec2{1280.0f, 720.0f} * scale);
+            s.ButtonWidget("behind", {0, 0}, {1280, 720}, "OnShop");
+            engine::Button* front = s.ButtonWidget("front", {100, 100}, {200, 100}, "OnPlay");
+            auto* face = front->GetComponent<engine::Image>();
+            face->hitShape = engine::HitShape::Rounded;
+            face->cornerRadius = 20.0f;
+            face->roundedCorners = engine::Graphic::kTopLeft | engine::Graphic::kTopRight;
+            s.Tap(c.at * scale);
+            EXPECT_EQ(s.receiver->Count("OnPlay"), c.front ? 1 : 0);
+            EXPECT_EQ(s.receiver->Count("OnShop"), c.front ? 0 : 1);
+        }
+    }
+}
+
+}  // namespace
