@@ -74,7 +74,10 @@ public:
                      engine::Rigidbody* hitBody = nullptr, float bodyForce = 0.0f);
     // The kit's damage entry (enemy shots, blasts, mines) reaches the same hit.
     void ApplyDamage(const shooter::DamageInfo& info) override;
-    bool fallen() const override { return hitPoints <= 0.0f; }
+    // The final shot's bullet drops its target as a ragdoll without taking his hit points: he
+    // has fallen as much as one shot to nothing, or his pose would go on working his limbs
+    // while the body falls away under them.
+    bool fallen() const override { return hitPoints <= 0.0f || ragdollActive; }
     float health() const override { return hitPoints; }
     // The ragdoll switch hides the held gun's holder (and drops a pickup in its place).
     bool dropsHeldGun() const override { return gunObj.Get() != nullptr; }

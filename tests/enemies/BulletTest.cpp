@@ -4,7 +4,10 @@
 #include "enemies/Bullet.h"
 #include "platform/engine/World.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/RenderSystem.h"
 #include "platform/shooter/EnemyAI.h"
+#include "platform/shooter/SoldierAnimator.h"
+#include "platform/shooter/SoldierModel.h"
 
 namespace enemies_test {
 namespace {
@@ -21,7 +24,9 @@ struct FinalShot {
     float far = 0.0f;
     Bullet* bullet = nullptr;
 
-    explicit FinalShot(std::string_view part, float distance = 60.0f) {
+    // Seen, the soldiers are posed as a player sees them.
+    explicit FinalShot(std::string_view part, float distance = 60.0f, bool seen = false) {
+        if (seen) engine::RenderSystem::Of(w).AddViewer();
         auto enemies = w.Enemies();
         enemies[0]->ApplyDamage(1.0e4f, Vec3{0, 0, 1}, Vec3{0}, nullptr, false, false);
         w.StepSeconds(1.6);
@@ -82,6 +87,46 @@ TEST(Bullet, ABodyShotGivesTheCinematicWithoutTheHeadShot) {
     w.StepSeconds(2.5);
     EXPECT_EQ(w.Store().GetInt(key::kEnemyKilled), 2);
     EXPECT_EQ(w.Store().GetInt(key::kHeadShots), 0);
+}
+
+// The body the final bullet drops falls in one piece: from the strike on, every visible piece of
+// him stays where it is on the body part that carries it, whichever part the bullet struck.
+TEST(Bullet, TheBodyItDropsFallsWithEveryPieceOnItsPart) {
+    using shooter::SoldierModel;
+    for (const char* part : {"Chest", "NeckHead", "LeftLeg"}) {
+        SCOPED_TRACE(part);
+        FinalShot shot(part, 60.0f, true);
+        EnemyWorld& w = shot.w;
+        auto* animator = shot.last->GetComponent<shooter::SoldierAnimator>();
+        ASSERT_NE(animator, nullptr);
+        w.StepSeconds(0.2);
+        while (shot.bullet->once && w.time().time() < 20.0)
+            w.StepFrames(1);
+        ASSERT_FALSE(shot.bullet->once) << "the bullet never struck";
+        w.StepFrames(2);
+        EXPECT_TRUE(animator->slack());
+        struct Held {
+            engine::Transform* piece;
+            engine::Transform* part;
+            Vec3 onPart;
+        };
+        std::vector<Held> held;
+        for (int i = 0; i < SoldierModel::kPieces; ++i) {
+            const auto piece = static_cast<SoldierModel::Piece>(i);
+            engine::Transform& p = animator->piece(piece)->transform();
+            engine::Transform* carrier = shot.last->transform().Find(SoldierModel::PartOf(piece));
+            ASSERT_NE(carrier, nullptr);
+            held.push_back({&p, carrier, carrier->InverseTransformPoint(p.position())});
+        }
+        const float chestBefore = shot.last->transform().Find("Chest")->position().y;
+        w.StepSeconds(Bullet::kFallSeconds / Bullet::kFallTimeScale + 3.0);
+        EXPECT_LT(shot.last->transform().Find("Chest")->position().y, chestBefore - 0.3f)
+            << "he did not fall";
+        for (const Held& h : held)
+            EXPECT_LT(glm::distance(h.part->InverseTransformPoint(h.piece->position()), h.onPart),
+                      1e-3f)
+                << h.part->gameObject().name() << " lost a piece";
+    }
 }
 
 // However short the shot, the flight lasts most of a second of real time: a few metres at the

@@ -415,6 +415,31 @@ Texel Foliage(float u, float v, std::uint32_t seed) {
     return {Vec3{shade} * glm::mix(Vec3{1.0f}, Vec3{1.25f, 1.2f, 0.7f}, young), 1.0f};
 }
 
+Texel Dirt(float u, float v, std::uint32_t seed) {
+    // Trodden earth of a yard: fine grit and small stones, darker damp hollows and lighter dry
+    // humps a metre or two across, the odd crack where the mud dried, and wheel-worn bands
+    // where it is packed harder. No ripples: those are what wind does to loose sand, and on a
+    // compound's ground they read as water.
+    const float grit = Noise(u, v, 256, seed) - 0.5f;
+    const float grain = Noise(u, v, 128, seed + 1) - 0.5f;
+    const float humps = Fbm(u, v, 3, 3, 3, seed + 2);
+    const float stones = Noise(u, v, 96, seed + 3);
+    const float pebble =
+        Smooth(0.82f, 0.88f, stones) * Smooth(0.4f, 0.6f, Fbm(u, v, 6, 6, 2, seed + 4));
+    const float pit = Smooth(0.2f, 0.14f, stones) * 0.6f;
+    const float crack =
+        Crack(u, v, 5, seed + 5, 0.006f) * Smooth(0.55f, 0.7f, Fbm(u, v, 2, 2, 2, seed + 6));
+    const float packed = Smooth(0.6f, 0.75f, Fbm(u, v, 2, 8, 2, seed + 7));
+    const float clods = Fbm(u, v, 24, 24, 2, seed + 8) - 0.5f;
+    float shade = (0.86f + 0.24f * (humps - 0.5f) + 0.22f * clods + 0.12f * grit + 0.1f * grain) *
+                  (1.0f + 0.07f * packed) * (1.0f - 0.12f * pit) * (1.0f - 0.3f * crack);
+    Texel t;
+    // Stones are their own grey, a little lighter than the earth round them.
+    t.rgb = glm::mix(Vec3{shade}, Vec3{0.56f, 0.54f, 0.5f} * (1.0f + 0.3f * grain), pebble);
+    t.tint = 1.0f - 0.5f * pebble;
+    return t;
+}
+
 Texel Grass(float u, float v, std::uint32_t seed) {
     // Short field grass seen from head height: a mat of fine blades, light and dark crossing at
     // every few texels, tufts only a shade apart, drier yellowish patches a metre or so across
@@ -459,6 +484,8 @@ Texel PaintTexel(SurfacePattern pattern, float u, float v, std::uint32_t seed) {
             return Shutter(u, v, seed);
         case SurfacePattern::Grass:
             return Grass(u, v, seed);
+        case SurfacePattern::Dirt:
+            return Dirt(u, v, seed);
         case SurfacePattern::Glass:
             return Glass(u, v, seed);
         case SurfacePattern::Wood:
@@ -528,6 +555,8 @@ float SurfacePainter::NaturalSize(SurfacePattern pattern) {
             return 3.0f;
         case SurfacePattern::Grass:
             return 3.0f;
+        case SurfacePattern::Dirt:
+            return 4.0f;
         case SurfacePattern::None:
             break;
     }

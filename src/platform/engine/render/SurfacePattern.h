@@ -23,8 +23,9 @@ enum class SurfacePattern {
     Deck,
     Shutter,
     Grass,
+    Dirt,
 };
-inline constexpr int kSurfacePatternCount = 15;
+inline constexpr int kSurfacePatternCount = 16;
 
 // The name a data file uses ("brick", "plaster", ...); "none" for None.
 std::string_view SurfacePatternName(SurfacePattern pattern);

@@ -44,7 +44,7 @@ const SurfacePattern kPatterns[] = {
     SurfacePattern::Asphalt, SurfacePattern::Corrugated, SurfacePattern::Rust,
     SurfacePattern::Glass,   SurfacePattern::Wood,       SurfacePattern::Sand,
     SurfacePattern::Foliage, SurfacePattern::Hull,       SurfacePattern::Deck,
-    SurfacePattern::Shutter, SurfacePattern::Grass,
+    SurfacePattern::Shutter, SurfacePattern::Grass,      SurfacePattern::Dirt,
 };
 
 TEST(SurfacePainter, EveryPatternHasDetailAndRepeatsWithoutASeam) {
@@ -356,4 +356,39 @@ TEST(SurfacePainter, TheGrassMeasureTellsATreeCrownFromAMeadow) {
         for (int x = 0; x < kSize; ++x)
             nearBlack += Brightness(At(p, x, y)) < 0.4f;
     EXPECT_GT(nearBlack, kSize * kSize / 100);
+}
+
+// Trodden earth has no grain of its own: unlike wind-rippled sand, its light and dark run no
+// more along one way than the other; it keeps the map's earth colour but for a few stones.
+TEST(SurfacePainter, DirtIsTroddenEarthWithoutTheRipplesOfSand) {
+    struct Case {
+        SurfacePattern pattern;
+        bool rippled;
+    };
+    const Case cases[] = {{SurfacePattern::Dirt, false}, {SurfacePattern::Sand, true}};
+    for (const Case& c : cases) {
+        const auto name = engine::SurfacePatternName(c.pattern);
+        for (std::uint32_t seed : {1u, 2u, 3u}) {
+            const SurfacePixels p = SurfacePainter::Paint(c.pattern, seed, kSize);
+            const Profiles profile = ProfilesOf(p);
+            const float rows = Spread(profile.rows), columns = Spread(profile.columns);
+            const float grain = std::max(rows, columns) / std::max(std::min(rows, columns), 1e-4f);
+            if (c.rippled)
+                EXPECT_GT(grain, 2.0f) << name << " seed " << seed;
+            else
+                EXPECT_LT(grain, 2.0f) << name << " seed " << seed;
+            if (c.rippled) continue;
+            int stones = 0, earth = 0;
+            for (std::size_t i = 3; i < p.rgba.size(); i += 4) {
+                stones += p.rgba[i] < 230;
+                earth += p.rgba[i] > 250;
+            }
+            const float texels = static_cast<float>(kSize * kSize);
+            EXPECT_GT(stones / texels, 0.002f) << "no stones, seed " << seed;
+            EXPECT_LT(stones / texels, 0.05f) << "gravel, not earth, seed " << seed;
+            EXPECT_GT(earth / texels, 0.9f) << seed;
+            std::printf("[ dirt ] seed %u: grain %.2f, stones %.2f %%\n", seed, grain,
+                        100.0f * stones / texels);
+        }
+    }
 }
