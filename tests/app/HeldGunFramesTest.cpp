@@ -6,6 +6,10 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/shooter/PlayerController.h"
+#include "platform/shooter/WeaponManager.h"
+#include "platform/touch/Controls.h"
+#include "platform/touch/InputMap.h"
+#include "weapons/WeaponBehavior.h"
 
 namespace {
 
@@ -168,6 +172,56 @@ TEST(HeldGunFrames, ZoomedTheRifleSightsSitUnderTheCrosshairAtTheHipTheGunSitsLo
         const GunOnScreen back = see("back-m" + std::to_string(mission));
         EXPECT_NEAR(back.centreX, hip.centreX, 2.0);
         EXPECT_NEAR(back.centreY, hip.centreY, 2.0);
+    }
+}
+
+// A reload tilts the gun to work it and lowers it a little, in sight all the way: the player
+// never watches the bottom of the screen while the rifle or the sniper rifle is reloaded. At
+// every step of the reload at least two fifths as much of the gun shows as when it stands ready
+// (a reload that dropped it away left a fifth).
+TEST(HeldGunFrames, AReloadTiltsTheGunInSightInsteadOfDroppingItOffTheScreen) {
+    for (bool sniper : {false, true}) {
+        SCOPED_TRACE(sniper ? "sniper rifle" : "rifle");
+        MissionFrames w;
+        w.StartMission(2);
+        w.StepSeconds(2.5);  // past the start, when no reload is taken
+        shooter::PlayerController& player = w.Player();
+        shooter::WeaponManager& manager = *player.weaponManager;
+        if (sniper) {
+            for (int i = 0; i < int(manager.weaponOrder.size()); ++i)
+                if (manager.weaponOrder[i].carried && i != manager.currentWeapon &&
+                    i != manager.grenadeWeapon) {
+                    ASSERT_TRUE(manager.SelectWeapon(i));
+                    break;
+                }
+            w.StepSeconds(1.5);
+        }
+        auto* gun = manager.CurrentWeaponObject()->GetComponent<weapons::WeaponBehavior>();
+        ASSERT_NE(gun, nullptr);
+        engine::Camera* view = player.weaponView.Get();
+        auto see = [&](const std::string& name) {
+            const Image withGun = w.Draw(name);
+            view->SetEnabled(false);
+            const Image without = w.Draw(name + "-no-gun");
+            view->SetEnabled(true);
+            return FindGun(withGun, without).pixels;
+        };
+        const std::string name = gun->gameObject().name();
+        const int ready = see("reload-" + name + "-ready");
+        ASSERT_GT(ready, 20000);
+        gun->bulletsLeft = 0;
+        touch::Controls::Of(w)->SetButtonHeld(touch::control::kReload, 7, true);
+        w.StepFrames(1);
+        touch::Controls::Of(w)->SetButtonHeld(touch::control::kReload, 7, false);
+        ASSERT_TRUE(gun->reloading());
+        int least = ready, step = 0;
+        while (gun->reloading()) {
+            w.StepSeconds(gun->tuning.reloadTime / 8.0);
+            least = std::min(least, see("reload-" + name + "-" + std::to_string(++step)));
+        }
+        std::printf("[ reload ] %s: %d px of gun ready, at least %d during the reload\n",
+                    name.c_str(), ready, least);
+        EXPECT_GE(least * 5, ready * 2);
     }
 }
 

@@ -310,11 +310,12 @@ TEST(WeaponSetup, AnyBrokenValueIsReportedAndLeavesUsableWeapons) {
         *it = bad;
         data::WeaponTable table = data::WeaponTable::Parse(doc.dump(), "weapons.json");
         // A switch may be set either way, a list of layers may be any layers, a weapon may have
-        // any name and a sound may be left out; anything else of the wrong kind or range is a
-        // fault.
+        // any name, a sound may be left out and the sideways climb may lean either way; anything
+        // else of the wrong kind or range is a fault.
         bool allowed = (bad.is_boolean() && wasSwitch) || field == "bulletLayers" ||
                        field == "model" || (field == "name" && bad.is_string()) ||
-                       (bad.is_null() && field.size() > 3 && field.ends_with("Snd"));
+                       (bad.is_null() && field.size() > 3 && field.ends_with("Snd")) ||
+                       (field == "viewClimbRight" && bad == -1);
         if (!allowed) {
             EXPECT_FALSE(table.ok()) << "round " << round << ": " << field << " = " << bad;
         }
