@@ -528,7 +528,12 @@ void HouseAds::BuildFootage() {
         Paint(Widget(w, "block", screen, Vec2{0.5f, 0.55f}, Vec2{block[0], 0.0f},
                      Vec2{170.0f, block[1]}, Vec2{0.5f, 1.0f}),
               kConcrete);
-    Paint(Band(w, "ground", screen, 1.0f, 0.0f, 330.0f, 1.0f), kGround);
+    // The ground runs from the skyline's feet to the bottom of the screen, however tall the
+    // screen is: a band of fixed height left sky showing under the town on a 4:3 tablet.
+    GameObject* ground = Cover(w, "ground", screen);
+    auto* groundRect = ground->GetComponent<engine::RectTransform>();
+    groundRect->anchorMin = Vec2{0.0f, 0.55f};
+    Paint(ground, kGround);
     GameObject* target = Widget(w, "target", screen, Vec2{0.5f, 0.55f}, Vec2{0.0f},
                                 Vec2{40.0f, 110.0f}, Vec2{0.5f, 1.0f});
     Paint(Widget(w, "body", target, Vec2{0.5f, 1.0f}, Vec2{0.0f}, Vec2{40.0f, 84.0f},

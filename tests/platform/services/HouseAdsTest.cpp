@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -206,6 +207,39 @@ TEST(HouseAds, EachVideoOutcomeReachesTheCallbackInALaterFrame) {
             EXPECT_TRUE(results.empty()) << c.what;
             EXPECT_TRUE(s.ads.videoShowing()) << c.what;
         }
+    }
+}
+
+// The video's town stands on its ground on a phone, a tablet and the reference screen alike:
+// no sky shows between the foot of the skyline and the ground, which reaches the bottom.
+TEST(HouseAds, TheVideosTownStandsOnItsGroundOnEveryScreen) {
+    for (const engine::Vec2 screen : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{2340.0f, 1080.0f},
+                                      engine::Vec2{2048.0f, 1536.0f}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        AdWorld s;
+        s.ui.SetScreenSize(screen);
+        s.world.StepSeconds(0.6);
+        s.ads.Show("rewardedVideo", [](ShowResult) {});
+        s.world.StepFrames(2);
+        ASSERT_TRUE(s.ads.videoShowing());
+        std::optional<engine::Rect> ground;
+        float feet = 0.0f;
+        int blocks = 0;
+        for (const auto& item : s.ui.DrawList()) {
+            if (item.image == nullptr) continue;
+            const std::string& name = item.image->gameObject().name();
+            if (name == "ground") ground = item.screenRect;
+            if (name == "block") {
+                feet = std::max(feet, item.screenRect.max().y);
+                ++blocks;
+            }
+        }
+        ASSERT_TRUE(ground.has_value()) << "no ground drawn";
+        ASSERT_GT(blocks, 0) << "no town drawn";
+        EXPECT_LE(ground->min.y, feet + 0.5f) << "sky shows under the town";
+        EXPECT_GE(ground->max().y, screen.y - 0.5f) << "the ground stops short of the bottom";
+        EXPECT_LE(ground->min.x, 0.5f);
+        EXPECT_GE(ground->max().x, screen.x - 0.5f);
     }
 }
 
