@@ -293,6 +293,7 @@ void WeaponBehavior::InitializeWeapon() {
     Link();
     LinkAudio();
     CancelWeaponPull();
+    ShowHeldModel(true);
     tuning.firingPauseMinimumTime = tuning.fireRate;
     if (shooter::PlayerController* pc = FPSPlayerComponent.Get()) {
         pc->zoomFov = tuning.zoomFOV;
@@ -909,6 +910,8 @@ void WeaponBehavior::LaunchProjectile() {
     engine::GameObject* go = pool->Spawn(tuning.projectilePoolIndex, at, c.rotation());
     if (go == nullptr) return;
     projectile = go;
+    // What flies is what the hand held.
+    if (tuning.fireOnRelease) ShowHeldModel(false);
     if (capsule)
         if (auto* collider = go->GetComponentInChildren<engine::Collider>(true))
             engine::PhysicsWorld::Of(world()).IgnoreCollision(*collider, *capsule);
@@ -932,6 +935,10 @@ void WeaponBehavior::LaunchProjectile() {
         grenade->SetFuse(tuning.fuseTime * (1.0f - fireHoldMult) + 0.2f);
     fireHoldTimer = 0.0f;
     fireHoldMult = 0.0f;
+}
+
+void WeaponBehavior::ShowHeldModel(bool shown) {
+    if (heldModel) heldModel->SetEnabled(shown);
 }
 
 void WeaponBehavior::HitObject(const engine::RaycastHit& hit, const Vec3& dir, bool isSecondCast) {
@@ -1245,6 +1252,7 @@ void WeaponBehavior::PullAndThrow() {
                     PlayClip(cameraAnimation, "CameraSwitch", tuning.CamPullAnim2speed, 0.1f);
                 if (otherfx) otherfx->SetVolume(1.0f);
                 OneShot(otherfx, pullSnd, 1.0f);
+                ShowHeldModel(true);
                 Go(WeaponEvent::PullStart);
                 pullTimer = t;
             }

@@ -70,6 +70,8 @@ public:
     engine::Ref<engine::GameObject> shotOrigin;
     engine::Ref<engine::GameObject> spawner;  // start of the final-shot bullet
     engine::Ref<engine::GameObject> weaponMesh;
+    // The drawn model itself, under weaponMesh beside the muzzle's flash and light.
+    engine::Ref<engine::MeshRenderer> heldModel;
     // The pivot above the model that the aiming component carries from the hip to the eye.
     engine::Ref<engine::GameObject> aimPivot;
     engine::Ref<engine::GameObject> muzzleFlash;
@@ -303,6 +305,9 @@ private:
     void HitScanPellet();
     void MeleeSweep(bool quickMelee);
     void LaunchProjectile();
+    // Shows or hides the model in the hand: a grenade thrown leaves the hand empty until the
+    // next one is pulled or the weapon is drawn again.
+    void ShowHeldModel(bool shown);
     void FinalShot(const engine::RaycastHit& hit, const engine::Vec3& along);
     void FillMagazine();
     void SpendRound();

@@ -165,6 +165,7 @@ engine::GameObject* BuildWeapon(engine::World& world, engine::Transform& holder,
         auto* r = Child(world, *mesh, "Model")->AddComponent<engine::MeshRenderer>();
         r->SetMesh(model.mesh);
         r->SetSharedMaterial(model.material);
+        weapon->heldModel = r;
     }
 
     if (spec.kind != data::WeaponKind::Grenade) {
@@ -218,7 +219,16 @@ Arsenal ArmPlayer(engine::World& world, engine::GameObject& player, const data::
     shooter::ObjectPool* pool = shooter::ObjectPool::Of(world);
     if (pool == nullptr)
         pool = world.CreateObject("Object Pool")->AddComponent<shooter::ObjectPool>();
-    int grenadeEntry = pool->AddEntry("grenade", &shooter::Grenade::Build, 8);
+    std::vector<engine::ModelPart> grenadeLook;
+    for (const data::WeaponSpec& spec : table.weapons())
+        if (spec.kind == data::WeaponKind::Grenade) {
+            grenadeLook = spec.model;
+            break;
+        }
+    int grenadeEntry = pool->AddEntry(
+        "grenade",
+        [grenadeLook](engine::World& w) { return shooter::Grenade::BuildModelled(w, grenadeLook); },
+        8);
     int shellEntry = pool->AddEntry("shell", &BuildShell, 24);
 
     if (engine::GameObject* cam = pc->cameraControl ? &pc->cameraControl->gameObject() : nullptr) {

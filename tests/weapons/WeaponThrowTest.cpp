@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "WeaponScene.h"
 #include "platform/engine/animation/Animation.h"
+#include "platform/engine/render/Mesh.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/shooter/Grenade.h"
 
 namespace {
@@ -46,6 +50,43 @@ TEST(WeaponThrow, AHalfPullThrowsAtHalfStrengthWithAHalfFuse) {
     // The gun comes back once the grenade is gone.
     w.StepSeconds(1.5);
     EXPECT_EQ(w.pc->weaponManager->currentWeapon, w.arsenal.primaryIndex);
+}
+
+// The grenade that leaves the hand is the one the hand held, at its size: its model, not a
+// plain ball a tenth of a metre across. The hand is empty from the throw until the next pull.
+TEST(WeaponThrow, TheThrownGrenadeIsTheModelTheHandHeld) {
+    WeaponWorld w;
+    WeaponBehavior* grenade = w.arsenal.grenade;
+    grenade->tuning.ammo = 2;
+    // The grenade in the hand is put away until it is pulled: its parts are counted all the same.
+    auto drawn = [](engine::GameObject& go) {
+        std::vector<engine::MeshRenderer*> out;
+        for (engine::MeshRenderer* r : go.GetComponentsInChildren<engine::MeshRenderer>(true))
+            if (r->enabled() && r->mesh()) out.push_back(r);
+        return out;
+    };
+    const std::vector<engine::MeshRenderer*> held = drawn(grenade->gameObject());
+    ASSERT_EQ(held.size(), 1u);
+    float mult = 0.0f;
+    double after = 0.0;
+    shooter::Grenade* thrown = ThrowAfterHolding(w, 0.6, &mult, &after);
+    ASSERT_NE(thrown, nullptr);
+    const std::vector<engine::MeshRenderer*> flying = drawn(thrown->gameObject());
+    ASSERT_EQ(flying.size(), 1u);
+    EXPECT_FALSE(flying[0]->shape().has_value());
+    EXPECT_EQ(flying[0]->mesh()->triangleCount(), held[0]->mesh()->triangleCount());
+    const engine::Vec3 size =
+        flying[0]->mesh()->bounds().extents * 2.0f * flying[0]->transform().lossyScale();
+    const engine::Vec3 heldSize = held[0]->mesh()->bounds().extents * 2.0f;
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(size[axis], heldSize[axis], 1e-4f) << axis;
+
+    EXPECT_FALSE(held[0]->enabled()) << "the thrown grenade is still in the hand";
+    w.StepSeconds(2.0);
+    w.Hold("Grenade", true);
+    w.StepSeconds(0.3);
+    EXPECT_TRUE(held[0]->enabled()) << "the next grenade pulled is not in the hand";
+    w.Hold("Grenade", false);
 }
 
 TEST(WeaponThrow, ATapShorterThanThePullStillThrowsWhenThePullIsDone) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/Component.h"
+#include "platform/engine/render/PartModel.h"
 #include "platform/shooter/Explosion.h"
 
 namespace engine {
@@ -22,6 +25,11 @@ public:
 
     // Builds a grenade object (ball, collider, body); for the object pool or a throw.
     static engine::GameObject* Build(engine::World& world);
+    // The same grenade drawn as the model of these parts (metres, as the one in the hand) on a
+    // child of its own, so the one the player throws is the one he held; its collider and
+    // body are Build's, so it flies and bounces the same. No parts: Build's ball.
+    static engine::GameObject* BuildModelled(engine::World& world,
+                                             const std::vector<engine::ModelPart>& parts);
     // Throws one: a grenade from the pool entry (or a new one) at a point with a velocity.
     static Grenade* Throw(engine::World& world, int poolEntry, const engine::Vec3& from,
                           const engine::Vec3& velocity, float fuse);
