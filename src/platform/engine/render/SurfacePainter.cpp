@@ -162,12 +162,15 @@ Vec3 RustColour(float n) {
 // Rust stain running down from the rust above (v grows upwards on a wall): the strongest of
 // the sources a few steps up, weaker the farther it has run, in thin drips.
 float RunsBelow(float u, float v, std::uint32_t seed, const auto& source) {
+    // Between the drips nothing runs, whatever is above: the sources are not worth asking.
+    const float drips = Smooth(0.35f, 0.75f, Noise(u, v, 96, 2, seed));
+    if (drips <= 0.0f) return 0.0f;
     float run = 0.0f;
     for (int k = 1; k <= 4; ++k) {
         const float up = static_cast<float>(k) * 0.035f;
         run = std::max(run, source(u, v + up) * (1.0f - static_cast<float>(k) * 0.2f));
     }
-    return run * Smooth(0.35f, 0.75f, Noise(u, v, 96, 2, seed));
+    return run * drips;
 }
 
 Texel Corrugated(float u, float v, std::uint32_t seed) {
@@ -427,8 +430,9 @@ Texel Dirt(float u, float v, std::uint32_t seed) {
     const float grain = Noise(u, v, 128, seed + 1) - 0.5f;
     const float humps = Fbm(u, v, 3, 3, 3, seed + 2);
     const float stones = Noise(u, v, 96, seed + 3);
+    const float stone = Smooth(0.82f, 0.88f, stones);
     const float pebble =
-        Smooth(0.82f, 0.88f, stones) * Smooth(0.4f, 0.6f, Fbm(u, v, 6, 6, 2, seed + 4));
+        stone > 0.0f ? stone * Smooth(0.4f, 0.6f, Fbm(u, v, 6, 6, 2, seed + 4)) : 0.0f;
     const float pit = Smooth(0.2f, 0.14f, stones) * 0.6f;
     const float cracked = Smooth(0.55f, 0.7f, Fbm(u, v, 2, 2, 2, seed + 6));
     const float crack = cracked > 0.0f ? Crack(u, v, 5, seed + 5, 0.006f) * cracked : 0.0f;
