@@ -156,9 +156,9 @@ BENCHMARK(BM_MissionStep)
     ->Args({29, 0})
     ->Unit(benchmark::kMicrosecond);
 
-// A mission from nothing to its first collected frame: the scene built from data, one step, and
-// the first collection, which paints every surface pattern the mission shows. This is the
-// game thread's part of the loading screen's last moment (the upload to the GPU comes after).
+// A mission from nothing to its first collected frame: the scene built from data, its first
+// step, and the first collection of the player's view, which paints every surface pattern
+// that view shows: the game thread's part of loading (the upload to the GPU comes after).
 void BM_MissionLoadToFirstFrame(benchmark::State& state) {
     const int mission = static_cast<int>(state.range(0));
     std::size_t draws = 0;
@@ -167,6 +167,12 @@ void BM_MissionLoadToFirstFrame(benchmark::State& state) {
         bench_support::PrepareMissionWorld(*world, mission);
         world->scenes().LoadScene(scenes::GameScenes::kMission);
         world->Step(kFrame);
+        // The first half second of play is play, not loading; by its end the player's view
+        // and the interface stand as the player first sees them.
+        state.PauseTiming();
+        for (int i = 1; i < 30; ++i)
+            world->Step(kFrame);
+        state.ResumeTiming();
         auto source = std::make_unique<desktop::WorldFrameSource>(*world);
         desktop::RenderFrame frame;
         source->Collect(frame, kWidth, kHeight);

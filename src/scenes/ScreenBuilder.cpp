@@ -10,6 +10,7 @@
 #include "platform/touch/TouchPad.h"
 #include "platform/touch/VirtualButton.h"
 #include "platform/touch/VirtualStick.h"
+#include "scenes/UiBuilder.h"
 
 namespace scenes {
 
@@ -29,10 +30,8 @@ constexpr Vec4 kTextShadow{0.0f, 0.0f, 0.0f, 0.85f};
 // How a held touch button darkens when its file names no pressed colour: as a menu button does.
 constexpr Vec4 kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
 
-// Corners that read as rounded on a phone and still leave a thumb the whole button: a tap
-// three units in from a corner lands inside the arc.
-constexpr float kButtonCorner = 10.0f;
-constexpr float kPanelCorner = 20.0f;
+using look::kButtonCorner;
+using look::kPanelCorner;
 constexpr float kKnobCorner = 8.0f;
 
 // How round a widget's corners are: what its file says, else what its kind is in the menus'

@@ -60,10 +60,12 @@ GameObject* UiBuilder::Panel(std::string name, GameObject* parent, Vec2 size,
     GameObject* shade = Fill(std::move(name), parent);
     AddImage(shade, look::kShade);
     GameObject* body = Widget("body", shade, Vec2{0.5f}, Vec2{0.0f}, size);
-    AddImage(body, look::kPanel);
+    AddImage(body, look::kPanel)->cornerRadius = look::kPanelCorner;
     GameObject* band =
         Widget("band", body, Vec2{0.5f, 0.0f}, Vec2{0.0f}, Vec2{size.x, 6.0f}, Vec2{0.5f, 0.0f});
-    AddImage(band, look::kAccent);
+    engine::Image* bandImage = AddImage(band, look::kAccent);
+    bandImage->cornerRadius = look::kPanelCorner;
+    bandImage->parentCorners = true;
     Text("title", body, Vec2{0.5f, 0.0f}, Vec2{0.0f, 24.0f}, Vec2{size.x - 40.0f, 56.0f},
          std::string(title), look::kTitle, look::kText)
         ->gameObject()
@@ -76,7 +78,9 @@ GameObject* UiBuilder::Button(std::string name, GameObject* parent, Vec2 anchor,
                               Vec2 size, std::string caption, GameObject* target,
                               std::string_view handler, Vec4 colour) {
     GameObject* button = Widget(std::move(name), parent, anchor, position, size);
-    AddImage(button, colour);
+    engine::Image* face = AddImage(button, colour);
+    face->cornerRadius = look::kButtonCorner;
+    face->hitShape = engine::HitShape::Rounded;
     button->AddComponent<engine::Button>()->onClick.Add(target, std::string(handler));
     if (!caption.empty()) {
         GameObject* text = Fill("caption", button);

@@ -30,6 +30,10 @@ inline constexpr engine::Vec4 kControl{0.1f, 0.12f, 0.14f, 0.5f};
 inline constexpr float kTitle = 44.0f;
 inline constexpr float kBody = 26.0f;
 inline constexpr float kSmall = 20.0f;
+// Rounded corners, in canvas units: small enough that a tap three units in from a button's
+// corner still lands inside its arc, large enough to read as rounded on a phone.
+inline constexpr float kButtonCorner = 10.0f;
+inline constexpr float kPanelCorner = 20.0f;
 }  // namespace look
 
 // Places widgets on a canvas of 1280x720 canvas units (y down, anchors as fractions of the

@@ -170,7 +170,7 @@ TEST(ContentSet, BrokenDataSetsGiveOneMessagePerFaultAndRefuseTheirMissions) {
          [](json& a, json&) { a["styles"]["brick"]["texture"] = "marble"; },
          {"maps.json: styles.brick.texture: unknown texture \"marble\"; expected one of none, "
           "brick, plaster, concrete, asphalt, corrugated, rust, glass, wood, sand, foliage, hull, "
-          "deck, shutter, grass, dirt"},
+          "deck, shutter, grass, dirt, sandbag"},
          {}},
         {"a pattern repeating every 0 m",
          [](json& a, json&) { a["areas"]["chapter3"]["shapes"][0]["tile"] = 0; },

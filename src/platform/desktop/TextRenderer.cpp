@@ -88,9 +88,18 @@ TextRenderer::Texture TextRenderer::Get(const std::string& text, int pixelSize, 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Entry entry{t, {}, frame_};
+    entry.alpha.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height));
+    const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x)
+            entry.alpha[static_cast<std::size_t>(y * t.width + x)] =
+                pixels[static_cast<std::size_t>(y * rgba->pitch + x * 4 + 3)];
     SDL_FreeSurface(rgba);
-    entries_.emplace(std::move(key), Entry{t, frame_});
-    return t;
+    entry.texture.serial = ++serials_;
+    auto placed = entries_.emplace(std::move(key), std::move(entry)).first;
+    placed->second.texture.alpha = placed->second.alpha.data();
+    return placed->second.texture;
 }
 
 void TextRenderer::EndFrame() {

@@ -20,6 +20,11 @@ public:
         unsigned texture = 0;
         int width = 0;
         int height = 0;
+        // The texture's alpha, a byte a texel, top row first, while the text is kept: where
+        // its glyphs are, for a caller that blends only what shows. serial tells one kept text
+        // from another that later takes the same memory.
+        const std::uint8_t* alpha = nullptr;
+        std::uint64_t serial = 0;
     };
 
     TextRenderer() = default;
@@ -42,6 +47,7 @@ private:
 
     struct Entry {
         Texture texture;
+        std::vector<std::uint8_t> alpha;
         std::int64_t lastUsed = 0;
     };
     using Key = std::tuple<std::string, int, int, int>;
@@ -49,6 +55,7 @@ private:
     std::map<int, TTF_Font*> fonts_;
     std::map<Key, Entry> entries_;
     std::int64_t frame_ = 0;
+    std::uint64_t serials_ = 0;
     bool opened_ = false;
 };
 

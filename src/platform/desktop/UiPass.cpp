@@ -164,6 +164,8 @@ void UiPass::Place(const UiItem& item, Placed& p, TextureCache& textures,
         if (t.texture == 0) return;
         p.texture = t.texture;
         p.text = true;
+        p.glyphs = t.alpha;
+        p.glyphSerial = t.serial;
         p.size = Vec2{static_cast<float>(t.width), static_cast<float>(t.height)};
         const Vec2 slack = item.size - p.size;
         p.at = item.position + Vec2{slack.x * 0.5f * static_cast<float>(column),
@@ -439,7 +441,7 @@ void UiPass::Cover(const std::vector<UiItem>& items) {
             ++stats_.kept;
             // A picture's fully transparent cells (a round button's corners) add nothing, nor
             // do the cells a rounded rect leaves out (past its corners, inside a frame).
-            const Opacity* opacity = OpacityOf(items[i]);
+            const Opacity* opacity = OpacityOf(items[i], p);
             const bool shaped = Rounded(items[i], p);
             for (int y = p.box.y0 / kCell; y < (p.box.y1 + kCell - 1) / kCell; ++y)
                 for (int x = p.box.x0 / kCell; x < (p.box.x1 + kCell - 1) / kCell; ++x) {
@@ -500,24 +502,42 @@ bool UiPass::Soft(const UiItem& item, const Placed& p, float sceneScale) const {
     return p.size.x >= w && p.size.y >= h && p.box.Area() * 2 >= width_ * height_;
 }
 
-const UiPass::Opacity* UiPass::OpacityOf(const UiItem& item) {
-    const TextureRef& t = item.texture;
-    // A radial fill only hides more of the picture, so its texels still bound what shows.
-    if (item.kind != UiItem::Kind::Image || !t || t.width <= 0 || t.height <= 0) return nullptr;
-    Opacity& o = opacity_[t.key];
+const UiPass::Opacity* UiPass::OpacityOf(const UiItem& item, const Placed& p) {
+    const std::uint8_t* alpha = nullptr;
+    std::uint64_t version = 0;
+    int width = 0, height = 0, stride = 4;
+    if (p.text) {
+        // Words show only where their glyphs are: the box of a caption is mostly clear.
+        alpha = p.glyphs;
+        version = p.glyphSerial;
+        width = static_cast<int>(p.size.x);
+        height = static_cast<int>(p.size.y);
+        stride = 1;
+    } else if (const TextureRef& t = item.texture; item.kind == UiItem::Kind::Image && t) {
+        // A radial fill only hides more of the picture, so its texels still bound what shows.
+        alpha = t.rgba + 3;
+        version = t.version;
+        width = t.width;
+        height = t.height;
+    }
+    if (alpha == nullptr || width <= 0 || height <= 0) return nullptr;
+    Opacity& o = opacity_[p.text ? static_cast<const void*>(p.glyphs) : item.texture.key];
     o.lastUsed = frame_;
-    if (o.rgba != t.rgba || o.version != t.version || o.width != t.width || o.height != t.height) {
-        o.rgba = t.rgba;
-        o.version = t.version;
-        o.width = t.width;
-        o.height = t.height;
-        const auto row = static_cast<std::size_t>(t.width) + 1;
-        o.sums.assign(row * (static_cast<std::size_t>(t.height) + 1), 0);
-        for (std::size_t y = 0; y < static_cast<std::size_t>(t.height); ++y)
-            for (std::size_t x = 0; x < static_cast<std::size_t>(t.width); ++x)
-                o.sums[(y + 1) * row + x + 1] =
-                    (t.rgba[(y * static_cast<std::size_t>(t.width) + x) * 4 + 3] != 0 ? 1 : 0) +
-                    o.sums[y * row + x + 1] + o.sums[(y + 1) * row + x] - o.sums[y * row + x];
+    if (o.alpha != alpha || o.version != version || o.width != width || o.height != height) {
+        o.alpha = alpha;
+        o.version = version;
+        o.width = width;
+        o.height = height;
+        const auto row = static_cast<std::size_t>(width) + 1;
+        o.sums.assign(row * (static_cast<std::size_t>(height) + 1), 0);
+        for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y)
+            for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x)
+                o.sums[(y + 1) * row + x + 1] = (alpha[(y * static_cast<std::size_t>(width) + x) *
+                                                       static_cast<std::size_t>(stride)] != 0
+                                                     ? 1
+                                                     : 0) +
+                                                o.sums[y * row + x + 1] +
+                                                o.sums[(y + 1) * row + x] - o.sums[y * row + x];
     }
     return &o;
 }
@@ -628,7 +648,7 @@ void UiPass::Prepare(const std::vector<UiItem>& items, int width, int height,
         Placed& p = placed_[i];
         Place(items[i], p, textures, text);
         if (!Soft(items[i], p, sceneScale)) continue;
-        const Opacity* opacity = OpacityOf(items[i]);
+        const Opacity* opacity = OpacityOf(items[i], p);
         p.under = opacity != nullptr &&
                   std::none_of(placed_.begin(), placed_.begin() + static_cast<std::ptrdiff_t>(i),
                                [&](const Placed& before) {

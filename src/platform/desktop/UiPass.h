@@ -97,6 +97,9 @@ private:
         int slot = 0;    // its layer in stacking order; drawn straight on, after that layer
         bool fresh = false, changed = false;  // new this frame; its look changed
         bool under = false;                   // drawn with the 3D view, under everything
+        // A text's glyph alpha, a byte a texel, and which rendering of it that is.
+        const std::uint8_t* glyphs = nullptr;
+        std::uint64_t glyphSerial = 0;
     };
     // An item as it was last frame, by the graphic it shows and its count among that
     // graphic's items.
@@ -126,16 +129,16 @@ private:
     void Place(const UiItem& item, Placed& p, TextureCache& textures, TextRenderer* text) const;
     void Plan(const std::vector<UiItem>& items);
     bool Soft(const UiItem& item, const Placed& p, float sceneScale) const;
-    // Where a picture is fully transparent: a table of how many of its texels show, summed
-    // from its top-left corner, made once per picture.
+    // Where a picture or a text is fully transparent: a table of how many of its texels show,
+    // summed from its top-left corner, made once per picture.
     struct Opacity {
-        const std::uint8_t* rgba = nullptr;
-        std::uint32_t version = 0;
+        const std::uint8_t* alpha = nullptr;
+        std::uint64_t version = 0;
         int width = 0, height = 0;
         std::vector<int> sums;  // (width + 1) x (height + 1)
         std::int64_t lastUsed = 0;
     };
-    const Opacity* OpacityOf(const UiItem& item);
+    const Opacity* OpacityOf(const UiItem& item, const Placed& p);
     // Whether any texel the pixels of box sample shows, for a picture placed at p and turned.
     static bool ShowsIn(const Opacity& o, const Placed& p, float rotation, const Box& box);
     // Whether the item's pixels are a rounded rect the shader cuts out (and it is not turned).

@@ -8,6 +8,7 @@
 
 #include "ForeignLeaks.h"
 #include "platform/desktop/Renderer.h"
+#include "platform/desktop/TextRenderer.h"
 #include "platform/desktop/Window.h"
 
 namespace {
@@ -456,6 +457,42 @@ TEST_F(UiPassTest, AKeptFrameBlendsItsRingAndNotItsMiddle) {
         ASSERT_LE(Compare({card}), kRounding) << "frame " << f;
     EXPECT_EQ(keeping_.uiStats().kept, 1);
     EXPECT_LT(keeping_.uiStats().shown, whole / 2) << "the frame's middle is left out";
+}
+
+}  // namespace
+
+namespace {
+
+// Kept words blend only the cells their glyphs touch, not the whole box of the text, and
+// still show every pixel of every glyph: tall and short letters, gaps, a second line.
+TEST_F(UiPassTest, KeptWordsBlendOnlyWhereTheirGlyphsAre) {
+    TextRenderer measure;
+    std::string error;
+    ASSERT_TRUE(measure.Open(TextRenderer::DefaultFontPath(), error)) << error;
+    // One widget each: a widget whose text keeps changing is drawn straight on instead.
+    static const int sources[4] = {};
+    const char* const texts[] = {"i  .  l", "SPARE 240", "gy|", "two\nlines"};
+    for (int k = 0; k < 4; ++k) {
+        const char* words = texts[k];
+        SCOPED_TRACE(words);
+        const TextRenderer::Texture box = measure.Get(words, 30, 0, 0);
+        ASSERT_GT(box.width, 0);
+        UiItem text;
+        text.source = &sources[k];
+        text.kind = UiItem::Kind::Text;
+        text.text = words;
+        text.fontSize = 30;
+        // On whole cells, so the text's box is a known number of them.
+        text.position = {16, 16};
+        text.size = {static_cast<float>(box.width), static_cast<float>(box.height)};
+        text.color = {1, 1, 0.8f, 0.9f};
+        for (int f = 0; f < 5; ++f)
+            ASSERT_LE(Compare({text}), kRounding) << "frame " << f;
+        EXPECT_EQ(keeping_.uiStats().kept, 1);
+        const int boxCells = ((box.width + 7) / 8) * ((box.height + 7) / 8) * 64;
+        EXPECT_GT(keeping_.uiStats().shown, 0);
+        EXPECT_LT(keeping_.uiStats().shown, boxCells) << "the clear rows and gaps are left out";
+    }
 }
 
 }  // namespace

@@ -462,6 +462,39 @@ Texel Grass(float u, float v, std::uint32_t seed) {
     return t;
 }
 
+Texel Sandbag(float u, float v, std::uint32_t seed) {
+    // A wall of filled sacks, two across and eight courses a repeat, every other course shifted
+    // by half a sack: each sack bulges, lit on its upper curve and shaded where it sags onto
+    // the one below, with a dark crease between sacks, the sacking's coarse weave, a tied
+    // end, and no two sacks quite the same shade of dust.
+    constexpr int kCourses = 8, kSacks = 2;
+    // Sacks are laid by hand: the courses wave a little and each sits a little off the line.
+    // The texture's edge runs through the middle of a course, so its repeat adds no crease.
+    const float course = v * kCourses + 0.5f + 0.35f * (Noise(u, v, 6, 4, seed + 4) - 0.5f);
+    const int row = static_cast<int>(std::floor(course));
+    const int wrappedRow = Wrap(row, kCourses);
+    const float shifted = u * kSacks + (wrappedRow % 2 == 1 ? 0.5f : 0.0f) +
+                          0.3f * (Hash(wrappedRow, 5, seed) - 0.5f) +
+                          0.12f * (Noise(u, v, 4, 16, seed + 5) - 0.5f);
+    const int column = Wrap(static_cast<int>(std::floor(shifted)), kSacks);
+    const float fu = shifted - std::floor(shifted), fv = course - static_cast<float>(row);
+    // How far into the sack, 0 at its edge and 1 at its middle, each way.
+    const float across = 1.0f - std::pow(std::abs(2.0f * fu - 1.0f), 4.0f);
+    const float up = 1.0f - std::pow(std::abs(2.0f * fv - 1.0f), 2.0f);
+    const float bulge = std::sqrt(std::max(across * up, 0.0f));
+    const float crease = 1.0f - Smooth(0.0f, 0.35f, bulge);
+    // Light from above: the sack's upper half faces it, its lower half turns away.
+    const float lit = 0.78f + 0.34f * Smooth(0.1f, 0.9f, fv) * bulge;
+    const float weave = 0.5f * (Noise(u, v, 256, 64, seed) + Noise(u, v, 64, 256, seed + 1)) - 0.5f;
+    const float tied =
+        Smooth(0.82f, 0.95f, fu) * (1.0f - Smooth(0.6f, 1.0f, std::abs(2.0f * fv - 1.0f)));
+    const float dust = 0.9f + 0.2f * Hash(column, wrappedRow, seed + 2);
+    const float wet = Hash(column + 17, wrappedRow, seed + 3) > 0.88f ? 0.82f : 1.0f;
+    const float shade =
+        lit * dust * wet * (1.0f + 0.14f * weave) * (1.0f - 0.12f * tied) * (1.0f - 0.55f * crease);
+    return {Vec3{shade}, 1.0f - 0.4f * crease};
+}
+
 Texel PaintTexel(SurfacePattern pattern, float u, float v, std::uint32_t seed) {
     switch (pattern) {
         case SurfacePattern::Brick:
@@ -486,6 +519,8 @@ Texel PaintTexel(SurfacePattern pattern, float u, float v, std::uint32_t seed) {
             return Grass(u, v, seed);
         case SurfacePattern::Dirt:
             return Dirt(u, v, seed);
+        case SurfacePattern::Sandbag:
+            return Sandbag(u, v, seed);
         case SurfacePattern::Glass:
             return Glass(u, v, seed);
         case SurfacePattern::Wood:
@@ -557,6 +592,8 @@ float SurfacePainter::NaturalSize(SurfacePattern pattern) {
             return 3.0f;
         case SurfacePattern::Dirt:
             return 4.0f;
+        case SurfacePattern::Sandbag:
+            return 1.2f;
         case SurfacePattern::None:
             break;
     }

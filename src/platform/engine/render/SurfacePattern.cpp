@@ -6,8 +6,8 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, kSurfacePatternCount> kNames = {
-    "none", "brick", "plaster", "concrete", "asphalt", "corrugated", "rust",  "glass",
-    "wood", "sand",  "foliage", "hull",     "deck",    "shutter",    "grass", "dirt",
+    "none", "brick",   "plaster", "concrete", "asphalt", "corrugated", "rust", "glass",   "wood",
+    "sand", "foliage", "hull",    "deck",     "shutter", "grass",      "dirt", "sandbag",
 };
 }  // namespace
 

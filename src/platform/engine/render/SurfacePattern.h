@@ -24,8 +24,9 @@ enum class SurfacePattern {
     Shutter,
     Grass,
     Dirt,
+    Sandbag,
 };
-inline constexpr int kSurfacePatternCount = 16;
+inline constexpr int kSurfacePatternCount = 17;
 
 // The name a data file uses ("brick", "plaster", ...); "none" for None.
 std::string_view SurfacePatternName(SurfacePattern pattern);

@@ -45,6 +45,7 @@ const SurfacePattern kPatterns[] = {
     SurfacePattern::Glass,   SurfacePattern::Wood,       SurfacePattern::Sand,
     SurfacePattern::Foliage, SurfacePattern::Hull,       SurfacePattern::Deck,
     SurfacePattern::Shutter, SurfacePattern::Grass,      SurfacePattern::Dirt,
+    SurfacePattern::Sandbag,
 };
 
 TEST(SurfacePainter, EveryPatternHasDetailAndRepeatsWithoutASeam) {
@@ -390,5 +391,63 @@ TEST(SurfacePainter, DirtIsTroddenEarthWithoutTheRipplesOfSand) {
             std::printf("[ dirt ] seed %u: grain %.2f, stones %.2f %%\n", seed, grain,
                         100.0f * stones / texels);
         }
+    }
+}
+
+// A sandbag wall is courses of sacks: the light rises over each sack from the crease under it
+// to the curve on top, so a sack's upper half is brighter than its lower half; the creases
+// between courses are dark; and the sacks of one course meet over the middle of those below,
+// as laid sacks do, not in one straight joint.
+TEST(SurfacePainter, SandbagsAreCoursesOfSacksLitFromAboveAndLaidOverTheJoints) {
+    constexpr int kCourses = 8;
+    constexpr int kCourseRows = kSize / kCourses;
+    // The courses' creases lie half a course off the texture's edge.
+    auto row = [](int course, int r) {
+        return static_cast<std::size_t>((course * kCourseRows + kCourseRows / 2 + r) % kSize);
+    };
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        const SurfacePixels p = SurfacePainter::Paint(SurfacePattern::Sandbag, seed, kSize);
+        const Profiles profile = ProfilesOf(p);
+        float upper = 0.0f, lower = 0.0f, creases = 0.0f, middles = 0.0f;
+        for (int k = 0; k < kCourses; ++k) {
+            for (int r = kCourseRows / 8; r < kCourseRows / 2; ++r)
+                lower += profile.rows[row(k, r)];
+            for (int r = kCourseRows / 2; r < kCourseRows - kCourseRows / 8; ++r)
+                upper += profile.rows[row(k, r)];
+            creases += profile.rows[row(k, 0)];
+            middles += profile.rows[row(k, kCourseRows / 2)];
+        }
+        EXPECT_GT(upper, lower * 1.05f) << "not lit from above";
+        EXPECT_LT(creases, middles * 0.9f) << "no creases between the courses";
+        // Where two sacks of a course meet, the course above is still sack: the darkest column
+        // of each course lies far from the darkest column of the course above.
+        int staggered = 0;
+        int previous = -1;
+        for (int k = 0; k < kCourses; ++k) {
+            int darkestColumn = 0;
+            float darkest = 1e9f;
+            for (int x = 0; x < kSize; ++x) {
+                float sum = 0.0f;
+                for (int r = kCourseRows / 4; r < 3 * kCourseRows / 4; ++r)
+                    sum += Brightness(At(p, x, static_cast<int>(row(k, r))));
+                if (sum < darkest) {
+                    darkest = sum;
+                    darkestColumn = x;
+                }
+            }
+            const int joint = darkestColumn % (kSize / 2);
+            if (previous >= 0) {
+                const int apart = std::abs(joint - previous);
+                staggered += std::min(apart, kSize / 2 - apart) > kSize / 16;
+            }
+            previous = joint;
+        }
+        EXPECT_GE(staggered, kCourses - 3);
+        std::printf(
+            "[ sandbag ] seed %u: upper %.3f lower %.3f, creases %.3f middles %.3f, "
+            "%d of %d courses laid over the joints\n",
+            seed, upper / kCourses, lower / kCourses, creases / kCourses, middles / kCourses,
+            staggered, kCourses - 1);
     }
 }
