@@ -36,7 +36,25 @@ struct Seen {
     int inView = 0;
     // Triangles that the near plane cuts where the screen shows the cut.
     int cutInView = 0;
+    // Corners and middle of the near plane's window that lie inside a solid of the gun: the
+    // screen would show the inside of that solid.
+    int eyeInside = 0;
 };
+
+// Whether a point in the model's axes lies inside one of its solids (a tube or a rod taken as
+// its block, which holds it).
+bool InsideAPart(const data::WeaponSpec& spec, const Vec3& p) {
+    for (const data::WeaponModelPart& part : spec.model) {
+        const Vec3 local = glm::inverse(engine::math::Euler(part.rotation)) * (p - part.position);
+        Vec3 half = part.size * 0.5f;
+        if (part.shape == engine::PartShape::Tube) half.y = half.x;
+        if (part.shape == engine::PartShape::Cylinder) half.z = half.x;
+        if (std::abs(local.x) <= half.x && std::abs(local.y) <= half.y &&
+            std::abs(local.z) <= half.z)
+            return true;
+    }
+    return false;
+}
 
 Seen SeeGun(WeaponWorld& w, float aspect) {
     Seen s;
@@ -84,6 +102,21 @@ Seen SeeGun(WeaponWorld& w, float aspect) {
             }
         }
     }
+    if (const data::WeaponSpec* spec =
+            weapons_test::ShippedWeapons().Find(gun->gameObject().name()))
+        if (engine::GameObject* model =
+                gun->weaponMesh->transform().Find("Model")
+                    ? &gun->weaponMesh->transform().Find("Model")->gameObject()
+                    : nullptr)
+            for (const engine::Vec2 corner :
+                 {engine::Vec2{0.0f}, engine::Vec2{-1.0f, -1.0f}, engine::Vec2{1.0f, -1.0f},
+                  engine::Vec2{-1.0f, 1.0f}, engine::Vec2{1.0f, 1.0f}}) {
+                const Vec3 onNear{corner.x * nearPlane * tanHalf * aspect,
+                                  corner.y * nearPlane * tanHalf, nearPlane};
+                const Vec3 world = camera->transform().TransformPoint(onNear);
+                if (InsideAPart(*spec, model->transform().InverseTransformPoint(world)))
+                    ++s.eyeInside;
+            }
     if (s.inView > 0) {
         s.centreX /= static_cast<float>(s.inView);
         s.centreY /= static_cast<float>(s.inView);
@@ -118,6 +151,7 @@ TEST(WeaponPose, ZoomedARifleBringsItsSightsUnderTheCrosshairAndAtTheHipItSitsLo
             EXPECT_LT(hip.centreY, -0.2f) << "and low";
             EXPECT_LT(hip.top, -0.08f) << "its sights well under the crosshair";
             EXPECT_EQ(hip.cutInView, 0);
+            EXPECT_EQ(hip.eyeInside, 0);
 
             w.pc->zoomed = true;
             w.StepSeconds(0.5);
@@ -130,6 +164,7 @@ TEST(WeaponPose, ZoomedARifleBringsItsSightsUnderTheCrosshairAndAtTheHipItSitsLo
             EXPECT_NEAR((aimed.left + aimed.right) * 0.5f, 0.0f, 0.12f) << "the gun is off centre";
             EXPECT_LT(aimed.centreY, 0.0f) << "the gun is below the line of sight";
             EXPECT_EQ(aimed.cutInView, 0) << "the near plane cuts the gun open";
+            EXPECT_EQ(aimed.eyeInside, 0) << "the eye is inside the gun";
         }
     }
 }
