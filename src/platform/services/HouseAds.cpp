@@ -17,7 +17,9 @@ using engine::Icon;
 using engine::Vec2;
 using engine::Vec4;
 
-constexpr Vec4 kInk{0.03f, 0.04f, 0.05f, 0.97f};
+// Opaque: a full-screen ad covers the game, and any see-through left the menu's text
+// ghosting through the ad.
+constexpr Vec4 kInk{0.03f, 0.04f, 0.05f, 1.0f};
 constexpr Vec4 kStrip{0.08f, 0.1f, 0.12f, 0.95f};
 constexpr Vec4 kAccent{0.93f, 0.6f, 0.12f, 1.0f};
 constexpr Vec4 kText{0.95f, 0.95f, 0.92f, 1.0f};

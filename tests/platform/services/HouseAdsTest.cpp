@@ -42,6 +42,14 @@ struct AdWorld {
         ads.Initialize("app");
         ads.Initialize("game", false);
     }
+    // An interstitial loaded and put up on a screen of that size.
+    void ShowInterstitialOn(engine::Vec2 screen) {
+        ui.SetScreenSize(screen);
+        const AdHandle ad = ads.CreateInterstitial("unit");
+        ads.LoadInterstitial(ad);
+        world.StepSeconds(0.6);
+        ads.ShowInterstitial(ad);
+    }
 };
 
 }  // namespace
@@ -116,6 +124,31 @@ TEST(HouseAds, TheInterstitialShowsOnceLoadedAndClosesOnlyAfterItsDelay) {
     EXPECT_FALSE(s.ads.interstitialShowing());
 }
 
+// The interstitial hides the game behind it on every screen: its cover spans the whole screen
+// and lets nothing of what is under it through.
+TEST(HouseAds, TheInterstitialCoversTheWholeScreenOpaquely) {
+    for (const engine::Vec2 screen : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{2340.0f, 1080.0f},
+                                      engine::Vec2{2048.0f, 1536.0f}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        AdWorld s;
+        s.ShowInterstitialOn(screen);
+        s.world.StepFrames(1);
+        ASSERT_TRUE(s.ads.interstitialShowing());
+        bool covered = false;
+        for (const auto& item : s.ui.DrawList()) {
+            if (item.image == nullptr || item.image->gameObject().name() != "interstitial")
+                continue;
+            covered = true;
+            EXPECT_LE(item.screenRect.min.x, 0.5f);
+            EXPECT_LE(item.screenRect.min.y, 0.5f);
+            EXPECT_GE(item.screenRect.max().x, screen.x - 0.5f);
+            EXPECT_GE(item.screenRect.max().y, screen.y - 0.5f);
+            EXPECT_GE(item.color.w, 1.0f) << "the game shows through the ad";
+        }
+        EXPECT_TRUE(covered) << "no cover drawn";
+    }
+}
+
 // The ad's close is the game's round one: a drawn cross on a red disc that lights while held,
 // and a finger in the corner of its square misses it, at a phone's and a tablet's aspect.
 TEST(HouseAds, TheInterstitialsCloseIsARoundCrossPressedOnlyOnItsDisc) {
@@ -123,11 +156,7 @@ TEST(HouseAds, TheInterstitialsCloseIsARoundCrossPressedOnlyOnItsDisc) {
          {engine::Vec2{2340.0f, 1080.0f}, engine::Vec2{2048.0f, 1536.0f}}) {
         SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
         AdWorld s;
-        s.ui.SetScreenSize(screen);
-        const AdHandle ad = s.ads.CreateInterstitial("unit");
-        s.ads.LoadInterstitial(ad);
-        s.world.StepSeconds(0.6);
-        s.ads.ShowInterstitial(ad);
+        s.ShowInterstitialOn(screen);
         s.world.StepSeconds(1.1);
         engine::Button* close = s.ui.FindButton("CloseAd");
         ASSERT_NE(close, nullptr);

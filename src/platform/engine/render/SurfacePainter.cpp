@@ -162,12 +162,15 @@ Vec3 RustColour(float n) {
 // Rust stain running down from the rust above (v grows upwards on a wall): the strongest of
 // the sources a few steps up, weaker the farther it has run, in thin drips.
 float RunsBelow(float u, float v, std::uint32_t seed, const auto& source) {
+    // Between the drips nothing runs, whatever is above: the sources are not worth asking.
+    const float drips = Smooth(0.35f, 0.75f, Noise(u, v, 96, 2, seed));
+    if (drips <= 0.0f) return 0.0f;
     float run = 0.0f;
     for (int k = 1; k <= 4; ++k) {
         const float up = static_cast<float>(k) * 0.035f;
         run = std::max(run, source(u, v + up) * (1.0f - static_cast<float>(k) * 0.2f));
     }
-    return run * Smooth(0.35f, 0.75f, Noise(u, v, 96, 2, seed));
+    return run * drips;
 }
 
 Texel Corrugated(float u, float v, std::uint32_t seed) {
@@ -296,10 +299,12 @@ Texel Deck(float u, float v, std::uint32_t seed) {
     const float plate = 0.96f + 0.08f * Hash(column, row, seed + 4);  // plates painted apart
     // The walked lane: a ragged band along u, thinner and lighter where boots polish it.
     const float laneCentre = 0.375f + 0.03f * (Fbm(u, 0.0f, 6, 1, 2, seed + 5) - 0.5f);
-    const float lane = Smooth(0.085f, 0.035f, std::abs(v - laneCentre)) *
-                       Smooth(0.2f, 0.6f, Fbm(u, v, 8, 4, 3, seed + 6));
-    const float scratch = Smooth(0.8f, 0.95f, Noise(u, v, 12, 256, seed + 7)) * lane *
-                          Smooth(0.45f, 0.65f, Fbm(u, v, 6, 6, 2, seed + 12));
+    const float band = Smooth(0.085f, 0.035f, std::abs(v - laneCentre));
+    // Off the lane its wear is nothing; the noise is only worked out on it.
+    const float lane = band > 0.0f ? band * Smooth(0.2f, 0.6f, Fbm(u, v, 8, 4, 3, seed + 6)) : 0.0f;
+    const float scratch = lane > 0.0f ? Smooth(0.8f, 0.95f, Noise(u, v, 12, 256, seed + 7)) * lane *
+                                            Smooth(0.45f, 0.65f, Fbm(u, v, 6, 6, 2, seed + 12))
+                                      : 0.0f;
     const float shade = plate * (0.93f + 0.12f * (fade - 0.5f) + 0.09f * grit) *
                         (1.0f - 0.14f * grime) * (1.0f + 0.12f * lane) * (1.0f - 0.2f * weld) *
                         (1.0f + 0.12f * bead);
@@ -342,6 +347,7 @@ Texel Shutter(float u, float v, std::uint32_t seed) {
     auto speck = [&](float su, float sv) {
         const float p = sv * kSlats + 0.5f - std::floor(sv * kSlats + 0.5f);
         const float inJoint = 1.0f - Smooth(0.1f, 0.25f, std::min(p, 1.0f - p));
+        if (inJoint <= 0.0f) return 0.0f;  // most of a slat: spare the noise
         const float cluster = Smooth(0.45f, 0.6f, Fbm(su, sv, 4, 4, 2, seed + 8));
         return inJoint * cluster * Smooth(0.8f, 0.9f, Noise(su, sv, 64, 32, seed + 5));
     };
@@ -424,11 +430,12 @@ Texel Dirt(float u, float v, std::uint32_t seed) {
     const float grain = Noise(u, v, 128, seed + 1) - 0.5f;
     const float humps = Fbm(u, v, 3, 3, 3, seed + 2);
     const float stones = Noise(u, v, 96, seed + 3);
+    const float stone = Smooth(0.82f, 0.88f, stones);
     const float pebble =
-        Smooth(0.82f, 0.88f, stones) * Smooth(0.4f, 0.6f, Fbm(u, v, 6, 6, 2, seed + 4));
+        stone > 0.0f ? stone * Smooth(0.4f, 0.6f, Fbm(u, v, 6, 6, 2, seed + 4)) : 0.0f;
     const float pit = Smooth(0.2f, 0.14f, stones) * 0.6f;
-    const float crack =
-        Crack(u, v, 5, seed + 5, 0.006f) * Smooth(0.55f, 0.7f, Fbm(u, v, 2, 2, 2, seed + 6));
+    const float cracked = Smooth(0.55f, 0.7f, Fbm(u, v, 2, 2, 2, seed + 6));
+    const float crack = cracked > 0.0f ? Crack(u, v, 5, seed + 5, 0.006f) * cracked : 0.0f;
     const float packed = Smooth(0.6f, 0.75f, Fbm(u, v, 2, 8, 2, seed + 7));
     const float clods = Fbm(u, v, 24, 24, 2, seed + 8) - 0.5f;
     float shade = (0.86f + 0.24f * (humps - 0.5f) + 0.22f * clods + 0.12f * grit + 0.1f * grain) *
