@@ -101,6 +101,7 @@ int WorldFrameSource::IconSizeFor(float shownSize) {
 
 void WorldFrameSource::Collect(RenderFrame& frame, int width, int height) {
     ++collects_;
+    if (world_.scenes().loadCount() != patternsWarmedFor_) WarmPatterns();
     CollectScene(frame, width, height);
     if (world_.scenes().loadCount() != iconsWarmedFor_) WarmIcons();
     TakeWarmedIcons(false);
@@ -137,6 +138,19 @@ void WorldFrameSource::WarmIcons() {
             pictures.push_back(IconRaster::Paint(shapes, size));
         return pictures;
     });
+}
+
+void WorldFrameSource::WarmPatterns() {
+    patternsWarmedFor_ = world_.scenes().loadCount();
+    for (const engine::MeshRenderer* r : world_.FindObjectsOfType<engine::MeshRenderer>(true)) {
+        const engine::Material* m = r->sharedMaterial().get();
+        if (m == nullptr || m->mainTexture || m->pattern == engine::SurfacePattern::None) continue;
+        const auto i = static_cast<std::size_t>(m->pattern);
+        if (!patterns_[i].rgba.empty() || patternsComing_[i].valid()) continue;
+        patternsComing_[i] = std::async(std::launch::async, [pattern = m->pattern] {
+            return engine::SurfacePainter::Paint(pattern);
+        });
+    }
 }
 
 void WorldFrameSource::TakeWarmedIcons(bool wait) {
@@ -266,8 +280,13 @@ std::optional<DrawItem> WorldFrameSource::ItemFor(const engine::DrawItem& d) {
 }
 
 TextureRef WorldFrameSource::PatternFor(engine::SurfacePattern pattern) {
-    engine::SurfacePixels& pixels = patterns_[static_cast<std::size_t>(pattern)];
-    if (pixels.rgba.empty()) pixels = engine::SurfacePainter::Paint(pattern);
+    const auto i = static_cast<std::size_t>(pattern);
+    engine::SurfacePixels& pixels = patterns_[i];
+    if (pixels.rgba.empty() && patternsComing_[i].valid()) pixels = patternsComing_[i].get();
+    if (pixels.rgba.empty()) {
+        pixels = engine::SurfacePainter::Paint(pattern);
+        ++patternsPainted_;
+    }
     TextureRef ref;
     ref.key = &pixels;
     ref.version = 1;

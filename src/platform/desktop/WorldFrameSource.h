@@ -43,6 +43,9 @@ public:
     int iconsPaintedInFrames() const { return iconsPainted_; }
     // Waits until the icons of the last scene loaded are painted and takes them.
     void FinishWarmingIcons() { TakeWarmedIcons(true); }
+    // Surface patterns painted on the calling thread because a frame wanted one nobody had
+    // started ahead (a surface made after its scene loaded).
+    int patternsPaintedInFrames() const { return patternsPainted_; }
 
 private:
     struct MeshEntry {
@@ -84,6 +87,7 @@ private:
     std::optional<DrawItem> ItemFor(const engine::DrawItem& d);
     TextureRef IconFor(engine::Icon icon, int size);
     void WarmIcons();
+    void WarmPatterns();
     void TakeWarmedIcons(bool wait);
     void Forget();
 
@@ -102,9 +106,14 @@ private:
     WarmBatch warming_;
     int iconsWarmedFor_ = -1;  // the scene load whose icons are being or were painted
     int iconsPainted_ = 0;
-    // Painted on first sight and kept: a pattern costs a few milliseconds to paint and is
-    // shared by every surface of its kind.
+    // Painted once and kept: a pattern costs tens of milliseconds to paint and is shared by
+    // every surface of its kind. Those of a scene's surfaces are painted by workers as it
+    // loads, side by side, so that neither its first frame nor a surface first seen in play
+    // waits for one to be painted alone; a pattern nobody asked ahead is painted when seen.
     std::array<engine::SurfacePixels, engine::kSurfacePatternCount> patterns_;
+    std::array<std::future<engine::SurfacePixels>, engine::kSurfacePatternCount> patternsComing_;
+    int patternsWarmedFor_ = -1;  // the scene load whose patterns are being or were painted
+    int patternsPainted_ = 0;
     std::uint32_t nextKey_ = 1;
     std::int64_t collects_ = 0;
 };

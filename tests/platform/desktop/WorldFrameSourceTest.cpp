@@ -289,4 +289,47 @@ TEST(WorldFrameSourceTest, RoundedCornersScaleWithTheScreenAndCutBandsAndFillsTo
     }
 }
 
+// The patterns of a scene's surfaces are painted ahead by workers, those of surfaces out of
+// view too, so that turning to one in play stalls no frame; a surface made later is painted
+// when it is first seen.
+TEST(WorldFrameSourceTest, TheScenesPatternsArePaintedAheadNotWhenFirstSeen) {
+    testing_support::TestWorld world;
+    auto* eye = world.CreateObject("Camera");
+    eye->AddComponent<engine::Camera>();
+    auto wall = [&](const char* name, Vec3 at, engine::SurfacePattern pattern) {
+        auto material = std::make_shared<engine::Material>(name);
+        material->pattern = pattern;
+        auto* go = world.CreateObject(name);
+        go->transform().SetPosition(at);
+        auto* r = go->AddComponent<engine::MeshRenderer>();
+        r->SetMesh(Ball(8));
+        r->SetSharedMaterial(material);
+        return go;
+    };
+    wall("brick ahead", {0.0f, 0.0f, 5.0f}, engine::SurfacePattern::Brick);
+    wall("concrete behind", {0.0f, 0.0f, -5.0f}, engine::SurfacePattern::Concrete);
+    desktop::WorldFrameSource source(world);
+    auto texturedDraws = [&] {
+        desktop::RenderFrame frame;
+        source.Collect(frame, 1280, 720);
+        int n = 0;
+        for (const desktop::DrawItem& d : frame.draws) {
+            if (!d.patterned) continue;
+            EXPECT_TRUE(d.texture) << "a patterned surface without its picture";
+            EXPECT_GT(d.texture.width, 0);
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(texturedDraws(), 1);
+    eye->transform().SetRotation(engine::math::Euler(0.0f, 180.0f, 0.0f));
+    EXPECT_EQ(texturedDraws(), 1);
+    EXPECT_EQ(source.patternsPaintedInFrames(), 0);
+
+    // Made after the scene was set: nobody asked for its pattern ahead.
+    wall("plaster later", {0.0f, 0.0f, -8.0f}, engine::SurfacePattern::Plaster);
+    EXPECT_EQ(texturedDraws(), 2);
+    EXPECT_EQ(source.patternsPaintedInFrames(), 1);
+}
+
 }  // namespace
