@@ -219,12 +219,15 @@ Arsenal ArmPlayer(engine::World& world, engine::GameObject& player, const data::
     shooter::ObjectPool* pool = shooter::ObjectPool::Of(world);
     if (pool == nullptr)
         pool = world.CreateObject("Object Pool")->AddComponent<shooter::ObjectPool>();
-    std::vector<engine::ModelPart> grenadeLook;
+    // The grenade in the hand, and the look of the ones thrown from the pool.
+    const data::WeaponSpec* grenadeSpec = nullptr;
     for (const data::WeaponSpec& spec : table.weapons())
         if (spec.kind == data::WeaponKind::Grenade) {
-            grenadeLook = spec.model;
+            grenadeSpec = &spec;
             break;
         }
+    std::vector<engine::ModelPart> grenadeLook;
+    if (grenadeSpec != nullptr) grenadeLook = grenadeSpec->model;
     int grenadeEntry = pool->AddEntry(
         "grenade",
         [grenadeLook](engine::World& w) { return shooter::Grenade::BuildModelled(w, grenadeLook); },
@@ -257,14 +260,12 @@ Arsenal ArmPlayer(engine::World& world, engine::GameObject& player, const data::
         if (number == primary) out.primaryIndex = index;
         if (number == secondary) out.secondaryIndex = index;
     }
-    for (const data::WeaponSpec& spec : table.weapons()) {
-        if (spec.kind != data::WeaponKind::Grenade) continue;
-        auto [weapon, index] = add(spec, true);
+    if (grenadeSpec != nullptr) {
+        auto [weapon, index] = add(*grenadeSpec, true);
         out.grenade = weapon;
         manager->grenadeWeapon = index;
         engine::Ref<WeaponBehavior> grenade(weapon);
         manager->hasGrenade = [grenade] { return grenade && grenade->tuning.ammo >= 1; };
-        break;
     }
     manager->currentWeapon = out.primaryIndex >= 0 ? out.primaryIndex : out.secondaryIndex;
     return out;

@@ -101,9 +101,13 @@ int WorldFrameSource::IconSizeFor(float shownSize) {
 
 void WorldFrameSource::Collect(RenderFrame& frame, int width, int height) {
     ++collects_;
-    if (world_.scenes().loadCount() != patternsWarmedFor_) WarmPatterns();
+    // A scene just loaded: its patterns are started before its first frame wants them, its
+    // icons once its layout has given them their sizes.
+    const bool loaded = world_.scenes().loadCount() != warmedFor_;
+    warmedFor_ = world_.scenes().loadCount();
+    if (loaded) WarmPatterns();
     CollectScene(frame, width, height);
-    if (world_.scenes().loadCount() != iconsWarmedFor_) WarmIcons();
+    if (loaded) WarmIcons();
     TakeWarmedIcons(false);
     CollectUi(frame);
     Forget();
@@ -113,7 +117,6 @@ void WorldFrameSource::WarmIcons() {
     // Every icon of the new scene is painted ahead, shown or not: painted on first sight, a
     // panel or the damage shade coming up mid-play would stall that frame (the shade is a
     // full-screen picture). A worker paints them, so the load does not wait either.
-    iconsWarmedFor_ = world_.scenes().loadCount();
     TakeWarmedIcons(true);  // the last scene's, if any are still on their way
     std::vector<IconKey> keys;
     for (const engine::Image* image : world_.FindObjectsOfType<engine::Image>(true)) {
@@ -141,7 +144,6 @@ void WorldFrameSource::WarmIcons() {
 }
 
 void WorldFrameSource::WarmPatterns() {
-    patternsWarmedFor_ = world_.scenes().loadCount();
     for (const engine::MeshRenderer* r : world_.FindObjectsOfType<engine::MeshRenderer>(true)) {
         const engine::Material* m = r->sharedMaterial().get();
         if (m == nullptr || m->mainTexture || m->pattern == engine::SurfacePattern::None) continue;

@@ -104,7 +104,7 @@ private:
         std::future<std::vector<Image>> pictures;
     };
     WarmBatch warming_;
-    int iconsWarmedFor_ = -1;  // the scene load whose icons are being or were painted
+    int warmedFor_ = -1;  // the scene load whose icons and patterns are being or were painted
     int iconsPainted_ = 0;
     // Painted once and kept: a pattern costs tens of milliseconds to paint and is shared by
     // every surface of its kind. Those of a scene's surfaces are painted by workers as it
@@ -112,7 +112,6 @@ private:
     // waits for one to be painted alone; a pattern nobody asked ahead is painted when seen.
     std::array<engine::SurfacePixels, engine::kSurfacePatternCount> patterns_;
     std::array<std::future<engine::SurfacePixels>, engine::kSurfacePatternCount> patternsComing_;
-    int patternsWarmedFor_ = -1;  // the scene load whose patterns are being or were painted
     int patternsPainted_ = 0;
     std::uint32_t nextKey_ = 1;
     std::int64_t collects_ = 0;
